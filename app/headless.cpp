@@ -1,0 +1,189 @@
+#include "app/headless.h"
+
+#include <cmath>
+#include <fstream>
+#include <ostream>
+
+#include "app/state.h"
+#include "game/scene/game_scene.h"
+#include "platform/prefs.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+HeadlessGame::HeadlessGame(const GameConfig& config) : recording_(trace_) {
+    scene::resetClassWideState();
+    eng::Prefs prefs = config.dataDir ? eng::Prefs(*config.dataDir) : eng::Prefs();
+    prefsProblem_ = prefs.problem();
+    eng::Resources resources = config.resources ? eng::Resources(*config.resources) : eng::Resources();
+    eng::EngineConfig ec;
+    ec.seed = config.seed;
+    ec.screenWidth = config.screenWidth;
+    ec.screenHeight = config.screenHeight;
+    engine_ =
+        std::make_unique<eng::Engine>(recording_.services(), std::move(prefs), std::move(resources), ec);
+    trace_.setClock([e = engine_.get()] { return std::pair{e->time().time, e->time().frameCount}; });
+    if (!prefsProblem_.empty()) {
+        engine_->Log(prefsProblem_);
+    }
+    scene::registerGameScene(*engine_);
+    engine_->LoadScene(scene::kGameScene);
+}
+
+HeadlessGame::~HeadlessGame() = default;
+
+void HeadlessGame::frame(const eng::InputFrame& input) {
+    ++frames_;
+    engine_->frame(kFrameSeconds, input);
+}
+
+void HeadlessGame::runFrames(int64_t n) {
+    for (int64_t i = 0; i < n; ++i) {
+        eng::InputFrame f;
+        f.pointer.held = held_;
+        f.pointer.position = pointer_;
+        frame(f);
+    }
+}
+
+void HeadlessGame::runSeconds(double s) {
+    runFrames(static_cast<int64_t>(std::llround(s / kFrameSeconds)));
+}
+
+void HeadlessGame::press(eng::Vec2 at) {
+    pointer_ = at;
+    held_ = true;
+    eng::InputFrame f;
+    f.pointer = {true, true, false, at};
+    frame(f);
+}
+
+void HeadlessGame::drag(eng::Vec2 to) {
+    pointer_ = to;
+    eng::InputFrame f;
+    f.pointer = {false, held_, false, to};
+    frame(f);
+}
+
+void HeadlessGame::release(eng::Vec2 at) {
+    pointer_ = at;
+    held_ = false;
+    eng::InputFrame f;
+    f.pointer = {false, false, true, at};
+    frame(f);
+}
+
+void HeadlessGame::hold(int frames) {
+    runFrames(frames);
+}
+
+void HeadlessGame::key(const std::string& name) {
+    eng::InputFrame f;
+    f.pointer.held = held_;
+    f.pointer.position = pointer_;
+    f.keysPressed.push_back(name);
+    frame(f);
+}
+
+void HeadlessGame::swipe(eng::Vec2 from, eng::Vec2 delta) {
+    press(from);
+    drag(from + delta);
+    release(from + delta);
+}
+
+std::string prepareDataDir(const fs::path& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir)) {
+        return "cannot create the data folder " + dir.string() + (ec ? ": " + ec.message() : "");
+    }
+    fs::path probe = dir / ".write-test";
+    {
+        std::ofstream out(probe);
+        if (!out || !(out << "ok") || !out.flush()) {
+            return "cannot write in the data folder " + dir.string();
+        }
+    }
+    fs::remove(probe, ec);
+    return {};
+}
+
+int runHeadless(const HeadlessOptions& o, std::ostream& err) {
+    if (std::string problem = prepareDataDir(o.dataDir); !problem.empty()) {
+        err << "plinthar-rails: " << problem << "\n";
+        return 2;
+    }
+    std::vector<InputEvent> events;
+    if (o.input) {
+        ParseResult parsed = loadInputScript(*o.input);
+        if (!parsed.error.empty()) {
+            err << parsed.error << "\n";
+            return 2;
+        }
+        events = std::move(parsed.events);
+    }
+    std::ofstream traceOut;
+    if (o.trace) {
+        traceOut.open(*o.trace, std::ios::binary | std::ios::trunc);
+        if (!traceOut) {
+            err << "plinthar-rails: cannot write the trace file " << o.trace->string() << "\n";
+            return 2;
+        }
+    }
+    if (o.state) {
+        std::ofstream probe(*o.state, std::ios::binary | std::ios::app);
+        if (!probe) {
+            err << "plinthar-rails: cannot write the state file " << o.state->string() << "\n";
+            return 2;
+        }
+    }
+
+    GameConfig config;
+    config.dataDir = o.dataDir;
+    config.resources = o.resources;
+    config.seed = o.seed;
+    config.screenWidth = o.screenWidth;
+    config.screenHeight = o.screenHeight;
+    HeadlessGame game(config);
+    if (!game.prefsProblem().empty()) {
+        err << "plinthar-rails: " << game.prefsProblem() << "\n";
+    }
+    if (o.trace) {
+        // stream every event as it happens, so a crash still leaves the trace up to it
+        for (const auto& e : game.trace().events()) {
+            traceOut << eng::Trace::toJsonLine(e) << "\n";
+        }
+        game.trace().setListener(
+            [&traceOut](const eng::TraceEvent& e) { traceOut << eng::Trace::toJsonLine(e) << "\n"; });
+    }
+
+    InputPlayer player(std::move(events));
+    int64_t frames = 0;
+    if (o.frames) {
+        frames = *o.frames;
+    } else {
+        double seconds = o.seconds ? *o.seconds : (o.input ? player.lastEventTime() + 1.0 : 10.0);
+        frames = static_cast<int64_t>(std::llround(seconds / kFrameSeconds));
+    }
+    for (int64_t i = 0; i < frames; ++i) {
+        game.frame(player.next(static_cast<double>(i + 1) * kFrameSeconds));
+    }
+    game.trace().setListener(nullptr);
+
+    if (o.state) {
+        std::ofstream out(*o.state, std::ios::binary | std::ios::trunc);
+        out << stateJson(game.engine()) << "\n";
+        if (!out) {
+            err << "plinthar-rails: cannot write the state file " << o.state->string() << "\n";
+            return 1;
+        }
+    }
+    if (traceOut.is_open() && !traceOut.flush()) {
+        err << "plinthar-rails: writing the trace file " << o.trace->string() << " failed\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace app

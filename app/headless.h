@@ -1,0 +1,94 @@
+#pragma once
+// The headless face: the real game scene and frame loop with recording services, frames of a fixed
+// 1/60 s, driven by an input script, writing a trace and a state file. Tests use HeadlessGame directly.
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/input_script.h"
+#include "platform/engine.h"
+#include "platform/recording.h"
+#include "platform/trace.h"
+
+namespace app {
+
+inline constexpr double kFrameSeconds = 1.0 / 60.0;
+
+struct GameConfig {
+    std::optional<std::filesystem::path> dataDir;   // none: preferences in memory only
+    std::optional<std::filesystem::path> resources; // none: the built-in resources
+    uint64_t seed = 1;
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+};
+
+// One game with its engine, services and trace. The scene loads in the first frame.
+class HeadlessGame {
+public:
+    explicit HeadlessGame(const GameConfig& config = {});
+    ~HeadlessGame();
+
+    eng::Engine& engine() { return *engine_; }
+    eng::Trace& trace() { return trace_; }
+    const std::string& prefsProblem() const { return prefsProblem_; }
+
+    void frame(const eng::InputFrame& input = {});
+    void runFrames(int64_t n);
+    void runSeconds(double s);
+    // Runs frames until `done` holds or `maxSeconds` of game time have passed; true if it held.
+    template <class F> bool runUntil(F done, double maxSeconds) {
+        int64_t limit = static_cast<int64_t>(maxSeconds / kFrameSeconds + 0.5);
+        for (int64_t i = 0; i < limit; ++i) {
+            if (done()) {
+                return true;
+            }
+            frame();
+        }
+        return done();
+    }
+
+    // Pointer helpers: each plays one frame with the pointer as given.
+    void press(eng::Vec2 at);
+    void drag(eng::Vec2 to);
+    void release(eng::Vec2 at);
+    void hold(int frames); // frames with the pointer still held where it is
+    void key(const std::string& name);
+    // A whole swipe: press, move by (dx, dy) in the next frame, release in the one after.
+    void swipe(eng::Vec2 from, eng::Vec2 delta);
+
+    double seconds() const { return static_cast<double>(frames_) * kFrameSeconds; }
+
+private:
+    eng::Trace trace_;
+    eng::RecordingServices recording_;
+    std::unique_ptr<eng::Engine> engine_;
+    std::string prefsProblem_;
+    int64_t frames_ = 0;
+    bool held_ = false;
+    eng::Vec2 pointer_;
+};
+
+struct HeadlessOptions {
+    std::filesystem::path dataDir;
+    uint64_t seed = 1;
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    std::optional<std::filesystem::path> resources;
+    std::optional<std::filesystem::path> input;
+    std::optional<double> seconds;
+    std::optional<int64_t> frames;
+    std::optional<std::filesystem::path> trace;
+    std::optional<std::filesystem::path> state;
+};
+
+// Checks that the data folder exists (creating it) and can be written; an error text otherwise.
+std::string prepareDataDir(const std::filesystem::path& dir);
+
+// Runs the headless face. Returns the exit code: 0, or 2 for an input or option error.
+int runHeadless(const HeadlessOptions& options, std::ostream& err);
+
+} // namespace app

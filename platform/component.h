@@ -1,0 +1,134 @@
+#pragma once
+// The base of every component. The engine calls the lifecycle steps in the order written down in
+// engine.h; a component overrides the ones it needs.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ref.h"
+#include "platform/routine.h"
+
+namespace eng {
+
+class Engine;
+class GameObject;
+class Transform;
+class Collider2D;
+
+// The operations of a component that can be called by name after a delay.
+class CallTable {
+public:
+    template <class T> void add(std::string_view name, void (T::*fn)()) {
+        entries_.push_back({std::string(name), [fn](Component& c) {
+                                (static_cast<T&>(c).*fn)();
+                            }});
+    }
+    const std::function<void(Component&)>* find(std::string_view name) const {
+        for (const auto& e : entries_) {
+            if (e.name == name) {
+                return &e.call;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    struct Entry {
+        std::string name;
+        std::function<void(Component&)> call;
+    };
+    std::vector<Entry> entries_;
+};
+
+// Walks the reference fields of a component, so that a copy of a template can point inside itself.
+// Each component lists its reference fields once, in visitRefs.
+class RefVisitor {
+public:
+    virtual ~RefVisitor() = default;
+    virtual void object(ObjectRef& r) = 0;
+    virtual void component(uint32_t& slot, uint64_t& serial) = 0;
+
+    void operator()(ObjectRef& r) { object(r); }
+    template <class T> void operator()(Ref<T>& r) {
+        uint32_t slot = r.slot();
+        uint64_t serial = r.serial();
+        component(slot, serial);
+        r = Ref<T>::fromHandle(slot, serial);
+    }
+    template <class T> void operator()(std::vector<T>& list) {
+        for (auto& r : list) {
+            (*this)(r);
+        }
+    }
+};
+
+class Component {
+public:
+    Component() = default;
+    // A copy starts without engine bookkeeping; only the enabled flag is carried over.
+    Component(const Component& o) : enabled_(o.enabled_) {}
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    // Lifecycle steps, in the order the engine calls them.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void fixedUpdate() {}
+    virtual void update() {}
+    virtual void onTrigger(Collider2D& /*other*/) {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+    // Operations reachable by a scheduled call by name.
+    virtual void registerCalls(CallTable& /*table*/) {}
+    // Every reference field, so a copy's references can point into the copy.
+    virtual void visitRefs(RefVisitor& /*visit*/) {}
+    virtual std::unique_ptr<Component> clone() const = 0;
+    std::string typeName() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    bool isActiveAndEnabled() const;
+    bool started() const { return started_; }
+    bool isDestroyed() const { return destroyed_; }
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    Engine& engine() const;
+
+    // Routines and scheduled calls on this component.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopAllRoutines();
+    void Invoke(std::string_view name, float delaySeconds);
+    void CancelInvoke(std::string_view name);
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    GameObject* owner_ = nullptr;
+    uint32_t slot_ = 0;
+    uint64_t serial_ = 0;
+    uint64_t order_ = 0; // creation order
+    bool enabled_ = true;
+    bool woken_ = false;
+    bool notifiedEnabled_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+    bool removePending_ = false;
+
+    friend void detail::componentHandle(const Component*, uint32_t&, uint64_t&);
+};
+
+// Base for concrete components: gives each one its copy operation.
+template <class Derived, class Base = Component> class ComponentOf : public Base {
+public:
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+} // namespace eng

@@ -1,0 +1,168 @@
+// Small engine components: audio sources, animation controllers, interface widgets, the camera and
+// the navigation agent.
+#include <algorithm>
+
+#include "platform/animator.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/nav.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+
+namespace eng {
+
+void AudioSource::PlayOneShot(const ClipRef& clip) {
+    if (!clip) {
+        return;
+    }
+    Engine& e = engine();
+    e.services().audio->playOneShot(*clip, e.audioVolume() * volume);
+}
+
+// ---------------------------------------------------------------- animator
+
+namespace {
+constexpr size_t kRecentRequests = 16;
+}
+
+void Animator::remember(AnimatorRequest r) {
+    r.realTime = engine().time().realtimeSinceStartup;
+    if (recent_.size() >= kRecentRequests) {
+        recent_.erase(recent_.begin());
+    }
+    recent_.push_back(std::move(r));
+}
+
+void Animator::Play(std::string_view state) {
+    Play(state, -1, -1.0f);
+}
+
+void Animator::Play(std::string_view state, int /*layer*/, float normalizedTime) {
+    if (current_ != state) {
+        current_ = std::string(state);
+    }
+    currentSince_ = engine().time().realtimeSinceStartup;
+    auto it =
+        std::find_if(playCounts_.begin(), playCounts_.end(), [&](const auto& p) { return p.first == state; });
+    if (it == playCounts_.end()) {
+        playCounts_.emplace_back(std::string(state), 1);
+    } else {
+        ++it->second;
+    }
+    remember({AnimatorRequest::Kind::Play, std::string(state), normalizedTime, 0});
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    remember({AnimatorRequest::Kind::Trigger, std::string(name), 1, 0});
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    SetFloat(name, value ? 1.0f : 0.0f);
+    recent_.back().kind = AnimatorRequest::Kind::Flag;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    auto it = std::find_if(values_.begin(), values_.end(), [&](const auto& p) { return p.first == name; });
+    if (it == values_.end()) {
+        values_.emplace_back(std::string(name), value);
+    } else {
+        it->second = value;
+    }
+    remember({AnimatorRequest::Kind::Number, std::string(name), value, 0});
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    return GetFloat(name) != 0.0f;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    auto it = std::find_if(values_.begin(), values_.end(), [&](const auto& p) { return p.first == name; });
+    return it == values_.end() ? 0.0f : it->second;
+}
+
+int Animator::playCount(std::string_view state) const {
+    auto it =
+        std::find_if(playCounts_.begin(), playCounts_.end(), [&](const auto& p) { return p.first == state; });
+    return it == playCounts_.end() ? 0 : it->second;
+}
+
+// ---------------------------------------------------------------- interface
+
+void Button::Click() {
+    if (!interactable) {
+        return;
+    }
+    auto listeners = onClick; // a listener may add another
+    for (auto& f : listeners) {
+        f();
+    }
+}
+
+void Slider::setValue(float v) {
+    float c = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
+    if (wholeNumbers) {
+        c = std::round(c);
+    }
+    if (c == value_) {
+        return;
+    }
+    value_ = c;
+    auto listeners = onValueChanged;
+    for (auto& f : listeners) {
+        f(c);
+    }
+}
+
+// ---------------------------------------------------------------- camera
+
+Camera* Camera::main() {
+    Engine* e = Engine::current();
+    if (e == nullptr) {
+        return nullptr;
+    }
+    for (Camera* c : e->FindObjectsOfType<Camera>()) {
+        if (c->gameObject().compareTag("MainCamera") && c->enabled()) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    const Engine& e = engine();
+    float h = static_cast<float>(e.screenHeight());
+    float w = static_cast<float>(e.screenWidth());
+    float pixelsPerUnit = h / (2.0f * orthographicSize);
+    Vec3 c = transform().position();
+    return {w * 0.5f + (world.x - c.x) * pixelsPerUnit, h * 0.5f + (world.y - c.y) * pixelsPerUnit,
+            c.z - world.z};
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+    const Engine& e = engine();
+    float h = static_cast<float>(e.screenHeight());
+    float w = static_cast<float>(e.screenWidth());
+    float pixelsPerUnit = h / (2.0f * orthographicSize);
+    Vec3 c = transform().position();
+    return {c.x + (screen.x - w * 0.5f) / pixelsPerUnit, c.y + (screen.y - h * 0.5f) / pixelsPerUnit,
+            c.z - screen.z};
+}
+
+// ---------------------------------------------------------------- navigation
+
+void NavAgent::update() {
+    if (!destination_) {
+        velocity_ = {};
+        return;
+    }
+    float dt = engine().time().deltaTime;
+    Vec3 from = transform().position();
+    Vec3 to = moveTowards(from, *destination_, speed * dt);
+    velocity_ = dt > 0 ? (to - from) / dt : Vec3{};
+    transform().setPosition(to);
+    if (to == *destination_) {
+        destination_.reset();
+    }
+}
+
+} // namespace eng

@@ -1,0 +1,249 @@
+#pragma once
+// The engine: owns the scene objects, runs the frame, the fixed steps, routines and scheduled calls,
+// and holds time, input, random, preferences, resources and the services.
+//
+// One frame, in this order:
+//   1. a pending scene load: objects not kept across loads are disabled and destroyed, the scene
+//      builder runs, then wake (and enable) for every new active object in creation order;
+//   2. input is sampled once;
+//   3. start steps of enabled components on active objects that have not started, in creation order
+//      (also those created by a start step of the same pass);
+//   4. fixed steps while the accumulator holds 0.02 s (at most 0.333 s a frame): components' fixed
+//      steps, transforms pushed to bodies, one physics step, bodies read back, trigger contacts;
+//   5. start steps of components that appeared during the fixed steps, then frame updates;
+//   6. routines and scheduled calls whose wait is over, in the order they were started or scheduled;
+//   7. (drawing, in the windowed face);
+//   8. destructions that are due are carried out.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+#include "platform/routine.h"
+#include "platform/services.h"
+
+namespace eng {
+
+class PhysicsWorld;
+
+struct Time {
+    static constexpr float kFixedStep = 0.02f;
+    static constexpr double kMaxStepsPerFrame = 0.333;
+    float deltaTime = 0; // scaled frame time; inside a fixed step it reads as the fixed step
+    float unscaledDeltaTime = 0;
+    float fixedDeltaTime = kFixedStep;
+    float timeScale = 1;
+    double time = 0; // scaled game seconds since start
+    double realtimeSinceStartup = 0;
+    double timeSinceLevelLoad = 0; // scaled, restarts at every scene load
+    int64_t frameCount = 0;
+    int targetFrameRate = -1;
+    bool inFixedStep = false;
+};
+
+struct PointerState {
+    bool down = false; // pressed in this frame
+    bool held = false; // held in this frame (the frame of the press counts)
+    bool up = false;   // released in this frame
+    Vec2 position;     // screen pixels, y upward
+};
+
+// What the input device reported for one frame.
+struct InputFrame {
+    PointerState pointer;
+    std::vector<std::string> keysPressed; // names: "R", "1", "Up", "Escape", ...
+};
+
+class Input {
+public:
+    bool GetMouseButtonDown() const { return frame_.pointer.down; }
+    bool GetMouseButton() const { return frame_.pointer.held; }
+    bool GetMouseButtonUp() const { return frame_.pointer.up; }
+    Vec2 mousePosition() const { return frame_.pointer.position; }
+    bool GetKeyDown(std::string_view key) const;
+    const InputFrame& frame() const { return frame_; }
+
+private:
+    friend class Engine;
+    InputFrame frame_;
+};
+
+struct EngineConfig {
+    uint64_t seed = 1;
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+};
+
+class Engine {
+public:
+    Engine(Services services, Prefs prefs, Resources resources, EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    static Engine* current();
+
+    // ---- scenes
+    using SceneBuilder = std::function<void(Engine&)>;
+    void registerScene(std::string name, SceneBuilder build);
+    // Takes effect at the start of the next frame.
+    void LoadScene(std::string_view name);
+    const std::string& activeSceneName() const { return activeScene_; }
+    bool sceneLoadPending() const { return !pendingScene_.empty(); }
+
+    // ---- objects
+    // A new live object (a root unless a parent is given). Components added to it wake at once,
+    // except while a scene is being built, when they wake after the builder.
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // A template: not live, found by no query, gets no steps; copies of it are spawned with Instantiate.
+    GameObject& CreateTemplate(std::string name, GameObject* parent = nullptr);
+    // Copies the whole hierarchy with every component's values; references into the original point
+    // into the copy. Position, rotation and parent are set before the copy's wake and enable steps,
+    // which run before this returns.
+    GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                            GameObject* parent = nullptr);
+    // The same at the original's own local position and rotation (under the parent when given).
+    GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    // Takes effect at the end of the frame, or once `delaySeconds` of game time have passed.
+    void Destroy(GameObject& obj, float delaySeconds = 0);
+    void Destroy(Component& component);
+    void DontDestroyOnLoad(GameObject& obj);
+
+    // All live components of a type: on active objects, enabled or not, in creation order.
+    template <class T> std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (Component* c : byCreation_) {
+            if (c != nullptr && !c->destroyed_ && c->owner_->isLive()) {
+                if (auto* t = dynamic_cast<T*>(c)) {
+                    out.push_back(t);
+                }
+            }
+        }
+        return out;
+    }
+    template <class T> T* FindObjectOfType() const {
+        for (Component* c : byCreation_) {
+            if (c != nullptr && !c->destroyed_ && c->owner_->isLive()) {
+                if (auto* t = dynamic_cast<T*>(c)) {
+                    return t;
+                }
+            }
+        }
+        return nullptr;
+    }
+    GameObject* FindWithTag(std::string_view tag) const;
+    // Every object that exists now (live, inactive and templates), in creation order.
+    std::vector<GameObject*> allObjects() const;
+
+    // ---- the frame
+    void frame(double realDeltaSeconds, const InputFrame& input = {});
+
+    // ---- routines and scheduled calls
+    RoutineHandle StartRoutine(Component& owner, Routine routine);
+    void StopAllRoutines(Component& owner);
+    void Invoke(Component& target, std::string_view name, float delaySeconds);
+    void CancelInvoke(Component& target, std::string_view name);
+    size_t pendingRoutineCount() const;
+
+    // ---- services and state
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Input& input() { return input_; }
+    Random& random() { return random_; }
+    Prefs& prefs() { return prefs_; }
+    const Resources& resources() const { return resources_; }
+    const Services& services() const { return services_; }
+    PhysicsWorld& physics() { return *physics_; }
+    void Log(std::string_view text) { services_.log->log(text); }
+    // The global audio volume; it keeps its value across scene loads.
+    float audioVolume() const { return audioVolume_; }
+    void setAudioVolume(float v) { audioVolume_ = v; }
+    int screenWidth() const { return config_.screenWidth; }
+    int screenHeight() const { return config_.screenHeight; }
+    void setScreenSize(int w, int h) {
+        config_.screenWidth = w;
+        config_.screenHeight = h;
+    }
+
+    // ---- used by the engine's own parts
+    Component* resolveComponent(uint32_t slot, uint64_t serial) const;
+    GameObject* resolveObject(uint32_t slot, uint64_t serial) const;
+    void activationChanged(GameObject& obj, bool wasActiveInHierarchy);
+    void componentEnabledChanged(Component& c);
+    void attachComponent(GameObject& obj, std::unique_ptr<Component> c);
+
+private:
+    struct Scheduled; // a routine or a scheduled call
+    void loadPendingScene();
+    void runStarts();
+    void runFixedStep();
+    void runUpdates();
+    void runRoutines();
+    void runDestructions();
+    void destroyNow(GameObject& obj);
+    void destroyComponentNow(Component& c);
+    void wake(Component& c);
+    void disableNotify(Component& c);
+    void stopRoutinesOf(const Component& c);
+    bool waitOver(const Scheduled& s) const;
+    void resume(size_t index);
+    GameObject& newObject(std::string name, GameObject* parent, bool isTemplate);
+    GameObject& cloneHierarchy(const GameObject& original, GameObject* parent);
+    void wakeHierarchy(GameObject& root);
+    void collectHierarchy(GameObject& root, std::vector<GameObject*>& out) const;
+
+    Services services_;
+    Prefs prefs_;
+    Resources resources_;
+    EngineConfig config_;
+    Time time_;
+    Input input_;
+    Random random_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    float audioVolume_ = 1.0f;
+    double fixedAccumulator_ = 0;
+
+    std::map<std::string, SceneBuilder, std::less<>> scenes_;
+    std::string activeScene_;
+    std::string pendingScene_;
+    bool building_ = false;
+    std::vector<Component*> buildWakeQueue_;
+
+    // Slot tables behind Ref and ObjectRef.
+    struct ObjectSlot {
+        std::unique_ptr<GameObject> object;
+        uint64_t serial = 0;
+    };
+    std::vector<ObjectSlot> objects_;
+    std::vector<uint32_t> freeObjectSlots_;
+    struct ComponentSlot {
+        Component* component = nullptr;
+        uint64_t serial = 0;
+    };
+    std::vector<ComponentSlot> componentSlots_;
+    std::vector<uint32_t> freeComponentSlots_;
+    std::vector<Component*> byCreation_; // nullptr where a component was removed; compacted at frame end
+    bool creationHoles_ = false;
+    std::vector<GameObject*> pendingDestroy_;
+    uint64_t nextOrder_ = 1;
+
+    std::vector<Scheduled> scheduled_;
+    uint64_t nextRoutineId_ = 1;
+    std::vector<uint64_t> runningStack_; // routines executing now, innermost last
+    std::vector<Ref<Component>> pendingComponentDestroy_;
+    int suppressWake_ = 0;
+    friend uint64_t detail::startNested(Routine&& child);
+    friend bool detail::routineRunning(uint64_t id);
+    friend void detail::beginWait(WaitState& w, WaitKind kind, double seconds);
+};
+
+} // namespace eng

@@ -1,0 +1,172 @@
+#include "platform/object.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+
+namespace eng {
+
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o != nullptr; o = o->transform_.parent()) {
+        if (!o->activeSelf_) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void GameObject::setActive(bool on) {
+    if (activeSelf_ == on) {
+        return;
+    }
+    bool was = activeInHierarchy();
+    activeSelf_ = on;
+    if (!template_) {
+        engine_->activationChanged(*this, was);
+    }
+}
+
+void GameObject::attach(std::unique_ptr<Component> c) {
+    engine_->attachComponent(*this, std::move(c));
+}
+
+// ---------------------------------------------------------------- transform
+
+GameObject* Transform::parent() const {
+    return parent_.get();
+}
+
+void Transform::setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+}
+void Transform::setLocalRotation(Quat q) {
+    localRotation_ = q;
+}
+void Transform::setLocalScale(Vec3 s) {
+    localScale_ = s;
+}
+
+namespace {
+Vec3 scaleBy(Vec3 v, Vec3 s) {
+    return {v.x * s.x, v.y * s.y, v.z * s.z};
+}
+Vec3 divideBy(Vec3 v, Vec3 s) {
+    auto safe = [](float a, float b) {
+        return b != 0 ? a / b : 0.0f;
+    };
+    return {safe(v.x, s.x), safe(v.y, s.y), safe(v.z, s.z)};
+}
+} // namespace
+
+Vec3 Transform::transformPoint(Vec3 local) const {
+    Vec3 inParent = localPosition_ + localRotation_.rotate(scaleBy(local, localScale_));
+    GameObject* p = parent();
+    return p != nullptr ? p->transform().transformPoint(inParent) : inParent;
+}
+
+Vec3 Transform::inverseTransformPoint(Vec3 world) const {
+    GameObject* p = parent();
+    Vec3 inParent = p != nullptr ? p->transform().inverseTransformPoint(world) : world;
+    return divideBy(localRotation_.inverse().rotate(inParent - localPosition_), localScale_);
+}
+
+Vec3 Transform::position() const {
+    GameObject* p = parent();
+    return p != nullptr ? p->transform().transformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::setPosition(Vec3 world) {
+    GameObject* p = parent();
+    localPosition_ = p != nullptr ? p->transform().inverseTransformPoint(world) : world;
+}
+
+Quat Transform::rotation() const {
+    GameObject* p = parent();
+    return p != nullptr ? p->transform().rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::setRotation(Quat q) {
+    GameObject* p = parent();
+    localRotation_ = p != nullptr ? p->transform().rotation().inverse() * q : q;
+}
+
+Vec3 Transform::lossyScale() const {
+    GameObject* p = parent();
+    return p != nullptr ? scaleBy(p->transform().lossyScale(), localScale_) : localScale_;
+}
+
+void Transform::lookAt(Vec3 worldTarget, Vec3 worldUp) {
+    Vec3 d = worldTarget - position();
+    if (d.length() < 1e-6f) {
+        return;
+    }
+    setRotation(Quat::lookRotation(d, worldUp));
+}
+
+GameObject* Transform::child(int index) const {
+    return index >= 0 && index < childCount() ? children_[static_cast<size_t>(index)].get() : nullptr;
+}
+
+GameObject* Transform::find(std::string_view path) const {
+    const Transform* at = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view name = path.substr(0, slash);
+        GameObject* next = nullptr;
+        for (const ObjectRef& ch : at->children_) {
+            GameObject* o = ch.get();
+            if (o != nullptr && o->name() == name) {
+                next = o;
+                break;
+            }
+        }
+        if (next == nullptr) {
+            return nullptr;
+        }
+        at = &next->transform();
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return &at->gameObject();
+}
+
+void Transform::setParent(GameObject* newParent, bool keepWorld) {
+    Vec3 worldPos = position();
+    Quat worldRot = rotation();
+    Vec3 worldScale = lossyScale();
+    bool wasActive = owner_->activeInHierarchy();
+    if (GameObject* old = parent()) {
+        std::erase_if(old->transform_.children_, [&](const ObjectRef& r) { return r.get() == owner_; });
+    }
+    parent_ = ObjectRef(newParent);
+    if (newParent != nullptr) {
+        newParent->transform_.children_.emplace_back(owner_);
+    }
+    if (keepWorld) {
+        setPosition(worldPos);
+        setRotation(worldRot);
+        Vec3 ps = newParent != nullptr ? newParent->transform().lossyScale() : Vec3{1, 1, 1};
+        localScale_ = divideBy(worldScale, ps);
+    }
+    if (!owner_->isTemplate()) {
+        owner_->engine().activationChanged(*owner_, wasActive);
+    }
+}
+
+void Transform::setAsFirstSibling() {
+    GameObject* p = parent();
+    if (p == nullptr) {
+        return;
+    }
+    auto& list = p->transform_.children_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const ObjectRef& r) { return r.get() == owner_; });
+    if (it != list.end()) {
+        std::rotate(list.begin(), it, it + 1);
+    }
+}
+
+} // namespace eng

@@ -1,0 +1,168 @@
+#pragma once
+// Scene objects: a name, a tag, an active flag, a transform in a parent/child hierarchy, and the
+// components they own. The engine owns every object; everything else holds ObjectRef or Ref<T>.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/ref.h"
+
+namespace eng {
+
+class Engine;
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p);
+    Quat localRotation() const { return localRotation_; }
+    void setLocalRotation(Quat q);
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s);
+    Vec3 localEulerAngles() const { return localRotation_.euler(); }
+    void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::fromEuler(degrees)); }
+
+    Vec3 position() const;
+    void setPosition(Vec3 p);
+    Quat rotation() const;
+    void setRotation(Quat q);
+    Vec3 eulerAngles() const { return rotation().euler(); }
+    void setEulerAngles(Vec3 degrees) { setRotation(Quat::fromEuler(degrees)); }
+    Vec3 lossyScale() const;
+    Vec3 right() const { return rotation().rotate({1, 0, 0}); }
+    Vec3 up() const { return rotation().rotate({0, 1, 0}); }
+    Vec3 forward() const { return rotation().rotate({0, 0, 1}); }
+    void lookAt(Vec3 worldTarget, Vec3 worldUp = {0, 1, 0});
+
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+
+    GameObject* parent() const;
+    // Keeps the world position, rotation and scale (as far as a uniform parent scale allows).
+    void setParent(GameObject* newParent, bool keepWorld = true);
+    const std::vector<ObjectRef>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    GameObject* child(int index) const;
+    // Path of child names separated by "/", as in "Block/Base/train"; nullptr when any step is missing.
+    GameObject* find(std::string_view path) const;
+    void setAsFirstSibling();
+
+    GameObject& gameObject() const { return *owner_; }
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    GameObject* owner_;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_{1, 1, 1};
+    ObjectRef parent_;
+    std::vector<ObjectRef> children_;
+};
+
+class GameObject {
+public:
+    GameObject(Engine& engine, std::string name);
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string t) { tag_ = std::move(t); }
+    bool compareTag(std::string_view t) const { return tag_ == t; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void setActive(bool on);
+    bool isTemplate() const { return template_; }
+    bool destroyRequested() const { return destroyAt_ >= 0; }
+    // Live: part of the running scene, active, and not a template.
+    bool isLive() const { return !template_ && activeInHierarchy(); }
+
+    uint64_t creationOrder() const { return order_; }
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Engine& engine() const { return *engine_; }
+
+    template <class T, class... Args> T& addComponent(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        attach(std::move(owned));
+        return ref;
+    }
+
+    template <class T> T* getComponent() const {
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    template <class T> std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) {
+                out.push_back(t);
+            }
+        }
+        return out;
+    }
+    // This object first, then its descendants depth first; inactive descendants are skipped.
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const {
+        if (T* t = getComponent<T>()) {
+            return t;
+        }
+        for (const auto& ch : transform_.children()) {
+            GameObject* o = ch.get();
+            if (o != nullptr && (includeInactive || o->activeSelf())) {
+                if (T* t = o->getComponentInChildren<T>(includeInactive)) {
+                    return t;
+                }
+            }
+        }
+        return nullptr;
+    }
+    // This object first, then its ancestors.
+    template <class T> T* getComponentInParent() const {
+        for (const GameObject* o = this; o != nullptr; o = o->transform().parent()) {
+            if (T* t = o->getComponent<T>()) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Engine;
+    friend class Transform;
+    friend void detail::objectHandle(const GameObject*, uint32_t&, uint64_t&);
+    void attach(std::unique_ptr<Component> c);
+
+    Engine* engine_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool template_ = false;
+    bool survivesLoad_ = false;
+    double destroyAt_ = -1; // game time at which a requested destruction takes effect
+    uint32_t slot_ = 0;
+    uint64_t serial_ = 0;
+    uint64_t order_ = 0;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+} // namespace eng

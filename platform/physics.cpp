@@ -1,0 +1,365 @@
+#include "platform/physics.h"
+
+#include <algorithm>
+#include <box2d/box2d.h>
+
+#include "platform/engine.h"
+#include "platform/physics_world.h"
+
+namespace eng {
+
+namespace {
+PhysicsWorld* world() {
+    Engine* e = Engine::current();
+    return e != nullptr ? &e->physics() : nullptr;
+}
+
+float headingOf(const Transform& t) {
+    return t.eulerAngles().z * kDegToRad;
+}
+} // namespace
+
+// ---------------------------------------------------------------- components
+
+Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
+    : ComponentOf<Rigidbody2D>(o), bodyType(o.bodyType), gravityScale(o.gravityScale),
+      velocity_(o.velocity_) {}
+
+Rigidbody2D::~Rigidbody2D() {
+    if (body_ != nullptr) {
+        if (PhysicsWorld* w = world()) {
+            w->release(*this);
+        }
+    }
+}
+
+Vec2 Rigidbody2D::velocity() const {
+    if (body_ != nullptr) {
+        b2Vec2 v = body_->GetLinearVelocity();
+        return {v.x, v.y};
+    }
+    return velocity_;
+}
+
+void Rigidbody2D::setVelocity(Vec2 v) {
+    velocity_ = v;
+    if (body_ != nullptr) {
+        body_->SetLinearVelocity({v.x, v.y});
+    }
+}
+
+Vec2 Rigidbody2D::position() const {
+    if (body_ != nullptr) {
+        b2Vec2 p = body_->GetPosition();
+        return {p.x, p.y};
+    }
+    return transform().position().xy();
+}
+
+void Rigidbody2D::awake() {
+    engine().physics().add(*this);
+}
+
+Collider2D::Collider2D(const Collider2D& o) : Component(o), isTrigger(o.isTrigger), offset(o.offset) {}
+
+Collider2D::~Collider2D() {
+    if (fixture_ != nullptr || ownBody_ != nullptr) {
+        if (PhysicsWorld* w = world()) {
+            w->release(*this);
+        }
+    }
+}
+
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+    return gameObject().getComponentInParent<Rigidbody2D>();
+}
+void Collider2D::awake() {
+    engine().physics().add(*this);
+}
+
+Bounds BoxCollider::bounds() const {
+    Vec3 c = transform().transformPoint(center);
+    Vec3 s = transform().lossyScale();
+    Vec3 half{std::fabs(size.x * s.x) * 0.5f, std::fabs(size.y * s.y) * 0.5f, std::fabs(size.z * s.z) * 0.5f};
+    return {c - half, c + half};
+}
+
+// ---------------------------------------------------------------- world
+
+class PhysicsWorld::Listener : public b2ContactListener {
+public:
+    explicit Listener(PhysicsWorld& w) : w_(w) {}
+    void BeginContact(b2Contact* contact) override {
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        if (!fa->IsSensor() && !fb->IsSensor()) {
+            return; // only trigger contacts are reported to the game
+        }
+        auto* ca = reinterpret_cast<Collider2D*>(fa->GetUserData().pointer);
+        auto* cb = reinterpret_cast<Collider2D*>(fb->GetUserData().pointer);
+        // act after the step, never inside the callback: the world is locked now
+        w_.began_.push_back({Ref<Collider2D>(ca), Ref<Collider2D>(cb)});
+    }
+
+private:
+    PhysicsWorld& w_;
+};
+
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(engine), world_(std::make_unique<b2World>(b2Vec2{0.0f, -9.81f})),
+      listener_(std::make_unique<Listener>(*this)) {
+    world_->SetAllowSleeping(false); // a sleeping body against a static one reports nothing
+    world_->SetContactListener(listener_.get());
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Collider2D* c : colliders_) {
+        c->fixture_ = nullptr;
+        c->ownBody_ = nullptr;
+        c->builtOn_ = nullptr;
+    }
+    for (Rigidbody2D* b : bodies_) {
+        b->body_ = nullptr;
+    }
+}
+
+void PhysicsWorld::release(Rigidbody2D& rb) {
+    if (rb.body_ != nullptr) {
+        // fixtures on it go with it
+        for (Collider2D* c : colliders_) {
+            if (c->builtOn_ == rb.body_) {
+                c->fixture_ = nullptr;
+                c->builtOn_ = nullptr;
+            }
+        }
+        world_->DestroyBody(rb.body_);
+        rb.body_ = nullptr;
+    }
+    std::erase(bodies_, &rb);
+}
+
+void PhysicsWorld::release(Collider2D& col) {
+    if (col.fixture_ != nullptr && col.builtOn_ != nullptr) {
+        col.builtOn_->DestroyFixture(col.fixture_);
+    }
+    col.fixture_ = nullptr;
+    col.builtOn_ = nullptr;
+    if (col.ownBody_ != nullptr) {
+        world_->DestroyBody(col.ownBody_);
+        col.ownBody_ = nullptr;
+    }
+    std::erase(colliders_, &col);
+}
+
+b2Body* PhysicsWorld::makeBody(Rigidbody2D* rb, GameObject& owner) {
+    b2BodyDef def;
+    def.type = rb == nullptr                         ? b2_staticBody
+               : rb->bodyType == BodyType::Dynamic   ? b2_dynamicBody
+               : rb->bodyType == BodyType::Kinematic ? b2_kinematicBody
+                                                     : b2_staticBody;
+    Vec3 p = owner.transform().position();
+    def.position = {p.x, p.y};
+    def.angle = headingOf(owner.transform());
+    def.gravityScale = rb != nullptr ? rb->gravityScale : 0.0f;
+    def.allowSleep = false;
+    def.bullet = false;
+    def.fixedRotation = true; // the game sets headings itself
+    if (rb != nullptr) {
+        def.linearVelocity = {rb->velocity_.x, rb->velocity_.y};
+    }
+    return world_->CreateBody(&def);
+}
+
+void PhysicsWorld::add(Rigidbody2D& rb) {
+    if (std::find(bodies_.begin(), bodies_.end(), &rb) == bodies_.end()) {
+        bodies_.push_back(&rb);
+    }
+}
+
+void PhysicsWorld::add(Collider2D& col) {
+    if (std::find(colliders_.begin(), colliders_.end(), &col) == colliders_.end()) {
+        colliders_.push_back(&col);
+    }
+}
+
+namespace {
+bool wantedInWorld(const Component& c) {
+    return c.enabled() && !c.isDestroyed() && c.gameObject().isLive();
+}
+
+void pushPose(b2Body* body, const Transform& t) {
+    Vec3 p = t.position();
+    float angle = headingOf(t);
+    b2Vec2 bp = body->GetPosition();
+    if (bp.x != p.x || bp.y != p.y || body->GetAngle() != angle) {
+        body->SetTransform({p.x, p.y}, angle);
+    }
+}
+} // namespace
+
+void PhysicsWorld::syncBody(Rigidbody2D& rb) {
+    bool wanted = wantedInWorld(rb);
+    if (!wanted) {
+        if (rb.body_ != nullptr) {
+            for (Collider2D* c : colliders_) {
+                if (c->builtOn_ == rb.body_) {
+                    c->fixture_ = nullptr;
+                    c->builtOn_ = nullptr;
+                }
+            }
+            world_->DestroyBody(rb.body_);
+            rb.body_ = nullptr;
+        }
+        return;
+    }
+    if (rb.body_ == nullptr) {
+        rb.body_ = makeBody(&rb, rb.gameObject());
+    } else {
+        pushPose(rb.body_, rb.transform());
+    }
+    rb.body_->SetGravityScale(rb.gravityScale);
+}
+
+void PhysicsWorld::syncCollider(Collider2D& col) {
+    auto dropFixture = [&] {
+        if (col.fixture_ != nullptr && col.builtOn_ != nullptr) {
+            col.builtOn_->DestroyFixture(col.fixture_);
+        }
+        col.fixture_ = nullptr;
+        col.builtOn_ = nullptr;
+    };
+    if (!wantedInWorld(col)) {
+        dropFixture();
+        if (col.ownBody_ != nullptr) {
+            world_->DestroyBody(col.ownBody_);
+            col.ownBody_ = nullptr;
+        }
+        return;
+    }
+    Rigidbody2D* rb = col.attachedRigidbody();
+    b2Body* target = rb != nullptr ? rb->body_ : nullptr;
+    if (target == nullptr) {
+        if (col.ownBody_ == nullptr) {
+            col.ownBody_ = makeBody(nullptr, col.gameObject());
+        } else {
+            pushPose(col.ownBody_, col.transform());
+        }
+        target = col.ownBody_;
+    } else if (col.ownBody_ != nullptr) {
+        dropFixture();
+        world_->DestroyBody(col.ownBody_);
+        col.ownBody_ = nullptr;
+    }
+    Vec3 local =
+        target == col.ownBody_ ? Vec3{} : rb->transform().inverseTransformPoint(col.transform().position());
+    Vec3 scale = col.transform().lossyScale();
+    if (col.fixture_ != nullptr && col.builtOn_ == target && col.builtLocal_ == local &&
+        col.builtScale_ == scale) {
+        return;
+    }
+    dropFixture();
+    b2FixtureDef def;
+    def.isSensor = col.isTrigger;
+    def.density = 1.0f;
+    def.friction = 0.0f;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&col);
+    b2PolygonShape box;
+    b2CircleShape circle;
+    b2Vec2 center{local.x + col.offset.x * scale.x, local.y + col.offset.y * scale.y};
+    if (auto* b = dynamic_cast<BoxCollider2D*>(&col)) {
+        box.SetAsBox(std::max(0.001f, std::fabs(b->size.x * scale.x) * 0.5f),
+                     std::max(0.001f, std::fabs(b->size.y * scale.y) * 0.5f), center, 0.0f);
+        def.shape = &box;
+    } else if (auto* c = dynamic_cast<CircleCollider2D*>(&col)) {
+        circle.m_p = center;
+        circle.m_radius = std::max(0.001f, c->radius * std::max(std::fabs(scale.x), std::fabs(scale.y)));
+        def.shape = &circle;
+    } else {
+        return;
+    }
+    col.fixture_ = target->CreateFixture(&def);
+    col.builtOn_ = target;
+    col.builtLocal_ = local;
+    col.builtScale_ = scale;
+}
+
+void PhysicsWorld::sync() {
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        syncBody(*bodies_[i]);
+    }
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        syncCollider(*colliders_[i]);
+    }
+}
+
+void PhysicsWorld::readBack() {
+    for (Rigidbody2D* rb : bodies_) {
+        if (rb->body_ == nullptr || rb->body_->GetType() == b2_staticBody) {
+            continue;
+        }
+        b2Vec2 p = rb->body_->GetPosition();
+        Vec3 now = rb->transform().position();
+        if (now.x != p.x || now.y != p.y) {
+            rb->transform().setPosition({p.x, p.y, now.z});
+        }
+    }
+}
+
+void PhysicsWorld::deliver() {
+    // handlers may start new contacts' work; walk a list that no longer grows
+    std::vector<Began> began;
+    began.swap(began_);
+    struct Receiver {
+        ObjectRef object;
+        Ref<Collider2D> other;
+        uint64_t order;
+    };
+    std::vector<Receiver> receivers;
+    for (const Began& pair : began) {
+        Collider2D* a = pair.a.get();
+        Collider2D* b = pair.b.get();
+        if (a == nullptr || b == nullptr) {
+            continue;
+        }
+        receivers.clear();
+        auto addSide = [&](Collider2D* self, const Ref<Collider2D>& other) {
+            GameObject& o = self->gameObject();
+            receivers.push_back({ObjectRef(o), other, o.creationOrder()});
+            if (Rigidbody2D* rb = self->attachedRigidbody(); rb != nullptr && &rb->gameObject() != &o) {
+                receivers.push_back({ObjectRef(rb->gameObject()), other, rb->gameObject().creationOrder()});
+            }
+        };
+        addSide(a, pair.b);
+        addSide(b, pair.a);
+        std::stable_sort(receivers.begin(), receivers.end(),
+                         [](const Receiver& x, const Receiver& y) { return x.order < y.order; });
+        for (const Receiver& r : receivers) {
+            GameObject* o = r.object.get();
+            for (size_t i = 0; o != nullptr && i < o->components().size(); ++i) {
+                Collider2D* other = r.other.get();
+                if (other == nullptr || !o->activeInHierarchy()) {
+                    break;
+                }
+                Component* c = o->components()[i].get();
+                if (!c->isDestroyed()) {
+                    c->onTrigger(*other);
+                }
+                o = r.object.get();
+            }
+        }
+        ++contactsDelivered_;
+    }
+    if (began_.empty()) {
+        began.clear();
+        began_.swap(began); // keep the capacity: a steady step allocates nothing
+    }
+}
+
+void PhysicsWorld::step(float dt) {
+    sync();
+    world_->Step(dt, 8, 3);
+    readBack();
+    deliver();
+}
+
+} // namespace eng

@@ -1,0 +1,53 @@
+#pragma once
+// The Box2D world behind the 2D physics components. Bodies and fixtures are made, moved and removed
+// lazily before each step, from what the components and transforms say at that moment.
+
+#include <memory>
+#include <vector>
+
+#include "platform/physics.h"
+#include "platform/ref.h"
+
+class b2World;
+
+namespace eng {
+
+class Engine;
+
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // One fixed step: sync bodies from transforms, step, read bodies back, deliver new trigger contacts.
+    void step(float dt);
+    void add(Rigidbody2D& body);
+    void add(Collider2D& collider);
+    void release(Rigidbody2D& body);
+    void release(Collider2D& collider);
+    int contactsDelivered() const { return contactsDelivered_; }
+
+private:
+    class Listener;
+    void sync();
+    void syncBody(Rigidbody2D& rb);
+    void syncCollider(Collider2D& col);
+    void readBack();
+    void deliver();
+    b2Body* makeBody(Rigidbody2D* rb, GameObject& owner);
+
+    Engine& engine_;
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<Listener> listener_;
+    struct Began {
+        Ref<Collider2D> a, b;
+    };
+    std::vector<Began> began_;
+    std::vector<Rigidbody2D*> bodies_;
+    std::vector<Collider2D*> colliders_;
+    int contactsDelivered_ = 0;
+};
+
+} // namespace eng

@@ -1,0 +1,43 @@
+#pragma once
+// Recording implementations of every service: each call becomes a trace event. Used by the headless
+// face and the tests.
+
+#include <string>
+
+#include "platform/services.h"
+#include "platform/trace.h"
+
+namespace eng {
+
+class RecordingServices : public LogSink,
+                          public AudioOut,
+                          public HapticsOut,
+                          public AnalyticsClient,
+                          public AttributionTracker,
+                          public UrlOpener,
+                          public SceneObserver {
+public:
+    explicit RecordingServices(Trace& trace) : trace_(trace) {}
+    Services services() { return {this, this, this, this, this, this, this}; }
+    // Also copy every log line to standard error.
+    void setEcho(bool on) { echo_ = on; }
+
+    void log(std::string_view text) override;
+    void playOneShot(const AudioClip& clip, float volume) override;
+    void pulse(HapticType type) override;
+    void initialize() override;
+    void progression(ProgressionStatus status, std::string_view name) override;
+    void design(std::string_view eventName) override;
+    void configure(std::string_view appToken, std::string_view environment, bool allowSuppressLog) override;
+    void setLogLevel(std::string_view level) override;
+    void setSendInBackground(bool on) override;
+    void start() override;
+    void open(std::string_view address) override;
+    void sceneLoaded(std::string_view name) override;
+
+private:
+    Trace& trace_;
+    bool echo_ = false;
+};
+
+} // namespace eng

@@ -1,0 +1,143 @@
+#pragma once
+// Timed routines: C++20 coroutines owned by the component they run on. A routine returned by an
+// operation does not run until it is started; starting it runs it at once up to its first wait. The
+// engine resumes it in the routine phase of a frame once its wait is over.
+//
+//   eng::Routine GameManager::Lose() {
+//       ...
+//       co_await eng::WaitSeconds{0.3f};
+//       ...
+//   }
+//   StartRoutine(GameManager::_instance->Lose());
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace eng {
+
+class Component;
+
+struct WaitSeconds { // game (scaled) seconds
+    float seconds;
+};
+struct WaitRealSeconds { // real seconds, whatever the time scale
+    float seconds;
+};
+struct NextFrame {};
+struct WaitUntil { // checked once a frame
+    std::function<bool()> condition;
+};
+
+// Names a started routine; awaiting it waits for its end.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(uint64_t id) : id_(id) {}
+    bool running() const;
+    uint64_t id() const { return id_; }
+
+private:
+    uint64_t id_ = 0;
+};
+
+enum class WaitKind : uint8_t { None, Frame, GameSeconds, RealSeconds, Until, Routine };
+
+struct WaitState {
+    WaitKind kind = WaitKind::None;
+    int64_t beganFrame = 0;
+    double beganAt = 0; // game or real time when the wait began
+    double seconds = 0;
+    uint64_t routine = 0;
+    std::function<bool()> condition;
+};
+
+class Routine;
+
+namespace detail {
+void beginWait(WaitState& w, WaitKind kind, double seconds);
+// Starts `child` on the component that runs the current routine; returns its id, 0 when it ended at once.
+uint64_t startNested(Routine&& child);
+bool routineRunning(uint64_t id);
+} // namespace detail
+
+class [[nodiscard]] Routine {
+public:
+    struct promise_type {
+        WaitState wait;
+
+        Routine get_return_object() {
+            return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { std::terminate(); }
+
+        struct Suspend {
+            bool ready = false;
+            bool await_ready() const noexcept { return ready; }
+            void await_suspend(std::coroutine_handle<>) const noexcept {}
+            void await_resume() const noexcept {}
+        };
+        Suspend await_transform(WaitSeconds w) {
+            detail::beginWait(wait, WaitKind::GameSeconds, w.seconds);
+            return {};
+        }
+        Suspend await_transform(WaitRealSeconds w) {
+            detail::beginWait(wait, WaitKind::RealSeconds, w.seconds);
+            return {};
+        }
+        Suspend await_transform(NextFrame) {
+            detail::beginWait(wait, WaitKind::Frame, 0);
+            return {};
+        }
+        Suspend await_transform(WaitUntil w) {
+            detail::beginWait(wait, WaitKind::Until, 0);
+            wait.condition = std::move(w.condition);
+            return {};
+        }
+        Suspend await_transform(RoutineHandle h) {
+            if (!h.running()) {
+                return {true};
+            }
+            detail::beginWait(wait, WaitKind::Routine, 0);
+            wait.routine = h.id();
+            return {};
+        }
+        Suspend await_transform(Routine&& child) {
+            return await_transform(RoutineHandle{detail::startNested(std::move(child))});
+        }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            reset();
+            handle_ = std::exchange(o.handle_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() { reset(); }
+
+    explicit operator bool() const { return static_cast<bool>(handle_); }
+    Handle release() { return std::exchange(handle_, {}); }
+
+private:
+    void reset() {
+        if (handle_) {
+            handle_.destroy();
+            handle_ = {};
+        }
+    }
+    Handle handle_{};
+};
+
+} // namespace eng

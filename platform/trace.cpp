@@ -1,0 +1,170 @@
+#include "platform/trace.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "platform/assets.h"
+#include "platform/recording.h"
+
+namespace eng {
+
+const std::string& TraceEvent::field(std::string_view name) const {
+    static const std::string empty;
+    for (const auto& [k, v] : fields) {
+        if (k == name) {
+            return v;
+        }
+    }
+    return empty;
+}
+
+void Trace::add(std::string kind, std::vector<std::pair<std::string, std::string>> fields) {
+    TraceEvent e;
+    if (clock_) {
+        auto [t, frame] = clock_();
+        e.t = t;
+        e.frame = frame;
+    }
+    e.kind = std::move(kind);
+    e.fields = std::move(fields);
+    events_.push_back(std::move(e));
+    if (listener_) {
+        listener_(events_.back());
+    }
+}
+
+std::vector<const TraceEvent*> Trace::ofKind(std::string_view kind) const {
+    std::vector<const TraceEvent*> out;
+    for (const auto& e : events_) {
+        if (e.kind == kind) {
+            out.push_back(&e);
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> Trace::texts(std::string_view kind, std::string_view field) const {
+    std::vector<std::string> out;
+    for (const auto& e : events_) {
+        if (e.kind == kind) {
+            out.push_back(e.field(field));
+        }
+    }
+    return out;
+}
+
+int Trace::count(std::string_view kind, std::string_view field, std::string_view value) const {
+    int n = 0;
+    for (const auto& e : events_) {
+        if (e.kind == kind && e.field(field) == value) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+std::string Trace::toJsonLine(const TraceEvent& e) {
+    // t with four decimals, written by hand so it reads the same on every machine
+    char t[48];
+    std::snprintf(t, sizeof t, "%.4f", e.t);
+    std::string out = std::string("{\"t\":") + t + ",\"frame\":" + std::to_string(e.frame) +
+                      ",\"kind\":" + nlohmann::json(e.kind).dump();
+    for (const auto& [k, v] : e.fields) {
+        out += "," + nlohmann::json(k).dump() + ":";
+        if (k == "volume") {
+            out += v; // a number
+        } else {
+            out += nlohmann::json(v).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        }
+    }
+    out += "}";
+    return out;
+}
+
+// ---------------------------------------------------------------- recording services
+
+const char* hapticName(HapticType t) {
+    switch (t) {
+    case HapticType::LightImpact:
+        return "LightImpact";
+    case HapticType::MediumImpact:
+        return "MediumImpact";
+    case HapticType::HeavyImpact:
+        return "HeavyImpact";
+    case HapticType::SoftImpact:
+        return "SoftImpact";
+    case HapticType::Success:
+        return "Success";
+    case HapticType::Failure:
+        return "Failure";
+    }
+    return "?";
+}
+
+const char* progressionName(ProgressionStatus s) {
+    switch (s) {
+    case ProgressionStatus::Start:
+        return "Start";
+    case ProgressionStatus::Complete:
+        return "Complete";
+    case ProgressionStatus::Fail:
+        return "Fail";
+    }
+    return "?";
+}
+
+void RecordingServices::log(std::string_view text) {
+    if (echo_) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    }
+    trace_.add("log", {{"text", std::string(text)}});
+}
+
+void RecordingServices::playOneShot(const AudioClip& clip, float volume) {
+    char v[32];
+    std::snprintf(v, sizeof v, "%g", static_cast<double>(volume));
+    trace_.add("sound", {{"clip", clip.name}, {"volume", v}});
+}
+
+void RecordingServices::pulse(HapticType type) {
+    trace_.add("haptic", {{"type", hapticName(type)}});
+}
+void RecordingServices::initialize() {
+    trace_.add("analytics", {{"type", "init"}});
+}
+
+void RecordingServices::progression(ProgressionStatus status, std::string_view name) {
+    trace_.add("analytics",
+               {{"type", "progression"}, {"status", progressionName(status)}, {"name", std::string(name)}});
+}
+
+void RecordingServices::design(std::string_view eventName) {
+    trace_.add("analytics", {{"type", "design"}, {"name", std::string(eventName)}});
+}
+
+void RecordingServices::configure(std::string_view /*appToken*/, std::string_view environment,
+                                  bool allowSuppressLog) {
+    trace_.add("attribution", {{"step", "configure"},
+                               {"environment", std::string(environment)},
+                               {"allowSuppressLog", allowSuppressLog ? "true" : "false"}});
+}
+
+void RecordingServices::setLogLevel(std::string_view level) {
+    trace_.add("attribution", {{"step", "logLevel"}, {"level", std::string(level)}});
+}
+
+void RecordingServices::setSendInBackground(bool on) {
+    trace_.add("attribution", {{"step", "sendInBackground"}, {"on", on ? "true" : "false"}});
+}
+
+void RecordingServices::start() {
+    trace_.add("attribution", {{"step", "start"}});
+}
+void RecordingServices::open(std::string_view address) {
+    trace_.add("url", {{"address", std::string(address)}});
+}
+void RecordingServices::sceneLoaded(std::string_view name) {
+    trace_.add("scene", {{"name", std::string(name)}});
+}
+
+} // namespace eng

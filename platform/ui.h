@@ -1,0 +1,71 @@
+#pragma once
+// Interface records: canvases, labels, images, buttons and sliders. A UI element sits at a rectangle
+// of its canvas in reference pixels (1080 x 1920, origin at the centre, y upward); a label that is not
+// under a canvas is a label in the world, placed by its object.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace eng {
+
+class Canvas : public ComponentOf<Canvas> {
+public:
+    float scaleFactor = 1.0f; // reference pixels to screen pixels
+    int sortOrder = 0;
+};
+
+struct UiRect {
+    Vec2 center; // relative to the parent element (or the canvas centre)
+    Vec2 size{100, 100};
+};
+
+enum class TextAlign { Center, Left, Right };
+
+class Text : public ComponentOf<Text> {
+public:
+    std::string text;
+    float fontSize = 48; // reference pixels, or board units * 100 for a label in the world
+    Color color{1, 1, 1, 1};
+    TextAlign align = TextAlign::Center;
+    UiRect rect;
+};
+
+class Image : public ComponentOf<Image> {
+public:
+    Color color{1, 1, 1, 1}; // tint
+    float fillAmount = 1.0f;
+    float cornerRadius = 0; // reference pixels
+    UiRect rect;
+};
+
+class Button : public ComponentOf<Button> {
+public:
+    bool interactable = true;
+    UiRect rect;
+    std::vector<std::function<void()>> onClick;
+    void AddListener(std::function<void()> f) { onClick.push_back(std::move(f)); }
+    void Click(); // what a press on the button does
+};
+
+class Slider : public ComponentOf<Slider> {
+public:
+    float minValue = 0;
+    float maxValue = 1;
+    bool wholeNumbers = false;
+    UiRect rect;
+    std::vector<std::function<void(float)>> onValueChanged;
+
+    float value() const { return value_; }
+    // Clamps to the range (and to whole numbers when asked); notifies only when the value changes.
+    void setValue(float v);
+    void AddListener(std::function<void(float)> f) { onValueChanged.push_back(std::move(f)); }
+
+private:
+    float value_ = 0;
+};
+
+} // namespace eng

@@ -1,0 +1,43 @@
+# Runs the program's headless face the way a tool or a bug report would.
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+file(WRITE "${WORK}/input.txt" "# a swipe up\n0.5 down 540 600\n0.55 move 540 800\n0.6 up 540 800\n")
+execute_process(COMMAND "${EXE}" --headless --data-dir "${WORK}/data" --input "${WORK}/input.txt" --seconds 2
+                        --trace "${WORK}/trace.jsonl" --state "${WORK}/state.json" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "headless run failed: ${rc}")
+endif()
+foreach(f trace.jsonl state.json)
+  if(NOT EXISTS "${WORK}/${f}")
+    message(FATAL_ERROR "${f} was not written")
+  endif()
+endforeach()
+file(READ "${WORK}/state.json" state)
+string(JSON frame GET "${state}" frame)
+if(NOT frame EQUAL 120)
+  message(FATAL_ERROR "expected 120 frames in the state, got ${frame}")
+endif()
+
+# A malformed line is one message naming the file and line, exit code 2, and nothing runs.
+file(WRITE "${WORK}/bad.txt" "0.1 down 1 2\n0.2 jump 3 4\n")
+execute_process(COMMAND "${EXE}" --headless --data-dir "${WORK}/data2" --input "${WORK}/bad.txt"
+                        --trace "${WORK}/bad-trace.jsonl" RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "bad.txt:2: unknown event 'jump'")
+  message(FATAL_ERROR "a bad input line gave rc=${rc} err=${err}")
+endif()
+if(EXISTS "${WORK}/bad-trace.jsonl")
+  message(FATAL_ERROR "a bad input script still ran")
+endif()
+
+# An unknown option is exit code 2.
+execute_process(COMMAND "${EXE}" --headless --data-dir "${WORK}/data" --no-such-option RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 2)
+  message(FATAL_ERROR "an unknown option gave rc=${rc}")
+endif()
+
+# A data folder that cannot be made is exit code 2.
+file(WRITE "${WORK}/a-file" "x")
+execute_process(COMMAND "${EXE}" --headless --data-dir "${WORK}/a-file/sub" --frames 1 RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "data folder")
+  message(FATAL_ERROR "an unusable data folder gave rc=${rc} err=${err}")
+endif()
