@@ -12,7 +12,9 @@ namespace eng {
 namespace {
 Engine* gCurrent = nullptr;
 uint64_t gNextSerial = 1; // never reused in the process, so old references never alias new targets
-constexpr double kTimeEpsilon = 1e-9;
+// Delays are floats: 0.1f is a little more than six frames of 1/60 s add up to. A microsecond of slack
+// lets a wait end in the frame a player would expect, and is far below a frame.
+constexpr double kTimeEpsilon = 1e-6;
 } // namespace
 
 struct Engine::Scheduled {
@@ -138,6 +140,10 @@ void Component::CancelInvoke(std::string_view name) {
     engine().CancelInvoke(*this, name);
 }
 
+bool Input::GetKeyDown(std::string_view key) const {
+    return std::find(frame_.keysPressed.begin(), frame_.keysPressed.end(), key) != frame_.keysPressed.end();
+}
+
 // ---------------------------------------------------------------- engine
 
 Engine::Engine(Services services, Prefs prefs, Resources resources, EngineConfig config)
@@ -148,17 +154,25 @@ Engine::Engine(Services services, Prefs prefs, Resources resources, EngineConfig
 }
 
 Engine::~Engine() {
+    // Roots first, as references: destroying a root frees its children, which the list also holds.
+    std::vector<ObjectRef> roots;
+    for (GameObject* o : allObjects()) {
+        if (o->transform().parent() == nullptr) {
+            roots.emplace_back(o);
+        }
+    }
+    for (ObjectRef& r : roots) {
+        if (GameObject* o = r.get()) {
+            destroyNow(*o);
+        }
+    }
+    // whatever is left (a routine started by a destroy step) goes without running on
     for (auto& s : scheduled_) {
         if (s.handle) {
             s.handle.destroy();
         }
     }
     scheduled_.clear();
-    for (GameObject* o : allObjects()) {
-        if (o->transform().parent() == nullptr && resolveObject(o->slot_, o->serial_) != nullptr) {
-            destroyNow(*o);
-        }
-    }
     objects_.clear();
     physics_.reset();
     if (gCurrent == this) {
@@ -252,7 +266,8 @@ void Engine::attachComponent(GameObject& obj, std::unique_ptr<Component> c) {
 }
 
 void Engine::wake(Component& c) {
-    if (c.woken_ || c.destroyed_) {
+    // an object switched off by an earlier wake step wakes the rest when it is switched on again
+    if (c.woken_ || c.destroyed_ || !c.owner_->activeInHierarchy()) {
         return;
     }
     c.woken_ = true;
@@ -292,12 +307,19 @@ void Engine::activationChanged(GameObject& obj, bool wasActiveInHierarchy) {
         }
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
+            if (o->activeInHierarchy() != now) {
+                break; // a step of an earlier component switched the object back
+            }
             if (c.destroyed_) {
                 continue;
             }
             if (now) {
                 if (!c.woken_) {
-                    wake(c);
+                    if (building_) {
+                        buildWakeQueue_.push_back(&c); // woken with the rest of the scene
+                    } else {
+                        wake(c);
+                    }
                 } else if (c.enabled_ && !c.notifiedEnabled_) {
                     c.notifiedEnabled_ = true;
                     c.onEnable();
@@ -497,18 +519,38 @@ void Engine::resume(size_t index) {
     runningStack_.push_back(id);
     h.resume();
     runningStack_.pop_back();
+    const bool finished = h.done();
     // the list may have grown (and moved) while the routine ran: find the entry again
     for (size_t i = index; i < scheduled_.size(); ++i) {
         Scheduled& s = scheduled_[i];
         if (s.id != id) {
             continue;
         }
-        if (h.done() || s.stopRequested) {
+        if (finished || s.stopRequested) {
             h.destroy();
             s.handle = {};
             s.done = true;
         }
-        return;
+        break;
+    }
+    if (finished) {
+        resumeWaitersOf(id);
+    }
+}
+
+void Engine::resumeWaitersOf(uint64_t id) {
+    // A routine that waits for another one goes on as soon as that one has returned, in the same
+    // frame. (One that was stopped releases its waiters in the next routine phase instead.)
+    for (size_t i = 0; i < scheduled_.size(); ++i) {
+        const Scheduled& s = scheduled_[i];
+        if (s.kind != Scheduled::Kind::Routine || s.done || !s.handle ||
+            std::find(runningStack_.begin(), runningStack_.end(), s.id) != runningStack_.end()) {
+            continue;
+        }
+        const WaitState& w = s.handle.promise().wait;
+        if (w.kind == WaitKind::Routine && w.routine == id) {
+            resume(i);
+        }
     }
 }
 
@@ -595,8 +637,8 @@ void Engine::runRoutines() {
         if (scheduled_[i].kind == Scheduled::Kind::Call) {
             scheduled_[i].done = true;
             Component* target = scheduled_[i].owner.get();
-            auto call = scheduled_[i].call; // the list may move while the call runs
-            if (target != nullptr && !target->destroyed_) {
+            auto call = std::move(scheduled_[i].call); // the list may move while the call runs
+            if (target != nullptr && !target->destroyed_ && call) {
                 call(*target);
             }
         } else {
@@ -622,7 +664,8 @@ void Engine::frame(double realDeltaSeconds, const InputFrame& input) {
     input_.frame_ = input;
     runStarts();
 
-    fixedAccumulator_ += std::min<double>(time_.deltaTime, Time::kMaxStepsPerFrame);
+    // a stall runs at most 0.333 s of fixed steps and drops the rest, so it never spirals
+    fixedAccumulator_ = std::min(fixedAccumulator_ + time_.deltaTime, Time::kMaxStepsPerFrame);
     const float frameDelta = time_.deltaTime;
     while (fixedAccumulator_ + kTimeEpsilon >= Time::kFixedStep) {
         fixedAccumulator_ -= Time::kFixedStep;
@@ -639,26 +682,26 @@ void Engine::frame(double realDeltaSeconds, const InputFrame& input) {
     runDestructions();
 }
 
-namespace {
-bool pendingDestroyInHierarchy(const GameObject& o) {
+bool Engine::destructionDue(const GameObject& o) const {
+    // an object asked to go with a delay works on until the delay has run out
     for (const GameObject* p = &o; p != nullptr; p = p->transform().parent()) {
-        if (p->destroyRequested()) {
+        if (p->destroyAt_ >= 0 && time_.time + kTimeEpsilon >= p->destroyAt_) {
             return true;
         }
     }
     return false;
 }
-bool steppable(const Component* c) {
-    return c != nullptr && c->started() && c->enabled() && c->gameObject().isLive() &&
-           !pendingDestroyInHierarchy(c->gameObject());
+
+bool Engine::steppable(const Component* c) const {
+    return c != nullptr && c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->isLive() &&
+           !destructionDue(*c->owner_);
 }
-} // namespace
 
 void Engine::runStarts() {
     for (size_t i = 0; i < byCreation_.size(); ++i) {
         Component* c = byCreation_[i];
         if (c == nullptr || c->started_ || c->destroyed_ || !c->woken_ || !c->enabled_ ||
-            !c->owner_->isLive() || pendingDestroyInHierarchy(*c->owner_)) {
+            !c->owner_->isLive() || destructionDue(*c->owner_)) {
             continue;
         }
         c->started_ = true;
@@ -669,7 +712,7 @@ void Engine::runStarts() {
 void Engine::runFixedStep() {
     for (size_t i = 0; i < byCreation_.size(); ++i) {
         Component* c = byCreation_[i];
-        if (steppable(c) && !c->destroyed_) {
+        if (steppable(c)) {
             c->fixedUpdate();
         }
     }
@@ -679,7 +722,7 @@ void Engine::runFixedStep() {
 void Engine::runUpdates() {
     for (size_t i = 0; i < byCreation_.size(); ++i) {
         Component* c = byCreation_[i];
-        if (steppable(c) && !c->destroyed_) {
+        if (steppable(c)) {
             c->update();
         }
     }
@@ -756,19 +799,22 @@ void Engine::runDestructions() {
     }
     pendingComponentDestroy_.clear();
 
-    // A copy of the list: destroying a parent also takes children that may be listed too.
+    // A copy of the list, as references: destroying a parent also takes children that may be listed
+    // too. The scratch list keeps its capacity, so a frame with a delayed destruction pending
+    // allocates nothing.
     if (!pendingDestroy_.empty()) {
-        std::vector<ObjectRef> due;
+        dueScratch_.clear();
         for (GameObject* o : pendingDestroy_) {
             if (time_.time + kTimeEpsilon >= o->destroyAt_) {
-                due.emplace_back(o);
+                dueScratch_.emplace_back(o);
             }
         }
-        for (ObjectRef& r : due) {
+        for (ObjectRef& r : dueScratch_) {
             if (GameObject* o = r.get()) {
                 destroyNow(*o);
             }
         }
+        dueScratch_.clear();
     }
     if (creationHoles_) {
         std::erase(byCreation_, nullptr);

@@ -189,6 +189,8 @@ private:
     void runUpdates();
     void runRoutines();
     void runDestructions();
+    bool destructionDue(const GameObject& obj) const;
+    bool steppable(const Component* c) const;
     void destroyNow(GameObject& obj);
     void destroyComponentNow(Component& c);
     void wake(Component& c);
@@ -196,6 +198,7 @@ private:
     void stopRoutinesOf(const Component& c);
     bool waitOver(const Scheduled& s) const;
     void resume(size_t index);
+    void resumeWaitersOf(uint64_t id);
     GameObject& newObject(std::string name, GameObject* parent, bool isTemplate);
     GameObject& cloneHierarchy(const GameObject& original, GameObject* parent);
     void wakeHierarchy(GameObject& root);
@@ -234,6 +237,7 @@ private:
     std::vector<Component*> byCreation_; // nullptr where a component was removed; compacted at frame end
     bool creationHoles_ = false;
     std::vector<GameObject*> pendingDestroy_;
+    std::vector<ObjectRef> dueScratch_;
     uint64_t nextOrder_ = 1;
 
     std::vector<Scheduled> scheduled_;
