@@ -3,25 +3,115 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "game/board/FoodManager.h"
+#include "game/board/VQBlock.h"
+#include "game/flow/GameManager.h"
+#include "game/shell/VQSettings.h"
+#include "game/train/SnakeManager.h"
+#include "game/train/VQWagon.h"
+#include "platform/physics.h"
+
 namespace app {
 
 namespace {
+using Json = nlohmann::ordered_json;
+
 // Rounded to 4 decimals so that the file reads the same on every machine.
 double tidy(double v) {
     return std::round(v * 10000.0) / 10000.0;
 }
+Json point(eng::Vec3 p) {
+    return Json::array({tidy(p.x), tidy(p.y)});
+}
+
+const char* stateName(Plinthar::GameManager::GameState s) {
+    using S = Plinthar::GameManager::GameState;
+    switch (s) {
+    case S::Paused:
+        return "Paused";
+    case S::Started:
+        return "Started";
+    case S::Idle:
+        return "Idle";
+    case S::GameOver:
+        return "GameOver";
+    case S::GameWin:
+        return "GameWin";
+    }
+    return "Paused";
+}
+
+Json controller(const Plinthar::GameManager& gm) {
+    return {{"level", gm.level},
+            {"levelIndex", gm.levelIndex},
+            {"levelTarget", gm.levelTarget},
+            {"gameState", stateName(gm.gameState)},
+            {"matchEnded", gm.matchEnded},
+            {"highestNum", gm.highestNum},
+            {"limitX", tidy(gm.limitX)},
+            {"limitY", tidy(gm.limitY)}};
+}
+
+Json train(const Plinthar::SnakeManager& sm) {
+    Json body = Json::array();
+    for (const auto& part : sm.snakeBody) {
+        if (const eng::GameObject* o = part.get()) {
+            const auto* w = o->getComponent<Plinthar::VQWagon>();
+            body.push_back(w != nullptr ? w->value : 0);
+        }
+    }
+    Json position = Json::array({0.0, 0.0});
+    if (!sm.snakeBody.empty() && sm.snakeBody.front()) {
+        position = point(sm.snakeBody.front()->transform().position());
+    }
+    return {{"position", position},
+            {"rotateTarget", tidy(sm.rotateTarget)},
+            {"currentDirection", Plinthar::SnakeManager::directionName(sm.currentDirection)},
+            {"body", body},
+            {"queued", sm.partsToSpawn.size()},
+            {"recordedPoses", sm.markerList.size()}};
+}
+
+Json blocks(eng::Engine& engine) {
+    Json list = Json::array();
+    // every block of the scene, also those the win has hidden
+    for (eng::GameObject* o : engine.allObjects()) {
+        const auto* f = o->isTemplate() ? nullptr : o->getComponent<Plinthar::FoodManager>();
+        const auto* v = o->getComponent<Plinthar::VQBlock>();
+        if (f == nullptr || v == nullptr) {
+            continue;
+        }
+        list.push_back({{"index", f->index},
+                        {"position", point(o->transform().position())},
+                        {"value", v->value},
+                        {"eaten", f->eaten},
+                        {"active", o->activeInHierarchy()}});
+    }
+    return list;
+}
 } // namespace
 
 std::string stateJson(eng::Engine& engine) {
-    nlohmann::ordered_json j;
+    Json j;
     j["t"] = tidy(engine.time().time);
     j["frame"] = engine.time().frameCount;
-    nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
+    Json prefs = Json::object();
     for (const auto& [k, v] : engine.prefs().all()) {
         prefs[k] = v;
     }
     j["prefs"] = prefs;
+    if (const auto* gm = Plinthar::GameManager::_instance.get()) {
+        j["controller"] = controller(*gm);
+    }
+    if (const auto* sm = engine.FindObjectOfType<Plinthar::SnakeManager>()) {
+        j["train"] = train(*sm);
+    }
+    Json b = blocks(engine);
+    if (!b.empty()) {
+        j["blocks"] = b;
+    }
     j["audio"] = {{"volume", tidy(engine.audioVolume())}};
+    j["vibrationsEnabled"] = Plinthar::VQSettings::VibrationsEnabled;
     return j.dump();
 }
 

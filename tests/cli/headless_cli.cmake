@@ -7,7 +7,7 @@ execute_process(COMMAND "${EXE}" --headless --data-dir "${WORK}/data" --input "$
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "headless run failed: ${rc}")
 endif()
-foreach(f trace.jsonl state.json)
+foreach(f trace.jsonl state.json data/prefs.json)
   if(NOT EXISTS "${WORK}/${f}")
     message(FATAL_ERROR "${f} was not written")
   endif()

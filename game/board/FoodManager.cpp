@@ -1,0 +1,107 @@
+#include "game/board/FoodManager.h"
+
+#include <algorithm>
+
+#include "game/board/VQBlock.h"
+#include "game/flow/GameManager.h"
+#include "game/train/EatStat.h"
+#include "game/train/VQTrain.h"
+#include "platform/animator.h"
+#include "platform/engine.h"
+#include "platform/physics.h"
+
+namespace Plinthar {
+
+namespace {
+// The tutorial's phase, read when the first block of level 1 is placed. Until the tutorial is part of
+// the game it reads as its first part.
+int tutorialPart() {
+    return 1;
+}
+
+// Draws a place from the list that differs from the previous one. A list with no other place leaves
+// the block where it is (returns false) instead of drawing forever.
+bool drawPlace(eng::Random& random, const std::vector<eng::Vec2>& places, eng::Vec2& previous,
+               eng::Vec2& out) {
+    bool another = std::any_of(places.begin(), places.end(), [&](eng::Vec2 p) { return !(p == previous); });
+    if (!another) {
+        return false;
+    }
+    const int n = static_cast<int>(places.size());
+    int i = random.range(0, n);
+    while (places[static_cast<size_t>(i)] == previous) {
+        i = random.range(0, n);
+    }
+    out = places[static_cast<size_t>(i)];
+    previous = out;
+    return true;
+}
+} // namespace
+
+void FoodManager::RandomPosition() {
+    GameManager* gm = GameManager::_instance.get();
+    const int32_t level = engine().prefs().GetInt("LEVEL", 1);
+    eng::Vec2 place;
+    if (level != 1 && gm != nullptr) {
+        if (index == 0 && drawPlace(engine().random(), gm->food1Pos, gm->prevPosFood1, place)) {
+            transform().setPosition({place.x, place.y, 0});
+        } else if (index == 1 && drawPlace(engine().random(), gm->food2Pos, gm->prevPosFood2, place)) {
+            transform().setPosition({place.x, place.y, 0});
+        }
+    } else if (level == 1 && index == 0) {
+        const int part = tutorialPart();
+        if (part == 1 && onboardingCollected == 0) {
+            onboardingCollected = 1;
+            transform().setPosition({0, 5, 0});
+        } else if (part > 1 && onboardingCollected == 1) {
+            onboardingCollected = 2;
+            transform().setPosition({3, 5, 3});
+        }
+    }
+    if (eng::Animator* a = thisAnimatior.get()) {
+        a->Play("Spawn");
+    }
+    if (VQBlock* block = gameObject().getComponent<VQBlock>()) {
+        block->SetValue();
+    }
+    eaten = false;
+}
+
+void FoodManager::update() {
+    if (eaten) {
+        RandomPosition();
+    }
+    if (timeLeftDespawn <= 0 && !isDespawning) {
+        isDespawning = true;
+        StartRoutine(DespawnFood());
+        return;
+    }
+    timeLeftDespawn -= engine().time().deltaTime;
+    if (timeLeftDespawn <= 0 && !isDespawning) {
+        isDespawning = true;
+        StartRoutine(DespawnFood());
+        timeLeftDespawn = despawnBlock;
+    }
+}
+
+eng::Routine FoodManager::DespawnFood() {
+    isDespawning = true;
+    if (eng::Animator* a = thisAnimatior.get()) {
+        a->Play("Despawn");
+    }
+    co_await eng::WaitSeconds{3.3f};
+    isDespawning = false;
+    timeLeftDespawn = despawnBlock;
+    eaten = true;
+}
+
+void FoodManager::onTrigger(eng::Collider2D& other) {
+    eng::GameObject& o = other.gameObject();
+    // A locomotive that eats marks the block itself as it takes it (so the order of the two contact
+    // handlers does not matter); any other locomotive just sends the block elsewhere.
+    if (o.getComponent<VQTrain>() != nullptr && o.getComponent<EatStat>() == nullptr) {
+        eaten = true;
+    }
+}
+
+} // namespace Plinthar

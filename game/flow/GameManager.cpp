@@ -1,0 +1,359 @@
+#include "game/flow/GameManager.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "game/board/FoodManager.h"
+#include "game/board/VQThemeManager.h"
+#include "game/flow/LevelsData.h"
+#include "game/shell/EventManager.h"
+#include "game/shell/RateGame.h"
+#include "game/shell/feedback.h"
+#include "game/train/SnakeManager.h"
+#include "game/train/VQTrain.h"
+#include "platform/animator.h"
+#include "platform/engine.h"
+#include "platform/numbers.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
+
+namespace Plinthar {
+
+namespace {
+constexpr const char* kLevelKey = "LEVEL";
+constexpr const char* kLevelIndexKey = "LEVELINDEX";
+
+int32_t plusOne(int32_t v) {
+    return v < std::numeric_limits<int32_t>::max() ? v + 1 : v;
+}
+
+void setActive(const eng::ObjectRef& obj, bool on) {
+    if (eng::GameObject* o = obj.get()) {
+        o->setActive(on);
+    }
+}
+} // namespace
+
+void GameManager::awake() {
+    engine().time().targetFrameRate = 60;
+    if (GameManager* live = _instance.get(); live == nullptr) {
+        _instance = this;
+    } else if (live != this) {
+        engine().Destroy(gameObject()); // the wake step still goes on; the destruction comes later
+    }
+    level = engine().prefs().GetInt(kLevelKey, 1);
+    levelIndex = std::max(0, engine().prefs().GetInt(kLevelIndexKey, 0));
+    LoadLevelsData();
+    UpdateLevel(level, levelIndex);
+    // ridersManager: the seat bookkeeping is found here once riders are part of the scene.
+}
+
+void GameManager::start() {
+    LoadLevel();
+}
+
+void GameManager::LoadLevelsData() {
+    std::string text = engine().resources().LoadText("LevelsData/LevelsData").value_or("");
+    engine().Log(text);
+    std::vector<std::string> problems;
+    LevelsData data = LevelsData::FromJson(text, problems);
+    for (const std::string& p : problems) {
+        engine().Log("Level catalogue: " + p + "; the level keeps its default values");
+    }
+    const auto& records = data.levelsData;
+    if (records.empty()) {
+        if (problems.empty()) {
+            engine().Log("Level catalogue: there are no records; the level keeps its default values");
+        }
+        return; // the stored index stays as it is
+    }
+    if (levelIndex > static_cast<int32_t>(records.size()) - 1) {
+        // past the end the game goes on from record 1 (record 0 is the tutorial), or 0 when it is the only
+        // one
+        levelIndex = records.size() > 1 ? 1 : 0;
+        engine().prefs().SetInt(kLevelIndexKey, levelIndex);
+    }
+    const LevelData& record = records[static_cast<size_t>(levelIndex)];
+    const std::string where = "Level catalogue: record " + std::to_string(levelIndex) + ": ";
+    auto problem = [&](const char* member, const std::string& what) {
+        engine().Log(where + member + " " + what);
+    };
+    auto readable = [&](const char* member) {
+        if (record.has(member)) {
+            return true;
+        }
+        bool there = std::find(record.notText.begin(), record.notText.end(), member) != record.notText.end();
+        problem(member, there ? "is not a text; keeping the default" : "is missing; keeping the default");
+        return false;
+    };
+    auto readInt = [&](const char* member, const std::string& text, int32_t& into) {
+        if (!readable(member)) {
+            return;
+        }
+        if (auto v = eng::parseInt(text)) {
+            into = *v;
+        } else {
+            problem(member, "'" + text + "' is not a whole number; keeping " + std::to_string(into));
+        }
+    };
+    auto readFloat = [&](const char* member, const std::string& text, float& into) {
+        if (!readable(member)) {
+            return;
+        }
+        if (auto v = eng::parseFloat(text)) {
+            into = *v;
+        } else {
+            problem(member, "'" + text + "' is not a number; keeping " + eng::formatShortest(into));
+        }
+    };
+
+    readInt("TrainInitValue", record.TrainInitValue, trainInitValue);
+    if (readable("TrainSpawnLocationXY")) {
+        const std::string& xy = record.TrainSpawnLocationXY;
+        size_t comma = xy.find(',');
+        size_t next = comma == std::string::npos ? comma : xy.find(',', comma + 1);
+        auto x = comma == std::string::npos ? std::nullopt : eng::parseFloat(xy.substr(0, comma));
+        auto y = comma == std::string::npos ? std::nullopt
+                                            : eng::parseFloat(xy.substr(comma + 1, next - comma - 1));
+        if (x && y) {
+            trainSpawnLocation = {*x, *y};
+        } else {
+            problem("TrainSpawnLocationXY",
+                    "'" + xy + "' is not two numbers joined by a comma; keeping the default");
+        }
+    }
+    readInt("LevelTarget", record.LevelTarget, levelTarget);
+    readFloat("RotateSpeed", record.RotateSpeed, rotateSpeed);
+    readFloat("PickUpDistance", record.PickUpDistance, pickUpDistance);
+}
+
+void GameManager::UpdateLevel(int32_t newLevel, int32_t newLevelIndex) {
+    level = newLevel;
+    levelIndex = newLevelIndex;
+    engine().prefs().SetInt(kLevelKey, level);
+    engine().prefs().SetInt(kLevelIndexKey, levelIndex);
+    UpdateLevelText(level);
+}
+
+std::string GameManager::levelText_() const {
+    return std::to_string(level);
+}
+
+void GameManager::LoadLevel() {
+    engine().services().analytics->progression(eng::ProgressionStatus::Start, levelText_());
+
+    // The rating prompt: at the level before its first showing, then at every multiple of its frequency,
+    // and only once the level has been on screen for more than 30 seconds.
+    const double sinceLoad = engine().time().timeSinceLevelLoad;
+    int32_t stored = engine().prefs().GetInt(kLevelKey, 1);
+    if (RateGame* rate = RateGame::Instance.get()) {
+        bool show = stored == rate->firstShowIndex - 1 && sinceLoad > 30.0;
+        if (!show && rate->showFrequency > 0) {
+            stored = engine().prefs().GetInt(kLevelKey, 1);
+            show = stored % rate->showFrequency == 0 && sinceLoad > 30.0;
+        }
+        if (show) {
+            rate->ShowRateApp();
+        }
+    }
+
+    matchEnded = false;
+    SetLevelParam();
+    stored = engine().prefs().GetInt(kLevelKey, 1);
+    eng::Vec2 spawnPoint = stored == 2 ? eng::Vec2{0, -5} : trainSpawnLocation;
+    if (VQTrain* t = train.get()) {
+        t->SetPlayerParams(trainInitValue, 0, spawnPoint);
+        t->SpawnPlayer();
+    }
+    gameState = GameState::Started;
+    spawnRiders();
+}
+
+void GameManager::SetLevelParam() {
+    if (VQTrain* t = train.get()) {
+        t->limitX = limitX;
+        t->limitY = limitY;
+        t->pickUpDistance = pickUpDistance;
+        t->rotateSpeed = rotateSpeed;
+    }
+    UpdateLevelText(level);
+    SetLevelTarget(levelTarget);
+}
+
+void GameManager::UpdateLevelText(int32_t newLevel) {
+    level = newLevel;
+    if (eng::Text* label = levelText.get()) {
+        label->text = "LEVEL " + std::to_string(level);
+    }
+}
+
+void GameManager::SetLevelTarget(int32_t newLevelTarget) {
+    levelTarget = newLevelTarget;
+    if (eng::Text* label = levelTargetText.get()) {
+        label->text = std::to_string(levelTarget);
+    }
+    if (eng::Image* icon = levelTargetIcon.get()) {
+        if (VQThemeManager* themes = VQThemeManager::_instance.get()) {
+            icon->color = themes->GetColorFromValue(levelTarget);
+        }
+    }
+}
+
+void GameManager::RestartLevel() {
+    engine().Log("RESTART!");
+    engine().LoadScene(engine().activeSceneName());
+}
+
+void GameManager::NextLevel() {
+    UpdateLevel(plusOne(level), plusOne(levelIndex));
+    engine().LoadScene(engine().activeSceneName()); // the next scene's controller wraps the index
+}
+
+void GameManager::Skip() {
+    engine().Log("SKIP!");
+    RestartLevel();
+}
+
+void GameManager::PauseGame() {
+    if (GameManager* gm = _instance.get()) {
+        gm->gameState = GameState::Paused;
+    }
+}
+
+void GameManager::ContinueGame() {
+    engine().time().timeScale = 1;
+    if (GameManager* gm = _instance.get()) {
+        gm->gameState = GameState::Started;
+    }
+}
+
+void GameManager::HideObjects() {
+    obstacles.clear();
+    food.clear();
+    // Obstacles join here once they are part of the scene.
+    for (FoodManager* f : engine().FindObjectsOfType<FoodManager>()) {
+        food.emplace_back(f);
+    }
+    for (auto& f : food) {
+        if (FoodManager* block = f.get()) {
+            block->gameObject().setActive(false);
+        }
+    }
+}
+
+void GameManager::ValidateObstaclePos(eng::ObjectRef /*obj*/) {}
+
+void GameManager::spawnRiders() {
+    // Waiting riders stand beside the obstacles; both join the scene in a later step of the game.
+}
+
+eng::Routine GameManager::Win() {
+    if (gameState == GameState::Paused) {
+        co_return;
+    }
+    if (EventManager* events = EventManager::_instance.get()) {
+        events->LogLevelFinishEvent(levelText_());
+    }
+    engine().Log("WIN!");
+    setActive(canvasGame, false);
+    PauseGame();
+    feedback::pulse(engine(), eng::HapticType::Success);
+    HideObjects();
+    setActive(winEffect, true);
+    co_await eng::WaitSeconds{0.2f};
+    co_await StartRoutine(dropAllPassengers());
+    setActive(canvasWin, true);
+    Invoke("NextLevel", 2.0f);
+    feedback::playOneShot(soundWin);
+    matchEnded = true;
+}
+
+eng::Routine GameManager::Lose() {
+    if (gameState == GameState::Paused) {
+        co_return;
+    }
+    if (EventManager* events = EventManager::_instance.get()) {
+        events->LogLevelFailEvent(levelText_());
+    }
+    PauseGame();
+    engine().Log("LOSE!");
+    setActive(canvasGame, false);
+    if (VQTrain* t = train.get()) {
+        if (eng::Animator* a = t->thisAnimator.get()) {
+            a->Play("Crash");
+        }
+    }
+    if (SnakeManager* sm = engine().FindObjectOfType<SnakeManager>()) {
+        sm->rotateTarget = -1;
+    }
+    co_await eng::WaitSeconds{0.3f};
+    setActive(canvasLose, true);
+    Invoke("RestartLevel", 3.0f);
+    matchEnded = true;
+    feedback::playOneShot(soundLose);
+}
+
+eng::Routine GameManager::dropAllPassengers() {
+    isDroppingPassengers = true;
+    setActive(directionArrow, false);
+    if (SnakeManager* sm = snakeManager.get();
+        sm != nullptr && sm->currentDirection == SnakeManager::Direction::Down) {
+        eng::Rigidbody2D* head = sm->snakeHead.get();
+        float x = head != nullptr ? head->position().x : 0.0f;
+        if (x > 2) {
+            sm->rotateTarget = 180;
+            sm->currentDirection = SnakeManager::Direction::Left;
+        } else {
+            sm->rotateTarget = 0;
+            sm->currentDirection = SnakeManager::Direction::Right;
+        }
+        if (VQTrain* t = train.get()) {
+            if (eng::Animator* a = t->thisAnimator.get()) {
+                a->Play("Rotate");
+            }
+        }
+        feedback::playOneShot(soundRotate);
+    }
+    co_await eng::WaitSeconds{0.3f};
+    if (SnakeManager* sm = engine().FindObjectOfType<SnakeManager>()) {
+        sm->rotateTarget = 90;
+    }
+    engine().Log("Start Dropping");
+    while (!DropPassengers) {
+        co_await eng::WaitSeconds{engine().time().deltaTime};
+    }
+    // Seated riders get off here one by one once riders are part of the scene.
+    engine().Log("Stop Dropping");
+}
+
+void GameManager::registerCalls(eng::CallTable& t) {
+    t.add("NextLevel", &GameManager::NextLevel);
+    t.add("RestartLevel", &GameManager::RestartLevel);
+    t.add("Skip", &GameManager::Skip);
+}
+
+void GameManager::visitRefs(eng::RefVisitor& v) {
+    v(train);
+    v(levelTargetText);
+    v(levelTargetIcon);
+    v(levelText);
+    v(shiftButton);
+    v(canvasGame);
+    v(canvasLose);
+    v(canvasWin);
+    v(winEffect);
+    v(snakeManager);
+    v(blocksList);
+    v(obstaclesAndBlocks);
+    v(directionArrow);
+    v(ridersManager);
+    v(RidersToSpawn);
+    v(obstacles);
+    v(food);
+    v(ridersWaypoints);
+    v(TrainGame);
+    v(settingsCanvas);
+    v(rateAppCanvas);
+}
+
+} // namespace Plinthar

@@ -1,0 +1,122 @@
+#pragma once
+// The controller of the game scene: level number and catalogue index, the level's parameters, the
+// play state every other component consults, the win and loss sequences, and moving on to the next
+// level or restarting by reloading the scene.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/ref.h"
+#include "platform/routine.h"
+
+namespace eng {
+class Text;
+class Image;
+class Button;
+} // namespace eng
+
+class Obstacle;
+class RidersManager;
+
+namespace Plinthar {
+
+class VQTrain;
+class SnakeManager;
+class FoodManager;
+
+class GameManager : public eng::ComponentOf<GameManager> {
+public:
+    enum class GameState { Paused = 0, Started = 1, Idle = 2, GameOver = 3, GameWin = 4 };
+
+    static inline eng::Ref<GameManager> _instance;
+
+    eng::Ref<VQTrain> train;
+    int32_t trainInitValue = 2;
+    int32_t levelTarget = 16;
+    int32_t level = 1;
+    int32_t levelIndex = 0;
+    float limitX = 0;
+    float limitY = 0;
+    float rotateSpeed = 20;
+    float pickUpDistance = 0.7f;
+    eng::Vec2 trainSpawnLocation;
+    eng::Ref<eng::Text> levelTargetText;
+    eng::Ref<eng::Image> levelTargetIcon;
+    eng::Ref<eng::Text> levelText;
+    eng::Ref<eng::Button> shiftButton;
+    eng::ObjectRef canvasGame;
+    eng::ObjectRef canvasLose;
+    eng::ObjectRef canvasWin;
+    eng::ObjectRef winEffect;
+    eng::ClipRef soundWin;
+    eng::ClipRef soundLose;
+    eng::ClipRef soundPickup;
+    eng::ClipRef soundGrow;
+    eng::ClipRef soundMerge;
+    eng::ClipRef soundRotate;
+    eng::ClipRef soundCrash;
+    eng::ClipRef soundPop;
+    eng::ClipRef soundCoinPickup;
+    eng::Ref<SnakeManager> snakeManager;
+    bool matchEnded = false;
+    GameState gameState = GameState::Paused;
+    std::vector<eng::Ref<FoodManager>> blocksList;
+    int32_t highestNum = 2;
+    std::vector<eng::ObjectRef> obstaclesAndBlocks;
+    std::vector<eng::Vec2> obstacle1Pos;
+    std::vector<eng::Vec2> obstacle2Pos;
+    std::vector<eng::Vec2> food1Pos;
+    eng::Vec2 prevPosFood1;
+    std::vector<eng::Vec2> food2Pos;
+    eng::Vec2 prevPosFood2;
+    eng::ObjectRef directionArrow;
+    bool DropPassengers = false;
+    eng::Ref<RidersManager> ridersManager;
+    eng::ObjectRef RidersToSpawn;
+    bool moveTrainToStation = false;
+    std::vector<eng::Ref<Obstacle>> obstacles;
+    std::vector<eng::Ref<FoodManager>> food;
+    int32_t ridersToSpawnPerLevel = 0;
+    std::vector<eng::ObjectRef> ridersWaypoints;
+    eng::ObjectRef TrainGame;
+    bool isDroppingPassengers = false;
+    eng::ObjectRef settingsCanvas;
+    eng::ObjectRef rateAppCanvas;
+    bool MovePassengers = false;
+    int32_t counter = 0;
+
+    void awake() override;
+    void start() override;
+
+    void LoadLevelsData();
+    void UpdateLevel(int32_t newLevel, int32_t newLevelIndex);
+    void LoadLevel();
+    void SetLevelParam();
+    void UpdateLevelText(int32_t newLevel);
+    void SetLevelTarget(int32_t newLevelTarget);
+    void RestartLevel();
+    void NextLevel();
+    void Skip();
+    void PauseGame();
+    void ContinueGame();
+    void HideObjects();
+    void ValidateObstaclePos(eng::ObjectRef obj);
+
+    // The end-of-level sequences; the caller starts them on its own component.
+    eng::Routine Win();
+    eng::Routine Lose();
+    eng::Routine dropAllPassengers();
+
+    void registerCalls(eng::CallTable& t) override;
+    void visitRefs(eng::RefVisitor& v) override;
+
+private:
+    void spawnRiders();
+    // The level number as the player sees it, the progression name of analytics events.
+    std::string levelText_() const;
+};
+
+} // namespace Plinthar

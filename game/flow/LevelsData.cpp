@@ -1,0 +1,65 @@
+#include "game/flow/LevelsData.h"
+
+#include <algorithm>
+
+namespace {
+struct Member {
+    const char* name;
+    std::string LevelData::*field;
+};
+constexpr Member kMembers[] = {
+    {"LevelIndex", &LevelData::LevelIndex},
+    {"TrainSpawnLocationXY", &LevelData::TrainSpawnLocationXY},
+    {"TrainInitValue", &LevelData::TrainInitValue},
+    {"TrainSpeed", &LevelData::TrainSpeed},
+    {"LevelTarget", &LevelData::LevelTarget},
+    {"PickUpDistance", &LevelData::PickUpDistance},
+    {"RotateSpeed", &LevelData::RotateSpeed},
+    {"LimitXY", &LevelData::LimitXY},
+    {"LevelDifficulty", &LevelData::LevelDifficulty},
+};
+} // namespace
+
+bool LevelData::has(const std::string& member) const {
+    return std::find(present.begin(), present.end(), member) != present.end();
+}
+
+LevelsData LevelsData::FromJson(const std::string& text, std::vector<std::string>& problems) {
+    LevelsData out;
+    if (text.empty()) {
+        problems.push_back("the level catalogue is empty");
+        return out;
+    }
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        problems.push_back("the level catalogue is not valid JSON");
+        return out;
+    }
+    if (!j.is_object() || !j.contains("levelsData") || !j["levelsData"].is_array()) {
+        problems.push_back("the level catalogue has no \"levelsData\" array");
+        return out;
+    }
+    const auto& records = j["levelsData"];
+    for (size_t i = 0; i < records.size(); ++i) {
+        LevelData d;
+        const auto& r = records[i];
+        if (!r.is_object()) {
+            out.levelsData.push_back(d); // every member missing
+            continue;
+        }
+        for (const Member& m : kMembers) {
+            auto it = r.find(m.name);
+            if (it == r.end()) {
+                continue;
+            }
+            if (!it->is_string()) {
+                d.notText.emplace_back(m.name);
+                continue;
+            }
+            d.*m.field = it->get<std::string>();
+            d.present.emplace_back(m.name);
+        }
+        out.levelsData.push_back(std::move(d));
+    }
+    return out;
+}

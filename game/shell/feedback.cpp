@@ -1,0 +1,26 @@
+#include "game/shell/feedback.h"
+
+#include "game/shell/VQAudioPlayer.h"
+#include "game/shell/VQSettings.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+
+namespace feedback {
+
+void playOneShot(const eng::ClipRef& clip) {
+    Plinthar::VQAudioPlayer* player = Plinthar::VQAudioPlayer::Instance.get();
+    if (player == nullptr) {
+        return;
+    }
+    if (eng::AudioSource* source = player->audioSource.get()) {
+        source->PlayOneShot(clip);
+    }
+}
+
+void pulse(eng::Engine& engine, eng::HapticType type) {
+    if (Plinthar::VQSettings::VibrationsEnabled) {
+        engine.services().haptics->pulse(type);
+    }
+}
+
+} // namespace feedback

@@ -1,0 +1,60 @@
+#include "game/train/EatStat.h"
+
+#include "game/board/FoodManager.h"
+#include "game/board/VQBlock.h"
+#include "game/flow/GameManager.h"
+#include "game/shell/feedback.h"
+#include "game/train/EatingSnakeManager.h"
+#include "game/train/SnakeManager.h"
+#include "game/train/VQTrain.h"
+#include "game/train/VQWagon.h"
+#include "platform/engine.h"
+#include "platform/physics.h"
+
+namespace Plinthar {
+
+void EatStat::awake() {
+    eatingSM = gameObject().getComponentInParent<EatingSnakeManager>();
+}
+
+void EatStat::onTrigger(eng::Collider2D& other) {
+    eng::GameObject& touched = other.gameObject();
+    GameManager* gm = GameManager::_instance.get();
+    const bool started = gm != nullptr && gm->gameState == GameManager::GameState::Started;
+    const bool paused = gm != nullptr && gm->gameState == GameManager::GameState::Paused;
+
+    // Food: only the locomotive eats. It marks the block eaten itself before growing, so one placement
+    // feeds the train once whichever contact handler runs first.
+    if (FoodManager* food = touched.getComponent<FoodManager>();
+        food != nullptr && !food->eaten && gameObject().getComponent<VQTrain>() != nullptr) {
+        food->eaten = true;
+        if (VQBlock* block = touched.getComponent<VQBlock>(); block != nullptr && eatingSM) {
+            eatingSM->Grow(*block);
+        }
+    }
+    if (touched.getComponent<EatStat>() != nullptr && eatingSM && eatingSM->canDie) {
+        eatingSM->snakeDead = true;
+    }
+    // Obstacles end the level here too, once they are part of the board.
+    if (touched.getComponent<VQWagon>() != nullptr && engine().time().timeSinceLevelLoad > 5.0 &&
+        gm != nullptr) {
+        if (started) {
+            feedback::playOneShot(gm->soundCrash);
+        }
+        StartRoutine(gm->Lose()); // does nothing unless the level is under way
+    }
+    if (touched.compareTag("MoveLeft") && paused) {
+        engine().Log("Move Left");
+        if (SnakeManager* sm = engine().FindObjectOfType<SnakeManager>()) {
+            sm->rotateTarget = 180;
+        }
+    }
+    if (touched.compareTag("MoveStop") && paused) {
+        engine().Log("MoveStop");
+        if (GameManager* first = engine().FindObjectOfType<GameManager>()) {
+            first->DropPassengers = true;
+        }
+    }
+}
+
+} // namespace Plinthar

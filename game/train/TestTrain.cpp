@@ -1,0 +1,4 @@
+#include "game/train/TestTrain.h"
+
+void TestTrain::start() {}
+void TestTrain::update() {}
