@@ -135,6 +135,14 @@ GameObject* Transform::find(std::string_view path) const {
 }
 
 void Transform::setParent(GameObject* newParent, bool keepWorld) {
+    // under itself or its own descendant the hierarchy would be a loop that every walk up hangs in
+    for (GameObject* p = newParent; p != nullptr; p = p->transform().parent()) {
+        if (p == owner_) {
+            owner_->engine().Log("Cannot put '" + owner_->name() + "' under '" + newParent->name() +
+                                 "': it is the object itself or one of its children");
+            return;
+        }
+    }
     Vec3 worldPos = position();
     Quat worldRot = rotation();
     Vec3 worldScale = lossyScale();

@@ -34,10 +34,13 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return serial_ == o.serial_; }
     bool refersTo(const Component* c) const {
+        if (c == nullptr) {
+            return false;
+        }
         uint32_t s = 0;
         uint64_t n = 0;
         detail::componentHandle(c, s, n);
-        return c != nullptr && n == serial_;
+        return n == serial_ && serial_ != 0;
     }
     uint32_t slot() const { return slot_; }
     uint64_t serial() const { return serial_; }
