@@ -1,0 +1,28 @@
+#include "game/shell/VQSettings.h"
+
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/numbers.h"
+
+namespace Plinthar {
+
+void VQSettings::awake() {
+    if (Instance && !Instance.refersTo(this)) {
+        engine().Destroy(gameObject());
+        return;
+    }
+    Instance = this;
+
+    eng::Prefs& prefs = engine().prefs();
+    VibrationsEnabled = prefs.GetInt(kVibrationsKey, 1) != 0;
+    engine().Log("Stored SettingsSoundFx (default 1): " + std::to_string(prefs.GetInt(kSoundFxKey, 1)));
+    // Waking only ever mutes; sound comes back on through the switch.
+    if (prefs.GetInt(kSoundFxKey, 1) != 0) {
+        return;
+    }
+    engine().Log("Global audio volume: " + eng::formatShortest(engine().audioVolume()));
+    engine().setAudioVolume(0);
+}
+
+} // namespace Plinthar
