@@ -1,0 +1,239 @@
+// The game flow played headless: first run, stored progress, the catalogue's wrap and faults,
+// next level, restart and skip, and the settings applied at wake.
+
+#include "scene_fixture.h"
+
+#include <clocale>
+#include <locale>
+
+#include "game/shell/VQSettings.h"
+
+using Plinthar::GameManager;
+
+namespace {
+
+int64_t framesForSeconds(double s) {
+    return static_cast<int64_t>(s * 60 + 0.5);
+}
+
+void writeCatalogue(const std::filesystem::path& resources, const std::string& text) {
+    std::filesystem::create_directories(resources / "LevelsData");
+    std::ofstream(resources / "LevelsData" / "LevelsData.json") << text;
+}
+
+std::string record(const std::string& target, const std::string& spawn = "0,-5",
+                   const std::string& extra = "") {
+    return R"({"LevelIndex":"0","TrainSpawnLocationXY":")" + spawn +
+           R"(","TrainInitValue":"2","LevelTarget":")" + target +
+           R"(","PickUpDistance":"0.7","RotateSpeed":"20")" + extra + "}";
+}
+
+} // namespace
+
+TEST_F(SceneTest, FirstRunShowsLevelOneStoresProgressAndSendsTheStartEvent) {
+    start();
+    EXPECT_EQ(label(gm().levelText), "LEVEL 1");
+    EXPECT_EQ(stored("LEVEL"), 1);
+    EXPECT_EQ(stored("LEVELINDEX"), 0);
+    EXPECT_EQ(gm().gameState, GameManager::GameState::Started);
+    EXPECT_EQ(gm().levelTarget, 4); // the tutorial level
+    EXPECT_EQ(label(gm().levelTargetText), "4");
+    EXPECT_EQ(game->trace().count("analytics", "status", "Start"), 1);
+    EXPECT_EQ(frameOf("analytics", "name", "1"), frameOf("analytics", "status", "Start"));
+    // the whole catalogue is logged once at the load
+    int catalogueLines = 0;
+    for (const auto& l : logs()) {
+        catalogueLines += l.find("\"levelsData\"") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(catalogueLines, 1);
+    // the locomotive stays where the body follower created it and shows the starting value
+    EXPECT_FLOAT_EQ(locoPosition().x, 0);
+    EXPECT_FLOAT_EQ(locoPosition().y, -3);
+    EXPECT_EQ(locomotive().getComponent<Plinthar::VQTrain>()->textNum->text, "2");
+}
+
+TEST_F(SceneTest, TheLevelStartsOnlyOnceTheControllerIsBoundToTheLiveLocomotive) {
+    start();
+    ASSERT_TRUE(gm().train);
+    EXPECT_EQ(&gm().train->gameObject(), &locomotive());
+    EXPECT_TRUE(gm().enabled());
+    // the start's events in order: progression start, then the spawn cue and its pulse
+    std::vector<std::string> kinds;
+    for (const auto& e : game->trace().events()) {
+        if (e.kind == "analytics" && e.field("type") == "progression") {
+            kinds.push_back("start:" + e.field("name"));
+        } else if (e.kind == "sound" || e.kind == "haptic") {
+            kinds.push_back(e.kind + ":" + e.field(e.kind == "sound" ? "clip" : "type"));
+        }
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"start:1", "sound:spawn", "haptic:SoftImpact"}));
+}
+
+TEST_F(SceneTest, AStoredIndexPastTheEndWrapsToOneWhileTheLevelKeepsCounting) {
+    start({{"LEVEL", 33}, {"LEVELINDEX", 32}}); // the catalogue holds 32 records
+    EXPECT_EQ(gm().levelIndex, 1);
+    EXPECT_EQ(stored("LEVELINDEX"), 1);
+    EXPECT_EQ(stored("LEVEL"), 33);
+    EXPECT_EQ(label(gm().levelText), "LEVEL 33");
+    EXPECT_EQ(gm().levelTarget, 8);
+}
+
+TEST_F(SceneTest, NextLevelRestartAndSkipReloadInTheNextFrame) {
+    start({{"LEVEL", 5}, {"LEVELINDEX", 4}});
+    struct Case {
+        const char* operation;
+        std::vector<std::string> lines;
+        int32_t level, index;
+    };
+    for (const Case& c : {Case{"RestartLevel", {"RESTART!"}, 5, 4}, Case{"Skip", {"SKIP!", "RESTART!"}, 5, 4},
+                          Case{"NextLevel", {}, 6, 5}}) {
+        SCOPED_TRACE(c.operation);
+        size_t before = game->trace().events().size();
+        int loadsBefore = game->trace().count("scene", "name", "Game");
+        std::string op = c.operation;
+        if (op == "RestartLevel") {
+            gm().RestartLevel();
+        } else if (op == "Skip") {
+            gm().Skip();
+        } else {
+            gm().NextLevel();
+        }
+        std::vector<std::string> lines;
+        for (size_t i = before; i < game->trace().events().size(); ++i) {
+            if (game->trace().events()[i].kind == "log") {
+                lines.push_back(game->trace().events()[i].field("text"));
+            }
+        }
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(game->trace().count("scene", "name", "Game"), loadsBefore); // not yet
+        EXPECT_EQ(stored("LEVEL"), c.level);
+        EXPECT_EQ(stored("LEVELINDEX"), c.index);
+        game->frame();
+        EXPECT_EQ(game->trace().count("scene", "name", "Game"), loadsBefore + 1);
+        game->runFrames(3);
+        EXPECT_EQ(label(gm().levelText), "LEVEL " + std::to_string(c.level));
+    }
+    // skipping sends no analytics event of its own: only the start events of the three loads and the first
+    EXPECT_EQ(game->trace().count("analytics", "status", "Start"), 4);
+}
+
+TEST_F(SceneTest, StoredLevelTwoHandsTheFixedSpawnPointButLeavesTheLocomotiveWhereItIs) {
+    start({{"LEVEL", 2}, {"LEVELINDEX", 1}});
+    auto* train = locomotive().getComponent<Plinthar::VQTrain>();
+    EXPECT_EQ(train->spawnLocation, (eng::Vec2{0, -5}));
+    EXPECT_FLOAT_EQ(locoPosition().y, -3);
+    EXPECT_FLOAT_EQ(train->limitX, gm().limitX);
+    EXPECT_FLOAT_EQ(train->limitY, gm().limitY);
+}
+
+TEST_F(SceneTest, SoundStoredOffMutesAtWakeAndVibrationsOffSilenceEveryPulse) {
+    start({{"LEVEL", 3}, {"LEVELINDEX", 2}, {"SettingsSoundFx", 0}, {"SettingsVibrations", 0}});
+    EXPECT_FLOAT_EQ(game->engine().audioVolume(), 0.0f);
+    EXPECT_FALSE(Plinthar::VQSettings::VibrationsEnabled);
+    EXPECT_EQ(logCount("Stored SettingsSoundFx (default 1): 0"), 1);
+    EXPECT_EQ(logCount("Global audio volume: 1"), 1);
+    swipe(0, 200);
+    game->runSeconds(4); // drives off the top of the board: a crash, with no pulse
+    EXPECT_EQ(logCount("LOSE!"), 1);
+    EXPECT_EQ(game->trace().ofKind("haptic").size(), 0u);
+    EXPECT_GE(soundCount("crash"), 1); // sounds are still played, at volume 0
+    for (const auto* e : game->trace().ofKind("sound")) {
+        EXPECT_EQ(e->field("volume"), "0");
+    }
+}
+
+TEST_F(SceneTest, CatalogueFaultsKeepTheDefaultsAndSayWhereWithOneLineEach) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string expectedLine; // a part of the one line that names the problem
+        int32_t target;           // levelTarget after the wake
+    };
+    const std::string ok = record("32");
+    const std::vector<Case> cases{
+        {"missing", "", "the level catalogue is empty", 16},
+        {"malformed", "{\"levelsData\": [", "not valid JSON", 16},
+        {"no records", R"({"levelsData": []})", "there are no records", 16},
+        {"missing field",
+         R"({"levelsData": [{"TrainSpawnLocationXY":"0,-5","TrainInitValue":"2"}, )" + ok + "]}",
+         "record 0: LevelTarget is missing", 16},
+        {"not a number", "{\"levelsData\": [" + record("lots") + "," + ok + "]}",
+         "record 0: LevelTarget 'lots'", 16},
+        {"spawn without comma", "{\"levelsData\": [" + record("64", "5") + "," + ok + "]}",
+         "record 0: TrainSpawnLocationXY '5'", 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::path res = dir_ / "res" / c.name;
+        if (std::string(c.name) != "missing") {
+            writeCatalogue(res, c.text);
+        } else {
+            std::filesystem::create_directories(res);
+        }
+        game.reset();
+        std::filesystem::remove(dir_ / "prefs.json");
+        app::GameConfig config;
+        config.resources = res;
+        start({}, config);
+        EXPECT_EQ(gm().levelTarget, c.target);
+        int matching = 0;
+        for (const auto& l : logs()) {
+            matching += l.find(c.expectedLine) != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(matching, 1) << "expected one line with: " << c.expectedLine;
+        // the wake step still went on to its end
+        EXPECT_EQ(label(gm().levelText), "LEVEL 1");
+        EXPECT_EQ(stored("LEVEL"), 1);
+        EXPECT_EQ(gm().gameState, GameManager::GameState::Started);
+    }
+}
+
+TEST_F(SceneTest, SmallCataloguesAndNegativeIndexes) {
+    std::filesystem::path one = dir_ / "one";
+    writeCatalogue(one, "{\"levelsData\": [" + record("8") + "]}");
+    app::GameConfig config;
+    config.resources = one;
+    start({{"LEVEL", 4}, {"LEVELINDEX", 3}}, config);
+    EXPECT_EQ(gm().levelIndex, 0); // one record: wraps to 0, not past the end
+    EXPECT_EQ(stored("LEVELINDEX"), 0);
+    EXPECT_EQ(gm().levelTarget, 8);
+
+    game.reset();
+    std::filesystem::path none = dir_ / "none";
+    writeCatalogue(none, R"({"levelsData": []})");
+    config.resources = none;
+    start({{"LEVEL", 4}, {"LEVELINDEX", 7}}, config);
+    EXPECT_EQ(stored("LEVELINDEX"), 7); // no records: the stored index is left alone
+
+    game.reset();
+    start({{"LEVEL", 4}, {"LEVELINDEX", -3}});
+    EXPECT_EQ(gm().levelIndex, 0);
+    EXPECT_EQ(gm().levelTarget, 4);
+}
+
+// A decimal-comma number format, as a German or French machine has it.
+struct CommaDecimal : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+TEST_F(SceneTest, CatalogueNumbersReadTheSameUnderADecimalCommaLocale) {
+    std::locale before = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+    const char* cLocale = std::setlocale(LC_ALL, "de_DE.UTF-8"); // when the machine has it
+    std::filesystem::path res = dir_ / "res";
+    writeCatalogue(res,
+                   "{\"levelsData\": [" + record("16", "2.5,-3") + "," + record("32", " 1.25 , 4 ") + "]}");
+    app::GameConfig config;
+    config.resources = res;
+    start({}, config);
+    EXPECT_FLOAT_EQ(gm().pickUpDistance, 0.7f);
+    EXPECT_EQ(gm().trainSpawnLocation, (eng::Vec2{2.5f, -3}));
+    game.reset();
+    start({{"LEVEL", 2}, {"LEVELINDEX", 1}}, config);
+    EXPECT_EQ(gm().trainSpawnLocation, (eng::Vec2{1.25f, 4})); // blanks around each number are fine
+    std::locale::global(before);
+    if (cLocale != nullptr) {
+        std::setlocale(LC_ALL, "C");
+    }
+}

@@ -1,0 +1,117 @@
+#pragma once
+// Plays the real game scene headless: a fresh data folder (optionally with stored preferences), the
+// game's frames, and helpers to read what the player would see and what the trace recorded.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/headless.h"
+#include "game/board/FoodManager.h"
+#include "game/board/VQBlock.h"
+#include "game/flow/GameManager.h"
+#include "game/train/EatingSnakeManager.h"
+#include "game/train/SnakeManager.h"
+#include "game/train/VQTrain.h"
+#include "game/train/VQWagon.h"
+#include "platform/physics.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = std::filesystem::temp_directory_path() / "plinthar-scene-tests" /
+               (std::string(info->test_suite_name()) + "." + info->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        game.reset();
+        std::filesystem::remove_all(dir_);
+    }
+
+    // Starts the game with these stored preferences and runs its first frames (scene load, wake, start).
+    void start(std::map<std::string, int32_t> prefs = {}, app::GameConfig config = {}) {
+        if (!prefs.empty()) {
+            std::ofstream(dir_ / "prefs.json") << eng::Prefs::toJson(prefs);
+        }
+        config.dataDir = dir_;
+        game = std::make_unique<app::HeadlessGame>(config);
+        game->runFrames(3); // load, wake; the first fixed step binds the controller; the level starts
+    }
+    // A level past the tutorial with a small target, where the candidate lists place the blocks.
+    void startPlaying(int32_t level = 3) { start({{"LEVEL", level}, {"LEVELINDEX", level - 1}}); }
+
+    Plinthar::GameManager& gm() { return *Plinthar::GameManager::_instance.get(); }
+    Plinthar::SnakeManager& follower() { return *game->engine().FindObjectOfType<Plinthar::SnakeManager>(); }
+    Plinthar::EatingSnakeManager& eating() {
+        return *game->engine().FindObjectOfType<Plinthar::EatingSnakeManager>();
+    }
+    eng::GameObject& locomotive() { return *follower().snakeBody.front().get(); }
+    eng::Vec3 locoPosition() { return locomotive().transform().position(); }
+    std::vector<int32_t> body() {
+        std::vector<int32_t> out;
+        for (auto& part : follower().snakeBody) {
+            if (eng::GameObject* o = part.get()) {
+                out.push_back(o->getComponent<Plinthar::VQWagon>()->value);
+            }
+        }
+        return out;
+    }
+    std::vector<Plinthar::FoodManager*> blocks() {
+        return game->engine().FindObjectsOfType<Plinthar::FoodManager>();
+    }
+    const std::string& label(const eng::Ref<eng::Text>& t) { return t->text; }
+
+    std::vector<std::string> logs() const { return game->trace().logLines(); }
+    int logCount(const std::string& text) const { return game->trace().count("log", "text", text); }
+    int soundCount(const std::string& clip) const { return game->trace().count("sound", "clip", clip); }
+    int hapticCount(const std::string& type) const { return game->trace().count("haptic", "type", type); }
+    // Frame of the first event of `kind` whose `field` is `value`, at or after `fromFrame`; -1 if none.
+    int64_t frameOf(const std::string& kind, const std::string& field, const std::string& value,
+                    int64_t fromFrame = 0) {
+        for (const auto& e : game->trace().events()) {
+            if (e.frame >= fromFrame && e.kind == kind && e.field(field) == value) {
+                return e.frame;
+            }
+        }
+        return -1;
+    }
+    int64_t frame() const { return game->engine().time().frameCount; }
+    int32_t stored(const std::string& key, int32_t def = -999) {
+        return game->engine().prefs().GetInt(key, def);
+    }
+
+    // Swipes by (dx, dy) screen pixels from the middle of the screen (press, move, release).
+    void swipe(float dx, float dy) { game->swipe({540, 960}, {dx, dy}); }
+    // Puts a block where the locomotive will drive into it, with this value.
+    void feed(int index, eng::Vec2 at, int32_t value) {
+        for (auto* f : blocks()) {
+            if (f->index == index) {
+                f->transform().setPosition({at.x, at.y, 0});
+                f->gameObject().getComponent<Plinthar::VQBlock>()->value = value;
+                f->timeLeftDespawn = 100; // stays while the test needs it
+            }
+        }
+    }
+    // Puts both blocks out of the train's way.
+    void parkBlocks() {
+        float x = -4;
+        for (auto* f : blocks()) {
+            f->transform().setPosition({x, -7, 0});
+            f->timeLeftDespawn = 1000;
+            x += 8;
+        }
+    }
+
+    std::unique_ptr<app::HeadlessGame> game;
+    std::filesystem::path dir_;
+};
