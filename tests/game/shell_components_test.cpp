@@ -166,7 +166,7 @@ TEST_F(Ladder, RandomDrawIsEvenOverTheRungsBetweenTheBounds) {
         }
         ASSERT_EQ(counts.size(), c.values.size()) << c.min << ".." << c.max;
         for (int32_t v : c.values) {
-            // About five standard deviations either side of the even share.
+            // Seven or more standard deviations either side of the even share: never hit by chance.
             EXPECT_GT(counts[v], perValue * 85 / 100) << v;
             EXPECT_LT(counts[v], perValue * 115 / 100) << v;
         }
@@ -428,7 +428,7 @@ TEST_F(Settings, HalfVolumeStoresOffSoTheNextLoadStartsMuted) {
                 ElementsAre("Stored SettingsSoundFx (default 1): 0", "Global audio volume: 0.5"));
 }
 
-TEST_F(Settings, SecondSettingsComponentReadsNothing) {
+TEST(SettingsCopies, SecondSettingsComponentReadsNothing) {
     ComponentWorld twice([](eng::Engine& e) {
         e.CreateObject("Settings").addComponent<Plinthar::VQSettings>();
         e.CreateObject("Settings (copy)").addComponent<Plinthar::VQSettings>();
@@ -743,8 +743,8 @@ TEST(Attribution, ValidTokenConfiguresAndStartsTheTrackerWithoutRecordingIt) {
 
     // Once per load of the scene that holds it.
     world.reload();
-    world.frame();
     EXPECT_EQ(world.trace.count("attribution", "step", "start"), 2);
+    EXPECT_EQ(world.engine.FindObjectsOfType<AttributionTrackerObject>().size(), 1u);
 }
 
 TEST(Attribution, InvalidOrMissingTokenStartsNothingAndLogsOneLineWithoutIt) {
