@@ -9,11 +9,6 @@
 namespace eng {
 
 namespace {
-PhysicsWorld* world() {
-    Engine* e = Engine::current();
-    return e != nullptr ? &e->physics() : nullptr;
-}
-
 float headingOf(const Transform& t) {
     return t.eulerAngles().z * kDegToRad;
 }
@@ -26,10 +21,9 @@ Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
       velocity_(o.velocity_) {}
 
 Rigidbody2D::~Rigidbody2D() {
-    if (body_ != nullptr) {
-        if (PhysicsWorld* w = world()) {
-            w->release(*this);
-        }
+    // also without a Box2D body yet: the world lists it from its wake step on
+    if (world_ != nullptr) {
+        world_->release(*this);
     }
 }
 
@@ -63,10 +57,8 @@ void Rigidbody2D::awake() {
 Collider2D::Collider2D(const Collider2D& o) : Component(o), isTrigger(o.isTrigger), offset(o.offset) {}
 
 Collider2D::~Collider2D() {
-    if (fixture_ != nullptr || ownBody_ != nullptr) {
-        if (PhysicsWorld* w = world()) {
-            w->release(*this);
-        }
+    if (world_ != nullptr) {
+        world_->release(*this);
     }
 }
 
@@ -117,9 +109,11 @@ PhysicsWorld::~PhysicsWorld() {
         c->fixture_ = nullptr;
         c->ownBody_ = nullptr;
         c->builtOn_ = nullptr;
+        c->world_ = nullptr;
     }
     for (Rigidbody2D* b : bodies_) {
         b->body_ = nullptr;
+        b->world_ = nullptr;
     }
 }
 
@@ -135,6 +129,7 @@ void PhysicsWorld::release(Rigidbody2D& rb) {
         world_->DestroyBody(rb.body_);
         rb.body_ = nullptr;
     }
+    rb.world_ = nullptr;
     std::erase(bodies_, &rb);
 }
 
@@ -148,15 +143,22 @@ void PhysicsWorld::release(Collider2D& col) {
         world_->DestroyBody(col.ownBody_);
         col.ownBody_ = nullptr;
     }
+    col.world_ = nullptr;
     std::erase(colliders_, &col);
 }
 
+namespace {
+b2BodyType box2dType(const Rigidbody2D* rb) {
+    return rb == nullptr                         ? b2_staticBody
+           : rb->bodyType == BodyType::Dynamic   ? b2_dynamicBody
+           : rb->bodyType == BodyType::Kinematic ? b2_kinematicBody
+                                                 : b2_staticBody;
+}
+} // namespace
+
 b2Body* PhysicsWorld::makeBody(Rigidbody2D* rb, GameObject& owner) {
     b2BodyDef def;
-    def.type = rb == nullptr                         ? b2_staticBody
-               : rb->bodyType == BodyType::Dynamic   ? b2_dynamicBody
-               : rb->bodyType == BodyType::Kinematic ? b2_kinematicBody
-                                                     : b2_staticBody;
+    def.type = box2dType(rb);
     Vec3 p = owner.transform().position();
     def.position = {p.x, p.y};
     def.angle = headingOf(owner.transform());
@@ -171,13 +173,15 @@ b2Body* PhysicsWorld::makeBody(Rigidbody2D* rb, GameObject& owner) {
 }
 
 void PhysicsWorld::add(Rigidbody2D& rb) {
-    if (std::find(bodies_.begin(), bodies_.end(), &rb) == bodies_.end()) {
+    if (rb.world_ == nullptr) {
+        rb.world_ = this;
         bodies_.push_back(&rb);
     }
 }
 
 void PhysicsWorld::add(Collider2D& col) {
-    if (std::find(colliders_.begin(), colliders_.end(), &col) == colliders_.end()) {
+    if (col.world_ == nullptr) {
+        col.world_ = this;
         colliders_.push_back(&col);
     }
 }
@@ -185,6 +189,14 @@ void PhysicsWorld::add(Collider2D& col) {
 namespace {
 bool wantedInWorld(const Component& c) {
     return c.enabled() && !c.isDestroyed() && c.gameObject().isLive();
+}
+
+// Transform arithmetic leaves rounding noise in the last bits as bodies travel; a fixture is only
+// rebuilt (which would make Box2D report its contacts as new) for a real change.
+bool nearlyEqual(Vec3 a, Vec3 b) {
+    constexpr float kTolerance = 1e-4f;
+    return std::fabs(a.x - b.x) <= kTolerance && std::fabs(a.y - b.y) <= kTolerance &&
+           std::fabs(a.z - b.z) <= kTolerance;
 }
 
 void pushPose(b2Body* body, const Transform& t) {
@@ -216,6 +228,9 @@ void PhysicsWorld::syncBody(Rigidbody2D& rb) {
         rb.body_ = makeBody(&rb, rb.gameObject());
     } else {
         pushPose(rb.body_, rb.transform());
+        if (rb.body_->GetType() != box2dType(&rb)) {
+            rb.body_->SetType(box2dType(&rb));
+        }
     }
     rb.body_->SetGravityScale(rb.gravityScale);
 }
@@ -250,11 +265,16 @@ void PhysicsWorld::syncCollider(Collider2D& col) {
         world_->DestroyBody(col.ownBody_);
         col.ownBody_ = nullptr;
     }
-    Vec3 local =
-        target == col.ownBody_ ? Vec3{} : rb->transform().inverseTransformPoint(col.transform().position());
+    // where the collider sits in the body's frame: world offset turned back by the body's heading
+    Vec3 local;
+    if (target != col.ownBody_) {
+        Vec3 d = col.transform().position() - rb->transform().position();
+        float a = -target->GetAngle();
+        local = {d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a), 0};
+    }
     Vec3 scale = col.transform().lossyScale();
-    if (col.fixture_ != nullptr && col.builtOn_ == target && col.builtLocal_ == local &&
-        col.builtScale_ == scale) {
+    if (col.fixture_ != nullptr && col.builtOn_ == target && nearlyEqual(col.builtLocal_, local) &&
+        nearlyEqual(col.builtScale_, scale)) {
         return;
     }
     dropFixture();
@@ -290,6 +310,14 @@ void PhysicsWorld::sync() {
     for (size_t i = 0; i < colliders_.size(); ++i) {
         syncCollider(*colliders_[i]);
     }
+    // Every dynamic body weighs 1, whatever its shapes: Box2D would weigh a body by the area of its
+    // fixtures, and give one without fixtures no mass, so gravity would never pull it.
+    for (Rigidbody2D* rb : bodies_) {
+        if (rb->body_ != nullptr && rb->body_->GetType() == b2_dynamicBody && rb->body_->GetMass() != 1.0f) {
+            b2MassData unit{1.0f, {0.0f, 0.0f}, 1.0f};
+            rb->body_->SetMassData(&unit);
+        }
+    }
 }
 
 void PhysicsWorld::readBack() {
@@ -307,15 +335,10 @@ void PhysicsWorld::readBack() {
 
 void PhysicsWorld::deliver() {
     // handlers may start new contacts' work; walk a list that no longer grows
-    std::vector<Began> began;
-    began.swap(began_);
-    struct Receiver {
-        ObjectRef object;
-        Ref<Collider2D> other;
-        uint64_t order;
-    };
-    std::vector<Receiver> receivers;
-    for (const Began& pair : began) {
+    delivering_.clear();
+    delivering_.swap(began_);
+    std::vector<Receiver>& receivers = receivers_;
+    for (const Began& pair : delivering_) {
         Collider2D* a = pair.a.get();
         Collider2D* b = pair.b.get();
         if (a == nullptr || b == nullptr) {
@@ -349,10 +372,7 @@ void PhysicsWorld::deliver() {
         }
         ++contactsDelivered_;
     }
-    if (began_.empty()) {
-        began.clear();
-        began_.swap(began); // keep the capacity: a steady step allocates nothing
-    }
+    delivering_.clear();
 }
 
 void PhysicsWorld::step(float dt) {

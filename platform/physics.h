@@ -14,6 +14,8 @@ class b2Fixture;
 
 namespace eng {
 
+class PhysicsWorld;
+
 enum class BodyType { Static, Kinematic, Dynamic };
 
 class Rigidbody2D : public ComponentOf<Rigidbody2D> {
@@ -35,6 +37,7 @@ private:
     friend class PhysicsWorld;
     Vec2 velocity_;
     b2Body* body_ = nullptr;
+    PhysicsWorld* world_ = nullptr; // the world that lists this body, from its wake step on
 };
 
 class Collider2D : public Component {
@@ -51,8 +54,9 @@ public:
 private:
     friend class PhysicsWorld;
     b2Fixture* fixture_ = nullptr;
-    b2Body* ownBody_ = nullptr; // a static body made for a collider without a rigidbody
-    b2Body* builtOn_ = nullptr; // the body the fixture hangs on
+    PhysicsWorld* world_ = nullptr; // the world that lists this collider, from its wake step on
+    b2Body* ownBody_ = nullptr;     // a static body made for a collider without a rigidbody
+    b2Body* builtOn_ = nullptr;     // the body the fixture hangs on
     Vec3 builtScale_;
     Vec3 builtLocal_;
 };

@@ -44,7 +44,14 @@ private:
     struct Began {
         Ref<Collider2D> a, b;
     };
+    struct Receiver {
+        ObjectRef object;
+        Ref<Collider2D> other;
+        uint64_t order;
+    };
     std::vector<Began> began_;
+    std::vector<Began> delivering_;   // kept between steps, so a step allocates nothing
+    std::vector<Receiver> receivers_; // likewise
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
     int contactsDelivered_ = 0;
