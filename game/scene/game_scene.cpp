@@ -180,6 +180,14 @@ void buildServices(eng::Engine& e) {
     e.CreateObject("Numbers").addComponent<Numbers2048>();
     auto& themes = e.CreateObject("Themes").addComponent<Plinthar::VQThemeManager>();
     themes.colorSets = valuePalette();
+    // Two looks of the train: the classic steam engine and a sleek night express.
+    for (const char* look : {"Classic", "Express"}) {
+        GameObject& train = e.CreateTemplate(std::string(look) + "Locomotive");
+        train.addComponent<eng::MeshFilter>().mesh = std::string(look) + "Locomotive";
+        GameObject& wagon = e.CreateTemplate(std::string(look) + "Wagon");
+        wagon.addComponent<eng::MeshFilter>().mesh = std::string(look) + "Wagon";
+        themes.trainSets.push_back({eng::ObjectRef(train), eng::ObjectRef(wagon)});
+    }
     GameObject& sound = e.CreateObject("SoundPlayer");
     sound.addComponent<eng::AudioSource>();
     sound.addComponent<Plinthar::VQAudioPlayer>();
