@@ -1,9 +1,11 @@
 #include "platform/trace.h"
 
+#include <charconv>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "platform/assets.h"
+#include "platform/numbers.h"
 #include "platform/recording.h"
 
 namespace eng {
@@ -64,11 +66,12 @@ int Trace::count(std::string_view kind, std::string_view field, std::string_view
 }
 
 std::string Trace::toJsonLine(const TraceEvent& e) {
-    // t with four decimals, written by hand so it reads the same on every machine
+    // t with four decimals, written by hand so it reads the same on every machine and in every
+    // language setting (printf would follow the C locale's decimal point)
     char t[48];
-    std::snprintf(t, sizeof t, "%.4f", e.t);
-    std::string out = std::string("{\"t\":") + t + ",\"frame\":" + std::to_string(e.frame) +
-                      ",\"kind\":" + nlohmann::json(e.kind).dump();
+    auto written = std::to_chars(t, t + sizeof t, e.t, std::chars_format::fixed, 4);
+    std::string out = std::string("{\"t\":") + std::string(t, written.ptr) +
+                      ",\"frame\":" + std::to_string(e.frame) + ",\"kind\":" + nlohmann::json(e.kind).dump();
     for (const auto& [k, v] : e.fields) {
         out += "," + nlohmann::json(k).dump() + ":";
         if (k == "volume") {
@@ -121,9 +124,7 @@ void RecordingServices::log(std::string_view text) {
 }
 
 void RecordingServices::playOneShot(const AudioClip& clip, float volume) {
-    char v[32];
-    std::snprintf(v, sizeof v, "%g", static_cast<double>(volume));
-    trace_.add("sound", {{"clip", clip.name}, {"volume", v}});
+    trace_.add("sound", {{"clip", clip.name}, {"volume", formatShortest(volume)}});
 }
 
 void RecordingServices::pulse(HapticType type) {
