@@ -118,20 +118,13 @@ public:
         }
         return out;
     }
-    // This object first, then its descendants depth first; inactive descendants are skipped.
+    // This object first, then its descendants depth first; only active objects are searched unless
+    // `includeInactive` (so an inactive object finds nothing, not even on itself).
     template <class T> T* getComponentInChildren(bool includeInactive = false) const {
-        if (T* t = getComponent<T>()) {
-            return t;
+        if (!includeInactive && !activeInHierarchy()) {
+            return nullptr;
         }
-        for (const auto& ch : transform_.children()) {
-            GameObject* o = ch.get();
-            if (o != nullptr && (includeInactive || o->activeSelf())) {
-                if (T* t = o->getComponentInChildren<T>(includeInactive)) {
-                    return t;
-                }
-            }
-        }
-        return nullptr;
+        return findInChildren<T>(includeInactive);
     }
     // This object first, then its ancestors.
     template <class T> T* getComponentInParent() const {
@@ -150,6 +143,20 @@ private:
     friend class Transform;
     friend void detail::objectHandle(const GameObject*, uint32_t&, uint64_t&);
     void attach(std::unique_ptr<Component> c);
+    template <class T> T* findInChildren(bool includeInactive) const {
+        if (T* t = getComponent<T>()) {
+            return t;
+        }
+        for (const auto& ch : transform_.children()) {
+            GameObject* o = ch.get();
+            if (o != nullptr && (includeInactive || o->activeSelf())) {
+                if (T* t = o->findInChildren<T>(includeInactive)) {
+                    return t;
+                }
+            }
+        }
+        return nullptr;
+    }
 
     Engine* engine_;
     std::string name_;

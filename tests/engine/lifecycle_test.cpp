@@ -168,6 +168,9 @@ TEST_F(Lifecycle, ChildLookupSearchesSelfThenActiveDescendantsDepthFirst) {
     EXPECT_EQ(root->getComponentInChildren<Probe>(), mine) << "the object itself comes first";
     EXPECT_EQ(deep->gameObject().getComponentInParent<Probe>(), deep);
     EXPECT_EQ(first->getComponentInParent<Probe>(), mine);
+    root->setActive(false);
+    EXPECT_EQ(root->getComponentInChildren<Probe>(), nullptr) << "an inactive object finds nothing";
+    EXPECT_EQ(root->getComponentInChildren<Probe>(/*includeInactive=*/true), mine);
 }
 
 // ---------------------------------------------------------------- destruction
