@@ -1,3 +1,70 @@
+// Engine benchmarks: one headless frame of a busy scene, and spawning and destroying copies of a
+// template. Each reports the heap allocations it made per iteration next to its time.
 #include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "bench/alloc_counter.h"
+#include "bench/bench_scene.h"
+
+namespace {
+
+// One frame of 200 objects, each with a fixed step, a running routine and a trigger collider, after
+// the scene has settled. A steady frame should allocate nothing.
+void BM_SteadyFrame(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    bench::BenchWorld world(count);
+    for (int i = 0; i < 600; ++i) { // ten seconds: every list has reached its working size
+        world.frame();
+    }
+    auto contacts = [&] {
+        int n = 0;
+        for (bench::Wanderer* w : world.engine().FindObjectsOfType<bench::Wanderer>()) {
+            n += w->contacts;
+        }
+        return n;
+    };
+    const int contactsBefore = contacts();
+    const uint64_t before = bench::allocations();
+    for (auto _ : state) {
+        world.frame();
+    }
+    const uint64_t made = bench::allocations() - before;
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] = static_cast<double>(made) / frames;
+    state.counters["contacts/frame"] = static_cast<double>(contacts() - contactsBefore) / frames;
+    state.counters["objects"] = count;
+}
+BENCHMARK(BM_SteadyFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// Spawning 100 copies of a template (a body, a trigger, the stepping component and a child), one
+// frame in which they start and step, then destroying them all and the frame that carries it out.
+void BM_SpawnAndDestroy100(benchmark::State& state) {
+    bench::BenchWorld world(0);
+    eng::Engine& engine = world.engine();
+    eng::GameObject& tmpl = engine.CreateTemplate("Wagon");
+    bench::equip(tmpl, 0);
+    engine.CreateObject("Base", &tmpl).addComponent<eng::BoxCollider>();
+    std::vector<eng::GameObject*> copies;
+    copies.reserve(100);
+    const uint64_t before = bench::allocations();
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) {
+            copies.push_back(
+                &engine.Instantiate(tmpl, {static_cast<float>(i % 10), static_cast<float>(i / 10), 0}, {}));
+        }
+        world.frame();
+        for (eng::GameObject* c : copies) {
+            engine.Destroy(*c);
+        }
+        copies.clear();
+        world.frame();
+    }
+    state.counters["allocs/copy"] =
+        static_cast<double>(bench::allocations() - before) / static_cast<double>(state.iterations()) / 100.0;
+}
+BENCHMARK(BM_SpawnAndDestroy100)->Unit(benchmark::kMicrosecond);
+
+} // namespace
 
 BENCHMARK_MAIN();

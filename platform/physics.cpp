@@ -354,8 +354,12 @@ void PhysicsWorld::deliver() {
         };
         addSide(a, pair.b);
         addSide(b, pair.a);
-        std::stable_sort(receivers.begin(), receivers.end(),
-                         [](const Receiver& x, const Receiver& y) { return x.order < y.order; });
+        // at most four receivers: a stable insertion sort, where std::stable_sort would take a buffer
+        for (size_t i = 1; i < receivers.size(); ++i) {
+            for (size_t j = i; j > 0 && receivers[j].order < receivers[j - 1].order; --j) {
+                std::swap(receivers[j], receivers[j - 1]);
+            }
+        }
         for (const Receiver& r : receivers) {
             GameObject* o = r.object.get();
             for (size_t i = 0; o != nullptr && i < o->components().size(); ++i) {

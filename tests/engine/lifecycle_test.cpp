@@ -216,12 +216,19 @@ TEST_F(Lifecycle, ObjectWaitingForDestructionGetsNoMoreSteps) {
         first = &addProbe(e.CreateObject("first"), events, "first");
         second = &addProbe(e.CreateObject("second"), events, "second");
     });
-    first->onUpdate = [&](Probe& self) {
-        self.engine().Destroy(second->gameObject());
+    eng::ObjectRef target(second->gameObject());
+    first->onUpdate = [target](Probe& self) {
+        if (target) {
+            self.engine().Destroy(*target);
+        }
     };
-    int before = second->updateCount;
+    int secondUpdates = 0; // counted outside: the probe itself is gone after the frame
+    second->onUpdate = [&](Probe&) {
+        ++secondUpdates;
+    };
     frame();
-    EXPECT_EQ(second->updateCount, before) << "destroyed earlier in the same update pass";
+    EXPECT_EQ(secondUpdates, 0) << "destroyed earlier in the same update pass";
+    EXPECT_FALSE(target);
 }
 
 TEST_F(Lifecycle, DestroyWithDelayKeepsTheObjectWorkingUntilTheDelayRunsOut) {
