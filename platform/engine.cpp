@@ -385,6 +385,7 @@ GameObject& Engine::cloneHierarchy(const GameObject& original, GameObject* paren
         to.transform_.localRotation_ = from.transform_.localRotation_;
         to.transform_.localScale_ = from.transform_.localScale_;
         remap.objects.emplace_back(from.serial_, &to);
+        to.components_.reserve(from.components_.size());
         for (const auto& c : from.components_) {
             if (c->destroyed_) {
                 continue;
