@@ -10,7 +10,13 @@
 namespace eng {
 
 namespace {
+// The engine that references resolve in: the one whose frame runs, or that was last built into
+// (a test may hold two engines and step them in turn).
 Engine* gCurrent = nullptr;
+std::vector<Engine*>& liveEngines() {
+    static std::vector<Engine*> engines;
+    return engines;
+}
 uint64_t gNextSerial = 1; // never reused in the process, so old references never alias new targets
 // Delays are floats: 0.1f is a little more than six frames of 1/60 s add up to. A microsecond of slack
 // lets a wait end in the frame a player would expect, and is far below a frame.
@@ -150,10 +156,12 @@ Engine::Engine(Services services, Prefs prefs, Resources resources, EngineConfig
     : services_(services), prefs_(std::move(prefs)), resources_(std::move(resources)), config_(config),
       random_(config.seed) {
     gCurrent = this;
+    liveEngines().push_back(this);
     physics_ = std::make_unique<PhysicsWorld>(*this);
 }
 
 Engine::~Engine() {
+    gCurrent = this; // the destroy steps below read this engine's references
     // Roots first, as references: destroying a root frees its children, which the list also holds.
     std::vector<ObjectRef> roots;
     for (GameObject* o : allObjects()) {
@@ -175,9 +183,8 @@ Engine::~Engine() {
     scheduled_.clear();
     objects_.clear();
     physics_.reset();
-    if (gCurrent == this) {
-        gCurrent = nullptr;
-    }
+    std::erase(liveEngines(), this);
+    gCurrent = liveEngines().empty() ? nullptr : liveEngines().back();
 }
 
 Engine* Engine::current() {
@@ -207,6 +214,7 @@ void Engine::LoadScene(std::string_view name) {
 }
 
 GameObject& Engine::newObject(std::string name, GameObject* parent, bool isTemplate) {
+    gCurrent = this;
     uint32_t slot = 0;
     if (!freeObjectSlots_.empty()) {
         slot = freeObjectSlots_.back();
@@ -495,6 +503,7 @@ std::vector<GameObject*> Engine::allObjects() const {
 // ---------------------------------------------------------------- routines and calls
 
 RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
+    gCurrent = this;
     if (!routine) {
         return {};
     }
@@ -652,6 +661,7 @@ void Engine::runRoutines() {
 // ---------------------------------------------------------------- frame
 
 void Engine::frame(double realDeltaSeconds, const InputFrame& input) {
+    gCurrent = this;
     time_.frameCount++;
     time_.unscaledDeltaTime = static_cast<float>(realDeltaSeconds);
     time_.deltaTime = static_cast<float>(realDeltaSeconds * time_.timeScale);

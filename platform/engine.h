@@ -90,6 +90,7 @@ public:
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
+    // The engine references resolve in: the one whose frame runs or that last made an object.
     static Engine* current();
 
     // ---- scenes

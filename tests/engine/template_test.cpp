@@ -190,6 +190,40 @@ TEST(WeakReferences, AReferenceTakenInAnEarlierEngineReadsEmpty) {
     EXPECT_FALSE(oldObject);
 }
 
+TEST(WeakReferences, TwoEnginesSteppedInTurnEachSeeTheirOwnObjects) {
+    struct Side {
+        Side() : rec(trace), engine(rec.services(), eng::Prefs(), eng::Resources()) {}
+        eng::Trace trace;
+        eng::RecordingServices rec;
+        eng::Engine engine;
+    };
+    Side a;
+    Holder& inA = a.engine.CreateObject("a").addComponent<Holder>();
+    Side b;
+    Holder& inB = b.engine.CreateObject("b").addComponent<Holder>();
+    inA.partner = &inA;
+    inB.partner = &inB;
+    int seenA = 0, seenB = 0;
+    inA.StartRoutine([](Holder& h, int& seen) -> eng::Routine {
+        for (;;) {
+            seen += h.partner ? 1 : 0;
+            co_await eng::NextFrame{};
+        }
+    }(inA, seenA));
+    inB.StartRoutine([](Holder& h, int& seen) -> eng::Routine {
+        for (;;) {
+            seen += h.partner ? 1 : 0;
+            co_await eng::NextFrame{};
+        }
+    }(inB, seenB));
+    for (int i = 0; i < 3; ++i) {
+        a.engine.frame(kFrame);
+        b.engine.frame(kFrame);
+    }
+    EXPECT_EQ(seenA, 4);
+    EXPECT_EQ(seenB, 4);
+}
+
 // The instance slot of a singleton class, as the game writes it.
 struct Single : eng::ComponentOf<Single> {
     static inline eng::Ref<Single> Instance;
