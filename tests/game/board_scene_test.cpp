@@ -24,10 +24,6 @@ namespace {
 
 const std::set<int32_t> kLadder{2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048};
 
-int64_t framesFor(double seconds) {
-    return static_cast<int64_t>(seconds * 60 + 0.5);
-}
-
 eng::Vec2 unit(D d) {
     switch (d) {
     case D::Up:
@@ -48,6 +44,10 @@ eng::Vec2 unit(D d) {
 eng::Vec2 swipeFor(D d) {
     eng::Vec2 u = unit(d);
     return {u.x * 100, u.y * 100};
+}
+
+const char* nameOf(D d) {
+    return Plinthar::SnakeManager::directionName(d);
 }
 
 float apart(eng::Vec3 a, eng::Vec3 b) {
@@ -78,6 +78,7 @@ protected:
     VQWagon& part(size_t i) { return *follower().snakeBody.at(i)->getComponent<VQWagon>(); }
     Plinthar::VQTrain& train() { return *locomotive().getComponent<Plinthar::VQTrain>(); }
     eng::Vec2 heading() { return unit(follower().currentDirection); }
+    void steer(D d) { game->swipe({540, 960}, swipeFor(d)); }
 
     // Both blocks far off the board, where no drive of these tests passes, for good.
     void parkBlocksAway() {
@@ -321,7 +322,7 @@ TEST_F(BoardSceneTest, BlockValuesStayWithinOneStepOfTheHighestValueAndBelowTheT
 TEST_F(BoardSceneTest, EatingQueuesANewWagonOrRaisesAnEqualTail) {
     startPlaying(9); // target 64
     parkBlocks();
-    swipe(0, 100); // up the middle of the board
+    steer(D::Up); // up the middle of the board
     ASSERT_EQ(train().value, 2);
 
     // the first block is always a new wagon, even one equal to the locomotive's value
@@ -382,7 +383,7 @@ TEST_F(BoardSceneTest, TheCascadeMergesTowardTheLocomotiveOnePairEveryThreeTenth
             gm().levelTarget = c.target;
         }
         train().soundMerge = eng::makeClip("merge-of-the-cascade");
-        swipe(0, 100);
+        steer(D::Up);
         grow({2});
         std::vector<int32_t> values = c.wagons;
         while (follower().snakeBody.size() < values.size() + 1) {
@@ -427,12 +428,12 @@ TEST_F(BoardSceneTest, RunningIntoAWagonLosesOnlyAfterFiveSecondsSinceTheSceneLo
         startPlaying(9);
         parkBlocksAway();
         game->runSeconds(c.waitFirst);
-        swipe(0, 100);
+        steer(D::Up);
         grow({2, 4, 8});
         game->runSeconds(0.2);
         // a U-turn: right and at once down again, beside the wagons coming up
-        swipe(100, 0);
-        swipe(0, -100);
+        steer(D::Right);
+        steer(D::Down);
         float closest = 100;
         const double turned = game->engine().time().timeSinceLevelLoad;
         for (int i = 0; i < 36 && logCount("LOSE!") == 0; ++i) {
@@ -492,7 +493,7 @@ TEST_F(BoardSceneTest, AWinAndALossInTheSameFrameRunOnlyTheFirst) {
 TEST_F(BoardSceneTest, ReachingTheTargetWinsOnceDrivesToTheStationAndLoadsTheNextLevel) {
     startPlaying(3); // target 16
     parkBlocksAway();
-    swipe(0, 100);
+    steer(D::Up);
     grow({8});
     eatAhead(8); // the tail becomes 16
     const int64_t won = frame();
@@ -568,4 +569,374 @@ TEST_F(BoardSceneTest, ReachingTheTargetWinsOnceDrivesToTheStationAndLoadsTheNex
     EXPECT_EQ(gm().gameState, GameManager::GameState::Started);
     EXPECT_EQ(game->trace().texts("analytics", "name").back(), "4");
     EXPECT_EQ(logCount("WIN!"), 1);
+}
+
+TEST_F(BoardSceneTest, TheWinDriveEndsFromEveryHeadingInEveryQuarterOfTheBoard) {
+    struct Case {
+        D heading;
+        eng::Vec2 win;            // where the locomotive is when it eats the block that wins
+        bool pastTheLine = false; // the meal comes in the step that takes it off the board
+    };
+    std::vector<Case> cases;
+    for (D h : {D::Up, D::Down, D::Left, D::Right}) {
+        for (float sx : {-1.0f, 1.0f}) {
+            for (float sy : {-1.0f, 1.0f}) {
+                cases.push_back({h, {sx * 2.5f, sy * 4.5f}});
+            }
+        }
+    }
+    // heading off the board, eating in the step that crosses the line: that step's meal wins before the
+    // frame's check of the edge loses, and the drive starts as far out as a win can be
+    const float edgeX = 4.64f, edgeY = 7.14f;
+    for (float s : {-1.0f, 1.0f}) {
+        cases.push_back({D::Up, {s * 4, edgeY}, true});
+        cases.push_back({D::Down, {s * 4, -edgeY}, true});
+        cases.push_back({D::Left, {-edgeX, s * 6.5f}, true});
+        cases.push_back({D::Right, {edgeX, s * 6.5f}, true});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "heading " << nameOf(c.heading) << ", winning at " << c.win.x << "," << c.win.y);
+        game.reset();
+        startPlaying(3); // target 16
+        parkBlocksAway();
+        const eng::Vec2 u = unit(c.heading);
+        // start 1.6 units before the place, heading for it, with a wagon of 8 and a block of 8 ahead
+        locomotive().transform().setPosition({c.win.x - 1.6f * u.x, c.win.y - 1.6f * u.y, 0});
+        follower().markerList.clear();
+        steer(c.heading);
+        grow({8});
+        // the block's edge 0.45 and the locomotive's radius 0.3 touch 0.75 apart; the contact is
+        // reported after the step that follows, so the centres are about 0.55 apart at the meal
+        feed(0, {c.win.x + 0.55f * u.x, c.win.y + 0.55f * u.y}, 8);
+        ASSERT_TRUE(game->runUntil([&] { return logCount("WIN!") + logCount("LOSE!") > 0; }, 2));
+        ASSERT_EQ(logCount("WIN!"), 1);
+        const eng::Vec3 wonAt = locoPosition();
+        if (c.pastTheLine) {
+            EXPECT_TRUE(std::fabs(wonAt.x) > gm().limitX - 0.5f || std::fabs(wonAt.y) > gm().limitY - 0.5f);
+        }
+        EXPECT_NEAR(wonAt.x, c.win.x, 0.13f);
+        EXPECT_NEAR(wonAt.y, c.win.y, 0.13f);
+        const int64_t loadsBefore = sceneLoads();
+        ASSERT_TRUE(game->runUntil([&] { return sceneLoads() > loadsBefore; }, 15))
+            << "the drive did not end";
+        EXPECT_EQ(logCount("LOSE!"), 0);
+        EXPECT_EQ(logCount("Move Left"), 1);
+        EXPECT_EQ(logCount("MoveStop"), 1);
+        EXPECT_EQ(logCount("Stop Dropping"), 1);
+        EXPECT_EQ(stored("LEVEL"), 4);
+    }
+}
+
+TEST_F(BoardSceneTest, TheWinDriveOfALongTrainEnds) {
+    struct Case {
+        const char* name;
+        float rowStep; // rows of the zigzag, this far apart
+        bool onAVerticalLeg;
+    };
+    const Case cases[] = {
+        {"heading down beside its own rows", -2, true},
+        {"heading up beside its own rows", 2, true},
+        {"heading along a row", -2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.reset();
+        startPlaying(3);
+        parkBlocksAway();
+        // a zigzag over the whole board, rows two units apart, from a top or a bottom corner
+        float row = c.rowStep < 0 ? 6 : -6;
+        locomotive().transform().setPosition({-3.5f, row, 0});
+        follower().markerList.clear();
+        steer(D::Right);
+        for (int i = 0; i < 11; ++i) {
+            follower().AddBodyParts(wagonTemplate(), 2);
+        }
+        D lastAlongRow = D::Right;
+        const D across = c.rowStep < 0 ? D::Down : D::Up;
+        bool ready = false;
+        for (int i = 0; i < 60 * 20 && !ready; ++i) {
+            const D d = follower().currentDirection;
+            const eng::Vec3 p = locoPosition();
+            const bool complete = follower().snakeBody.size() == 12;
+            if ((d == D::Right && p.x >= 3.5f) || (d == D::Left && p.x <= -3.5f)) {
+                lastAlongRow = d;
+                steer(across);
+                row += c.rowStep;
+                ready = complete && c.onAVerticalLeg;
+            } else if (d == across && (c.rowStep < 0 ? p.y <= row : p.y >= row)) {
+                const D back = lastAlongRow == D::Right ? D::Left : D::Right;
+                steer(back);
+            } else {
+                ready =
+                    complete && !c.onAVerticalLeg && (d == D::Left || d == D::Right) && std::fabs(p.x) < 1;
+                if (!ready) {
+                    game->frame();
+                }
+            }
+            ASSERT_EQ(logCount("LOSE!"), 0);
+        }
+        ASSERT_TRUE(ready);
+        std::vector<int32_t> values(11, 2);
+        values.back() = 8;
+        setWagonValues(values);
+        eatAhead(8, 0.8f);
+        ASSERT_EQ(logCount("WIN!"), 1);
+        EXPECT_EQ(follower().snakeBody.size(), 12u);
+        const int64_t loadsBefore = sceneLoads();
+        ASSERT_TRUE(game->runUntil([&] { return sceneLoads() > loadsBefore; }, 20))
+            << "the drive did not end";
+        EXPECT_EQ(logCount("LOSE!"), 0);
+        EXPECT_EQ(logCount("MoveStop"), 1);
+        EXPECT_EQ(stored("LEVEL"), 4);
+    }
+}
+
+// ---------------------------------------------------------------- one block, one meal; stale merges
+
+TEST_F(BoardSceneTest, OneBlockFeedsTheTrainOnceWhicheverContactHandlerRunsFirst) {
+    for (bool blockFirst : {true, false}) {
+        SCOPED_TRACE(blockFirst ? "the block's handler first" : "the locomotive's handler first");
+        game.reset();
+        startPlaying(3);
+        parkBlocksAway();
+        FoodManager& f = blockAt(0);
+        auto& blockCollider = *f.gameObject().getComponent<eng::BoxCollider2D>();
+        auto& locoCollider = *locomotive().getComponent<eng::CircleCollider2D>();
+        auto& contacts = *locomotive().getComponent<Plinthar::EatStat>();
+        // one contact seen by both handlers, then the same again as from a second collider
+        for (int i = 0; i < 2; ++i) {
+            if (blockFirst) {
+                f.onTrigger(locoCollider);
+                contacts.onTrigger(blockCollider);
+            } else {
+                contacts.onTrigger(blockCollider);
+                f.onTrigger(locoCollider);
+            }
+        }
+        EXPECT_EQ(follower().partsToSpawn.size(), 1u);
+        EXPECT_EQ(soundCount("grow"), 1);
+        EXPECT_TRUE(f.eaten);
+        game->frame();
+        EXPECT_EQ(spawns(f), 2); // placed anew once
+        EXPECT_FALSE(f.eaten);
+    }
+}
+
+TEST_F(BoardSceneTest, ALocomotiveWithTwoCollidersOrStandingInTheBlockEatsItOnce) {
+    struct Case {
+        const char* name;
+        bool secondCollider;
+        bool standStill; // the block is put onto the standing locomotive and can go nowhere else
+    };
+    const Case cases[] = {
+        {"a second collider", true, false},
+        {"standing in the block", false, true},
+        {"both", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.reset();
+        startPlaying(9);
+        parkBlocksAway();
+        if (c.secondCollider) {
+            auto& nose = locomotive().addComponent<eng::CircleCollider2D>();
+            nose.radius = 0.2f;
+            nose.offset = {0.25f, 0};
+            nose.isTrigger = true;
+        }
+        FoodManager& f = blockAt(0);
+        if (c.standStill) {
+            const eng::Vec3 p = locoPosition();
+            gm().food1Pos = {{p.x, p.y}};
+            gm().prevPosFood1 = {p.x, p.y};
+            feed(0, {p.x, p.y}, 4);
+            f.timeLeftDespawn = 1; // and its lifetime cycle places it there again and again
+        } else {
+            steer(D::Up);
+            game->runSeconds(0.2);
+            eatAhead(4);
+        }
+        game->runSeconds(c.standStill ? 20 : 1);
+        EXPECT_EQ(follower().snakeBody.size() + follower().partsToSpawn.size(), 2u);
+        EXPECT_EQ(soundCount("grow"), 1);
+        if (c.standStill) {
+            EXPECT_GE(spawns(f), 3);
+            EXPECT_EQ(logCount("LOSE!"), 0); // the wagon spawned onto it long before the five seconds
+        }
+    }
+}
+
+TEST_F(BoardSceneTest, AMergeCheckWhoseWagonIsGoneOrOnItsWayOutTouchesNothing) {
+    struct Case {
+        const char* name;
+        float destroyDelay; // of the tail, right after the meal
+    };
+    for (const Case& c : {Case{"destroyed", 0}, Case{"waiting to be destroyed", 1}}) {
+        SCOPED_TRACE(c.name);
+        game.reset();
+        startPlaying(9);
+        parkBlocksAway();
+        train().soundMerge = eng::makeClip("merge-of-the-cascade");
+        steer(D::Up);
+        grow({8, 4, 2});
+        eatAhead(2); // the tail becomes 4; its check with the 4 in front is due in 0.3 s
+        ASSERT_EQ(body(), (std::vector<int32_t>{2, 8, 4, 4}));
+        const int heavy = hapticCount("HeavyImpact");
+        game->engine().Destroy(*follower().snakeBody.back().get(), c.destroyDelay);
+        game->runSeconds(1.5);
+        EXPECT_EQ(body(), (std::vector<int32_t>{2, 8, 4}));
+        EXPECT_EQ(part(2).thisAnimator->playCount("Merge"), 0);
+        EXPECT_EQ(soundCount("merge-of-the-cascade"), 0);
+        EXPECT_EQ(hapticCount("HeavyImpact"), heavy);
+        EXPECT_EQ(gm().highestNum, 2); // nothing merged: the tail merge raises nothing
+    }
+}
+
+// ---------------------------------------------------------------- a long game
+
+namespace {
+// A simple player: heads for the nearest block along the board's axes, turns away from an edge a unit
+// before it, and never turns twice within ten frames (a tighter turn would run into its own wagons).
+class ScriptedPlayer {
+public:
+    explicit ScriptedPlayer(app::HeadlessGame& g) : game_(g) {}
+
+    // Plays one frame, or the three frames of a swipe.
+    void play() {
+        // looking every third frame is quick enough for the player and keeps the game quick to play
+        if (++sinceTurn_ % 3 != 0) {
+            game_.frame();
+            return;
+        }
+        eng::Engine& e = game_.engine();
+        GameManager* gm = GameManager::_instance.get();
+        auto* sm = e.FindObjectOfType<Plinthar::SnakeManager>();
+        if (gm == nullptr || sm == nullptr || sm->snakeBody.empty() || !sm->snakeBody.front() ||
+            gm->gameState != GameManager::GameState::Started || sinceTurn_ < 10) {
+            game_.frame();
+            return;
+        }
+        const eng::Vec3 p = sm->snakeBody.front()->transform().position();
+        const D d = sm->currentDirection;
+        D want = d;
+        if (d == D::Idle || offBoardAhead(p, d, *gm)) {
+            want = awayFromEdges(p, d, *gm);
+        } else if (const FoodManager* f = nearestBlock(e, p)) {
+            const eng::Vec3 b = f->transform().position();
+            const float dx = b.x - p.x, dy = b.y - p.y;
+            const bool horizontal = d == D::Left || d == D::Right;
+            const float along = horizontal ? (d == D::Right ? dx : -dx) : (d == D::Up ? dy : -dy);
+            const float across = horizontal ? dy : dx;
+            if (along < 0.3f && std::fabs(across) > 0.3f) { // passed it, or level with it: turn toward it
+                want = horizontal ? (across > 0 ? D::Up : D::Down) : (across > 0 ? D::Right : D::Left);
+            } else if (along < -0.3f) {
+                want = awayFromEdges(p, d, *gm);
+            }
+            if (offBoardAhead(p, want, *gm)) {
+                want = d;
+            }
+        }
+        if (want == d) {
+            game_.frame();
+            return;
+        }
+        game_.swipe({540, 960}, swipeFor(want));
+        sinceTurn_ = 0;
+    }
+
+private:
+    static bool offBoardAhead(eng::Vec3 p, D d, const GameManager& gm) {
+        const eng::Vec2 u = unit(d);
+        return std::fabs(p.x + u.x) > gm.limitX - 1.6f || std::fabs(p.y + u.y) > gm.limitY - 1.6f;
+    }
+    // A turn across the heading, toward the middle of the board.
+    static D awayFromEdges(eng::Vec3 p, D d, const GameManager& gm) {
+        const bool horizontal = d == D::Left || d == D::Right;
+        if (d == D::Idle) {
+            return p.y < 0 ? D::Up : D::Down;
+        }
+        D toMiddle = horizontal ? (p.y < 0 ? D::Up : D::Down) : (p.x < 0 ? D::Right : D::Left);
+        return offBoardAhead(p, toMiddle, gm) ? d : toMiddle;
+    }
+    static const FoodManager* nearestBlock(eng::Engine& e, eng::Vec3 p) {
+        const FoodManager* best = nullptr;
+        float bestDistance = 1e9f;
+        for (const FoodManager* f : e.FindObjectsOfType<FoodManager>()) {
+            const eng::Vec3 b = f->transform().position();
+            const float dist = std::fabs(b.x - p.x) + std::fabs(b.y - p.y);
+            if (!f->eaten && dist < bestDistance) {
+                best = f;
+                bestDistance = dist;
+            }
+        }
+        return best;
+    }
+
+    app::HeadlessGame& game_;
+    int sinceTurn_ = 0;
+};
+} // namespace
+
+TEST_F(BoardSceneTest, HalfAnHourOfAScriptedPlayerKeepsEveryValueOnTheLadderAndEveryLevelEnds) {
+    app::GameConfig config;
+    config.seed = 20240611;
+    start({{"LEVEL", 3}, {"LEVELINDEX", 2}}, config);
+    ScriptedPlayer player(*game);
+    int checks = 0;
+    for (int64_t i = 0; game->seconds() < 30 * 60; ++i) {
+        player.play();
+        if (i % 6 != 0) {
+            continue;
+        }
+        ++checks;
+        GameManager& g = gm();
+        for (int32_t v : body()) {
+            ASSERT_TRUE(kLadder.count(v)) << "a train value off the ladder: " << v;
+        }
+        for (FoodManager* f : blocks()) {
+            const int32_t v = numberOf(*f).value;
+            ASSERT_TRUE(kLadder.count(v)) << "a block value off the ladder: " << v;
+            if (g.gameState == GameManager::GameState::Started) {
+                ASSERT_LT(v, g.levelTarget);
+            }
+        }
+        ASSERT_TRUE(kLadder.count(g.highestNum));
+    }
+    EXPECT_GT(checks, 15000);
+
+    // from the trace: every level ends once, in a win or a loss, and the next load follows in time
+    int wins = 0, losses = 0;
+    double loadedAt = 0, endedAt = -1, longestLevel = 0, longestEnd = 0;
+    bool won = false;
+    bool first = true;
+    for (const auto& e : game->trace().events()) {
+        if (e.kind == "scene") {
+            if (!first) {
+                ASSERT_GE(endedAt, 0) << "a reload at " << e.t << " s with no win or loss before it";
+                const double end = e.t - endedAt;
+                longestEnd = std::max(longestEnd, end);
+                EXPECT_LE(end, won ? 10.0 : 3.4) << (won ? "win" : "loss") << " at " << endedAt << " s";
+            }
+            first = false;
+            loadedAt = e.t;
+            endedAt = -1;
+        } else if (e.kind == "log" && (e.field("text") == "WIN!" || e.field("text") == "LOSE!")) {
+            ASSERT_LT(endedAt, 0) << "a second end of one level at " << e.t << " s";
+            won = e.field("text") == "WIN!";
+            (won ? wins : losses)++;
+            endedAt = e.t;
+            longestLevel = std::max(longestLevel, e.t - loadedAt);
+        }
+    }
+    const double now = game->seconds();
+    longestLevel = std::max(longestLevel, endedAt < 0 ? now - loadedAt : 0.0);
+    EXPECT_LE(longestLevel, 300.0) << "a level that never ends";
+    RecordProperty("wins", wins);
+    RecordProperty("losses", losses);
+    std::printf("scripted player, 30 minutes: %d wins, %d losses, longest level %.1f s, longest end %.1f s, "
+                "reached level %d\n",
+                wins, losses, longestLevel, longestEnd, stored("LEVEL"));
+    EXPECT_GT(wins, 0);
+    EXPECT_GT(stored("LEVEL"), 3);
 }
