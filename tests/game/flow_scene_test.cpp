@@ -12,10 +12,6 @@ using Plinthar::GameManager;
 
 namespace {
 
-int64_t framesForSeconds(double s) {
-    return static_cast<int64_t>(s * 60 + 0.5);
-}
-
 void writeCatalogue(const std::filesystem::path& resources, const std::string& text) {
     std::filesystem::create_directories(resources / "LevelsData");
     std::ofstream(resources / "LevelsData" / "LevelsData.json") << text;
