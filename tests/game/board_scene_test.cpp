@@ -139,6 +139,16 @@ TEST_F(BoardSceneTest, BlocksCycleFromTheSceneLoadBetweenTheirCandidatePlacesAls
         ASSERT_EQ(s.spawns, 1);
         EXPECT_NEAR(f->timeLeftDespawn, 5 - 3.0f / 60, 1e-4);
     }
+    // every candidate place can be reached without leaving the board, and none is so near the
+    // locomotive's start that a block there would feed the train before it moves
+    const eng::Vec3 start = locoPosition();
+    for (const auto* list : lists) {
+        for (eng::Vec2 p : *list) {
+            EXPECT_LE(std::fabs(p.x), gm().limitX - 0.5f) << p.x << "," << p.y;
+            EXPECT_LE(std::fabs(p.y), gm().limitY - 0.5f) << p.x << "," << p.y;
+            EXPECT_GE(apart(start, {p.x, p.y, 0}), 2.0f) << p.x << "," << p.y;
+        }
+    }
     bool pausedOnce = false;
     while (game->seconds() < 60) {
         game->frame();
@@ -172,6 +182,7 @@ TEST_F(BoardSceneTest, BlocksCycleFromTheSceneLoadBetweenTheirCandidatePlacesAls
         }
     }
     EXPECT_EQ(gm().gameState, GameManager::GameState::Paused);
+    EXPECT_EQ(soundCount("grow") + soundCount("merge"), 0); // the standing train ate nothing
     for (const Seen& s : seen) {
         EXPECT_EQ(s.spawns, 8); // the level start and seven cycles of 8.3 s
         EXPECT_EQ(s.despawns, 7);
@@ -633,11 +644,12 @@ TEST_F(BoardSceneTest, TheWinDriveOfALongTrainEnds) {
         const char* name;
         float rowStep; // rows of the zigzag, this far apart
         bool onAVerticalLeg;
+        bool crossesItself; // the drive up runs through the train's own rows (which loses nothing)
     };
     const Case cases[] = {
-        {"heading down beside its own rows", -2, true},
-        {"heading up beside its own rows", 2, true},
-        {"heading along a row", -2, false},
+        {"heading down beside its own rows", -2, true, true},
+        {"heading up beside its own rows", 2, true, false},
+        {"heading along a row", -2, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -684,9 +696,24 @@ TEST_F(BoardSceneTest, TheWinDriveOfALongTrainEnds) {
         ASSERT_EQ(logCount("WIN!"), 1);
         EXPECT_EQ(follower().snakeBody.size(), 12u);
         const int64_t loadsBefore = sceneLoads();
-        ASSERT_TRUE(game->runUntil([&] { return sceneLoads() > loadsBefore; }, 20))
+        float closest = 100;
+        ASSERT_TRUE(game->runUntil(
+            [&] {
+                if (sceneLoads() > loadsBefore) {
+                    return true;
+                }
+                for (size_t k = 2; k < follower().snakeBody.size(); ++k) {
+                    closest = std::min(closest, apart(locoPosition(), part(k).transform().position()));
+                }
+                return false;
+            },
+            20))
             << "the drive did not end";
+        if (c.crossesItself) {
+            EXPECT_LT(closest, 0.55f) << "the drive was meant to run into the train's own wagons";
+        }
         EXPECT_EQ(logCount("LOSE!"), 0);
+        EXPECT_EQ(soundCount("crash"), 0);
         EXPECT_EQ(logCount("MoveStop"), 1);
         EXPECT_EQ(stored("LEVEL"), 4);
     }
@@ -939,4 +966,87 @@ TEST_F(BoardSceneTest, HalfAnHourOfAScriptedPlayerKeepsEveryValueOnTheLadderAndE
                 wins, losses, longestLevel, longestEnd, stored("LEVEL"));
     EXPECT_GT(wins, 0);
     EXPECT_GT(stored("LEVEL"), 3);
+}
+
+// ---------------------------------------------------------------- smaller rules around the end of a level
+
+TEST_F(BoardSceneTest, EatingNeitherResetsTheLifetimeNorStopsADespawnUnderWay) {
+    startPlaying(9);
+    FoodManager& other = blockAt(1);
+    other.transform().setPosition({20, -20, 0});
+    other.timeLeftDespawn = 1000;
+    FoodManager& f = blockAt(0); // counting down since the scene load
+    const int64_t loaded = frameOf("scene", "name", "Game");
+    auto putAhead = [&] { // the block ahead of the locomotive, its countdown left as it is
+        eng::Vec3 p = locoPosition();
+        f.transform().setPosition({p.x + heading().x, p.y + heading().y, 0});
+    };
+    game->runSeconds(3.5);
+    steer(D::Up);
+    putAhead();
+    ASSERT_TRUE(game->runUntil([&] { return spawns(f) == 2; }, 1)); // eaten at about 3.8 s
+    // the despawn still starts 5 s after the scene load
+    ASSERT_TRUE(game->runUntil([&] { return despawns(f) == 1; }, 2));
+    EXPECT_NEAR(static_cast<double>(frame() - loaded), 300, 1);
+    // eaten while it despawns: placed at once, and again when the despawn ends
+    steer(D::Right);
+    putAhead();
+    ASSERT_TRUE(game->runUntil([&] { return spawns(f) == 3; }, 1));
+    EXPECT_TRUE(f.isDespawning);
+    ASSERT_TRUE(game->runUntil([&] { return spawns(f) == 4; }, 3.3));
+    EXPECT_NEAR(static_cast<double>(frame() - loaded), 300 + 199, 1);
+    EXPECT_EQ(soundCount("grow") + soundCount("merge"), 2); // two meals, a new wagon or a tail merge each
+}
+
+TEST_F(BoardSceneTest, TheStationDoesNothingWhileTheLevelIsUnderWay) {
+    startPlaying(3);
+    parkBlocksAway();
+    steer(D::Up);
+    auto& contacts = *locomotive().getComponent<Plinthar::EatStat>();
+    for (const char* name : {"StationTurn", "StationStop"}) {
+        eng::GameObject* station = nullptr;
+        for (eng::BoxCollider2D* b : game->engine().FindObjectsOfType<eng::BoxCollider2D>()) {
+            if (b->gameObject().name() == name) {
+                station = &b->gameObject();
+                contacts.onTrigger(*b);
+            }
+        }
+        ASSERT_NE(station, nullptr) << name;
+    }
+    EXPECT_EQ(logCount("Move Left"), 0);
+    EXPECT_EQ(logCount("MoveStop"), 0);
+    EXPECT_FLOAT_EQ(follower().rotateTarget, 90);
+    EXPECT_FALSE(gm().DropPassengers);
+}
+
+TEST_F(BoardSceneTest, ACascadeThatReachesTheTargetWinsOnce) {
+    startPlaying(3); // target 16
+    parkBlocksAway();
+    steer(D::Up);
+    grow({8, 4});
+    eatAhead(4); // the tail becomes 8; 0.3 s later the two 8s make 16
+    EXPECT_EQ(logCount("WIN!"), 0);
+    ASSERT_TRUE(game->runUntil([&] { return logCount("WIN!") == 1; }, 0.4));
+    EXPECT_EQ(body(), (std::vector<int32_t>{2, 16}));
+    EXPECT_EQ(gm().highestNum, 16);
+    const int64_t loadsBefore = sceneLoads();
+    ASSERT_TRUE(game->runUntil([&] { return sceneLoads() > loadsBefore; }, 15));
+    EXPECT_EQ(logCount("WIN!"), 1);
+    EXPECT_EQ(game->trace().count("analytics", "status", "Complete"), 1);
+    EXPECT_EQ(stored("LEVEL"), 4);
+}
+
+TEST_F(BoardSceneTest, AStartingValueAtTheTargetDoesNotWinBeforeTheLevelStarts) {
+    std::filesystem::path res = dir_ / "res";
+    std::filesystem::create_directories(res / "LevelsData");
+    std::ofstream(res / "LevelsData" / "LevelsData.json")
+        << R"({"levelsData": [{"LevelIndex":"0","TrainSpawnLocationXY":"0,-3","TrainInitValue":"16",)"
+        << R"("LevelTarget":"16","PickUpDistance":"0.7","RotateSpeed":"20"}]})";
+    app::GameConfig config;
+    config.resources = res;
+    start({{"LEVEL", 3}, {"LEVELINDEX", 0}}, config);
+    game->runSeconds(1);
+    EXPECT_EQ(train().value, 16);
+    EXPECT_EQ(logCount("WIN!"), 0);
+    EXPECT_EQ(gm().gameState, GameManager::GameState::Started);
 }
