@@ -109,7 +109,8 @@ protected:
         ASSERT_TRUE(game->runUntil([&] { return spawns(f) > before || f.eaten; }, 2))
             << "the block was not eaten";
     }
-    // Sets the wagons' values directly, with no win test (the body follower's template does the same).
+    // Sets the wagons' values directly, front to tail, as a body grown that way would hold them; no
+    // merge check or win test runs for them.
     void setWagonValues(const std::vector<int32_t>& values) {
         ASSERT_EQ(values.size() + 1, follower().snakeBody.size());
         for (size_t i = 0; i < values.size(); ++i) {
@@ -395,12 +396,10 @@ TEST_F(BoardSceneTest, TheCascadeMergesTowardTheLocomotiveOnePairEveryThreeTenth
         }
         train().soundMerge = eng::makeClip("merge-of-the-cascade");
         steer(D::Up);
-        grow({2});
-        std::vector<int32_t> values = c.wagons;
-        while (follower().snakeBody.size() < values.size() + 1) {
+        while (follower().snakeBody.size() < c.wagons.size() + 1) {
             grow({2});
         }
-        setWagonValues(values);
+        setWagonValues(c.wagons);
         const int heavyBefore = hapticCount("HeavyImpact");
         const int64_t eaten = frame() + 1;
         eatAhead(c.eat);
