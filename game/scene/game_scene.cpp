@@ -56,18 +56,18 @@ constexpr float kWagonRadius = 0.25f;
 constexpr float kBlockSize = 0.9f;
 
 // The station lies above the board. After a win the train keeps its heading for up to half a
-// second (under 3 units at 5.6 units a second), so it can cross the top edge up to y = 10.3 and
-// either side edge up to x = +-7.3 before it heads up. The turning band starts above that and
-// reaches well beyond both sides, so every drive meets it heading up; the stop lies left of every
-// point where a drive can cross the band.
-constexpr Vec2 kStationTurnCenter{0, 10.8f};
+// second (under 3 units at 5.6 units a second): a win at the top edge can carry the locomotive's
+// nose up to about y = 10.2, and past a side edge up to about x = +-7.7, before it heads up. The
+// turning band starts half a unit above that and reaches well beyond both sides, so every drive
+// meets it heading up; the stop lies left of every point where a drive can cross the band.
+constexpr Vec2 kStationTurnCenter{0, 11.3f};
 constexpr Vec2 kStationTurnSize{32, 1.0f};
 constexpr Vec2 kStationStopCenter{-9.2f, 11.5f};
 constexpr Vec2 kStationStopSize{1.0f, 4.0f};
 
 // The camera shows the board, the station and the interface bars above and below.
-constexpr Vec3 kCameraPosition{0, 2.0f, -10};
-constexpr float kCameraHalfHeight = 10.7f;
+constexpr Vec3 kCameraPosition{0, 2.4f, -10};
+constexpr float kCameraHalfHeight = 11.0f;
 
 const Color kBackground{0.10f, 0.12f, 0.16f, 1};
 const Color kBoardColor{0.20f, 0.27f, 0.25f, 1};
@@ -229,7 +229,7 @@ void buildBoard(eng::Engine& e) {
 
 void buildStation(eng::Engine& e) {
     GameObject& station = e.CreateObject("Station");
-    station.transform().setPosition({-2.5f, kStationTurnCenter.y + 0.2f, 0.5f});
+    station.transform().setPosition({-2.5f, kStationTurnCenter.y - 0.3f, 0.5f});
     addLook(station, eng::Shape::Station, {5.0f, 1.4f}, material("Station", {0.55f, 0.35f, 0.25f, 1}), -8);
     eng::Text& name = worldLabel(e, station, "Name", 45, kWhite);
     name.text = "STATION";

@@ -558,12 +558,12 @@ TEST_F(BoardSceneTest, ReachingTheTargetWinsOnceDrivesToTheStationAndLoadsTheNex
                                               "Start Dropping", "Move Left", "MoveStop", "Stop Dropping",
                                               "sound win", "scene Game"}));
 
-    // the turn as the locomotive (radius 0.3) reaches the band above the board (from y 10.3), the stop
-    // as it reaches the stop at the station's left end (up to x -8.7), each within the step that got it
-    // there; then it stands
+    // the turn as the locomotive (radius 0.3) reaches the band above the board (from y 10.8), the stop
+    // as it reaches the stop at the station's left end (up to x -8.7), each within the steps that got
+    // it there (a contact is seen in the step after the one that made it); then it stands
     const float step = follower().speed * 0.02f * 0.02f;
-    EXPECT_GE(turnedAt.y, 10.0f - 0.01f);
-    EXPECT_LE(turnedAt.y, 10.0f + step + 0.01f);
+    EXPECT_GE(turnedAt.y, 10.5f - 0.01f);
+    EXPECT_LE(turnedAt.y, 10.5f + 2 * step + 0.01f);
     EXPECT_LE(stoppedAt.x, -8.4f + 0.01f);
     EXPECT_GE(stoppedAt.x, -8.4f - step - 0.01f);
     EXPECT_NEAR(stoppedAt.y, turnedAt.y, step);
