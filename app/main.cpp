@@ -1,5 +1,5 @@
-// plinthar-rails: the game. With --headless it runs the same scene without a window, driven by an
-// input script, and writes a trace and a state file.
+// plinthar-rails: the game in a window. With --headless it runs the same scene without a window,
+// driven by an input script, and writes a trace and a state file.
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -7,6 +7,9 @@
 #include <regex>
 
 #include "app/headless.h"
+#if PLINTHAR_WITH_WINDOW
+#include "app/windowed.h"
+#endif
 
 namespace {
 
@@ -36,7 +39,10 @@ int main(int argc, char** argv) {
     int64_t frames = 0;
     cli.add_flag("--headless", headless,
                  "Run without a window, driven by --input, writing --trace and --state");
-    cli.add_option("--data-dir", dataDir, "Folder of the preferences (prefs.json); created when missing");
+    cli.add_option(
+        "--data-dir", dataDir,
+        "Folder of the preferences (prefs.json), the log and the events; created when missing. The "
+        "window's default: the user's data folder");
     cli.add_option("--seed", o.seed, "Seed of the random generator");
     cli.add_option("--screen", screen, "Screen size in pixels the game sees, WxH")->capture_default_str();
     cli.add_option("--resources", resources, "Read the level catalogue from DIR/LevelsData/LevelsData.json");
@@ -46,8 +52,21 @@ int main(int argc, char** argv) {
                            ->check(CLI::PositiveNumber);
     auto* framesOpt = cli.add_option("--frames", frames, "Run this many frames")->check(CLI::PositiveNumber);
     secondsOpt->excludes(framesOpt);
-    cli.add_option("--trace", trace, "Write the trace here, one JSON object a line");
-    cli.add_option("--state", state, "Write the state at the end here, as one JSON object");
+    auto* traceOpt = cli.add_option("--trace", trace, "Write the trace here, one JSON object a line");
+    auto* stateOpt = cli.add_option("--state", state, "Write the state at the end here, as one JSON object");
+
+    // the window's own options
+    bool fullscreen = false, mute = false;
+    std::string size = "540x960";
+    std::string screenshot;
+    auto* fullscreenOpt =
+        cli.add_flag("--fullscreen", fullscreen, "Window: start in fullscreen (F11 toggles it)");
+    auto* sizeOpt =
+        cli.add_option("--size", size, "Window: size in screen points, WxH")->capture_default_str();
+    auto* muteOpt =
+        cli.add_flag("--mute", mute, "Window: no sound out of the speakers (the game's own volume is kept)");
+    auto* screenshotOpt =
+        cli.add_option("--screenshot", screenshot, "Window: after --frames N, save the last frame as PNG");
 
     try {
         cli.parse(argc, argv);
@@ -66,8 +85,61 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!headless) {
-        std::cerr
-            << "plinthar-rails: the window face is not built into this program yet; running --headless.\n";
+        for (const CLI::Option* opt : {secondsOpt, traceOpt, stateOpt}) {
+            if (opt->count() > 0) {
+                std::cerr << "plinthar-rails: " << opt->get_name() << " works with --headless only\n";
+                return 2;
+            }
+        }
+        if (cli.get_option("--screen")->count() > 0) {
+            std::cerr << "plinthar-rails: --screen works with --headless only; the window takes --size\n";
+            return 2;
+        }
+#if PLINTHAR_WITH_WINDOW
+        app::WindowedOptions w;
+        if (!parseSize(size, w.width, w.height)) {
+            std::cerr << "plinthar-rails: --size takes WIDTHxHEIGHT in screen points, e.g. 540x960, not '"
+                      << size << "'\n";
+            return 2;
+        }
+        if (screenshotOpt->count() > 0 && framesOpt->count() == 0) {
+            std::cerr << "plinthar-rails: --screenshot needs --frames N (the frame to save)\n";
+            return 2;
+        }
+        w.dataDir = dataDir.empty() ? app::defaultDataDir() : std::filesystem::path(dataDir);
+        if (w.dataDir.empty()) {
+            std::cerr << "plinthar-rails: no user data folder was found; give one with --data-dir DIR\n";
+            return 2;
+        }
+        if (cli.get_option("--seed")->count() > 0) {
+            w.seed = o.seed;
+        }
+        if (!resources.empty()) {
+            w.resources = resources;
+        }
+        if (!input.empty()) {
+            w.input = input;
+        }
+        if (framesOpt->count() > 0) {
+            w.frames = frames;
+        }
+        if (!screenshot.empty()) {
+            w.screenshot = screenshot;
+        }
+        w.fullscreen = fullscreen;
+        w.mute = mute;
+        return app::runWindowed(w, std::cerr);
+#else
+        std::cerr << "plinthar-rails: this build has no window; run it with --headless\n";
+        return 2;
+#endif
+    }
+    for (const CLI::Option* opt : {fullscreenOpt, sizeOpt, muteOpt, screenshotOpt}) {
+        if (opt->count() > 0) {
+            std::cerr << "plinthar-rails: " << opt->get_name()
+                      << " is an option of the window, not of --headless\n";
+            return 2;
+        }
     }
     if (dataDir.empty()) {
         std::cerr << "plinthar-rails: --headless needs --data-dir DIR\n";

@@ -1,0 +1,615 @@
+#include "app/windowed.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <random>
+
+#include "app/game_setup.h"
+#include "app/headless.h"
+#include "game/shell/VQSettings.h"
+#include "game/shell/VQSwitchToggle.h"
+#include "platform/sdl/icon.h"
+#include "platform/ui.h"
+
+namespace app {
+
+namespace {
+
+constexpr double kNoticeSeconds = 1.4;
+
+eng::Vec2 steerDelta(Steer d) {
+    const float k = InputQueue::kKeySwipePixels;
+    switch (d) {
+    case Steer::Up:
+        return {0, k};
+    case Steer::Down:
+        return {0, -k};
+    case Steer::Left:
+        return {-k, 0};
+    case Steer::Right:
+        return {k, 0};
+    }
+    return {};
+}
+
+bool isSwitch(const eng::Slider& s) {
+    return s.wholeNumbers && std::fabs(s.maxValue - s.minValue) == 1.0f;
+}
+
+void setSliderAt(eng::Slider& s, const eng::sdl::Control& c, eng::Vec2 at) {
+    float width = c.max.x - c.min.x;
+    if (width <= 0) {
+        return;
+    }
+    float f = std::clamp((at.x - c.min.x) / width, 0.0f, 1.0f);
+    s.setValue(s.minValue + f * (s.maxValue - s.minValue));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- input queue
+
+void InputQueue::press(eng::Vec2 at) {
+    queue_.push_back({Event::Kind::Down, at});
+    queuedHeld_ = true;
+}
+
+void InputQueue::move(eng::Vec2 to) {
+    queue_.push_back({Event::Kind::Move, to});
+}
+
+void InputQueue::release(eng::Vec2 at) {
+    queue_.push_back({Event::Kind::Up, at});
+    queuedHeld_ = false;
+}
+
+void InputQueue::key(std::string name) {
+    keys_.push_back(std::move(name));
+}
+
+void InputQueue::swipe(Steer direction, eng::Vec2 from) {
+    if (queuedHeld_) {
+        return;
+    }
+    press(from);
+    move(from + steerDelta(direction));
+    release(from + steerDelta(direction));
+}
+
+eng::InputFrame InputQueue::next() {
+    eng::InputFrame f;
+    // keys never wait: the game reads them in the frame after they were pressed
+    f.keysPressed.swap(keys_);
+    keys_.clear();
+    bool pressed = false;
+    bool moved = false;
+    while (!queue_.empty()) {
+        const Event& e = queue_.front();
+        if (e.kind == Event::Kind::Down) {
+            if (pressed || moved || f.pointer.up) {
+                break; // a second press in one frame waits for the next
+            }
+            position_ = e.position;
+            held_ = true;
+            pressed = true;
+            f.pointer.down = true;
+        } else if (e.kind == Event::Kind::Move) {
+            if (pressed) {
+                break; // the game reads the place of the press first
+            }
+            position_ = e.position;
+            moved = true;
+        } else {
+            if (pressed || moved) {
+                break; // the game sees the pointer held where it went before it sees it let go
+            }
+            position_ = e.position;
+            held_ = false;
+            f.pointer.up = true;
+            queue_.pop_front();
+            break;
+        }
+        queue_.pop_front();
+    }
+    f.pointer.held = held_ || pressed;
+    f.pointer.position = position_;
+    return f;
+}
+
+// ---------------------------------------------------------------- set-up
+
+std::unique_ptr<WindowedGame> WindowedGame::create(const WindowedOptions& o, std::ostream& err,
+                                                   int& exitCode) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(o.fontFile, ec)) {
+        err << "plinthar-rails: the font file " << o.fontFile.string()
+            << " is missing; install the package fonts-dejavu-core\n";
+        exitCode = 1;
+        return nullptr;
+    }
+    if (std::string problem = prepareDataDir(o.dataDir); !problem.empty()) {
+        err << "plinthar-rails: " << problem << "\n";
+        exitCode = 2;
+        return nullptr;
+    }
+    std::unique_ptr<WindowedGame> g(new WindowedGame());
+    g->options_ = o;
+    g->fixedFrames_ = o.frames.has_value();
+    g->pauseInBackground_ = !o.screenshot.has_value();
+    if (o.input) {
+        ParseResult parsed = loadInputScript(*o.input);
+        if (!parsed.error.empty()) {
+            err << parsed.error << "\n";
+            exitCode = 2;
+            return nullptr;
+        }
+        g->script_ = std::make_unique<InputPlayer>(std::move(parsed.events));
+    }
+
+    // Touch is read as touch, not also as a mouse; the window keeps the screen awake.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0 &&
+        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        err << "plinthar-rails: cannot open a window: " << SDL_GetError() << "\n";
+        exitCode = 1;
+        return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    g->window_ = SDL_CreateWindow("Plinthar Rails", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                  o.height, flags);
+    if (g->window_ == nullptr) {
+        err << "plinthar-rails: cannot open a window: " << SDL_GetError() << "\n";
+        exitCode = 1;
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(g->window_, 180, 320);
+    if (SDL_Surface* icon = eng::sdl::makeIcon(64)) {
+        SDL_SetWindowIcon(g->window_, icon);
+        SDL_FreeSurface(icon);
+    }
+    // Vsync paces a player's frames; a run of counted frames goes as fast as it can.
+    Uint32 rflags = g->fixedFrames_ ? 0u : static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC);
+    g->renderer_ = SDL_CreateRenderer(g->window_, -1, rflags | SDL_RENDERER_ACCELERATED);
+    if (g->renderer_ == nullptr) {
+        g->renderer_ = SDL_CreateRenderer(g->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (g->renderer_ == nullptr) {
+        err << "plinthar-rails: cannot draw in the window: " << SDL_GetError() << "\n";
+        exitCode = 1;
+        return nullptr;
+    }
+    std::string fontError;
+    g->text_ = eng::sdl::TextCache::open(g->renderer_, o.fontFile, fontError);
+    if (!g->text_) {
+        err << "plinthar-rails: " << fontError << "\n";
+        exitCode = 1;
+        return nullptr;
+    }
+    g->scene_ = std::make_unique<eng::sdl::SceneRenderer>(g->renderer_, *g->text_);
+
+    if (o.record) {
+        g->recording_ = std::make_unique<eng::RecordingServices>(g->trace_);
+    }
+    g->services_ =
+        std::make_unique<eng::sdl::SdlServices>(o.dataDir, o.mute, g->recording_.get(), o.logToConsole);
+
+    GameConfig config;
+    config.dataDir = o.dataDir;
+    config.resources = o.resources;
+    config.seed = o.seed ? *o.seed : std::random_device{}();
+    config.screenWidth = static_cast<int>(eng::sdl::kReferenceWidth);
+    config.screenHeight = static_cast<int>(eng::sdl::kReferenceHeight);
+    CreatedGame created = createGame(config, g->services_->services());
+    g->engine_ = std::move(created.engine);
+    if (!created.prefsProblem.empty()) {
+        err << "plinthar-rails: " << created.prefsProblem << "\n";
+    }
+    auto clock = [e = g->engine_.get()] {
+        return std::pair{e->time().time, e->time().frameCount};
+    };
+    g->trace_.setClock(clock);
+    g->services_->setClock(clock);
+    if (!o.seed) {
+        g->services_->log("Seed " + std::to_string(config.seed) + " (play this game again with --seed " +
+                          std::to_string(config.seed) + ")");
+    }
+    g->lastCounter_ = SDL_GetPerformanceCounter();
+    exitCode = 0;
+    return g;
+}
+
+WindowedGame::~WindowedGame() {
+    // the game goes first: its last steps may still log or play a sound
+    engine_.reset();
+    services_.reset();
+    scene_.reset();
+    text_.reset();
+    if (TTF_WasInit() != 0) {
+        TTF_Quit();
+    }
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+    }
+    SDL_Quit();
+}
+
+// ---------------------------------------------------------------- views
+
+eng::sdl::View WindowedGame::outputView() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return eng::sdl::View::fit(w, h);
+}
+
+eng::sdl::View WindowedGame::windowView() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return eng::sdl::View::fit(w, h);
+}
+
+eng::Vec2 WindowedGame::gameToWindow(eng::Vec2 game) const {
+    return windowView().toOutput(game);
+}
+
+eng::Vec2 WindowedGame::windowToGame(eng::Vec2 window) const {
+    return windowView().toGame(window);
+}
+
+// ---------------------------------------------------------------- events
+
+void WindowedGame::handle(const SDL_Event& e) {
+    const bool wasPaused = paused();
+    switch (e.type) {
+    case SDL_QUIT:
+        quit_ = true;
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused_ = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused_ = true;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimized_ = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            minimized_ = false;
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_KEYDOWN:
+        handleKey(e.key);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+            pointerDown(windowToGame({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if ((e.motion.state & SDL_BUTTON_LMASK) != 0 && e.motion.which != SDL_TOUCH_MOUSEID &&
+            input_.held()) {
+            pointerMove(windowToGame({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && input_.held()) {
+            pointerUp(windowToGame({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        eng::Vec2 at =
+            windowToGame({e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h)});
+        if (e.type == SDL_FINGERDOWN && !fingerDown_ && !input_.held()) {
+            fingerDown_ = true;
+            finger_ = e.tfinger.fingerId;
+            pointerDown(at);
+        } else if (fingerDown_ && e.tfinger.fingerId == finger_) {
+            if (e.type == SDL_FINGERMOTION) {
+                pointerMove(at);
+            } else if (e.type == SDL_FINGERUP) {
+                fingerDown_ = false;
+                pointerUp(at);
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    services_->handleEvent(e);
+    if (paused() != wasPaused) {
+        setPaused(wasPaused);
+    }
+}
+
+void WindowedGame::handleKey(const SDL_KeyboardEvent& k) {
+    if (k.repeat != 0) {
+        return;
+    }
+    const eng::Vec2 centre{eng::sdl::kReferenceWidth * 0.5f, eng::sdl::kReferenceHeight * 0.5f};
+    switch (k.keysym.sym) {
+    case SDLK_F11:
+        toggleFullscreen();
+        return;
+    case SDLK_m:
+        flipSoundSwitch();
+        break;
+    case SDLK_ESCAPE:
+        toggleSettingsScreen();
+        break;
+    case SDLK_UP:
+    case SDLK_w:
+        input_.swipe(Steer::Up, centre);
+        break;
+    case SDLK_DOWN:
+    case SDLK_s:
+        input_.swipe(Steer::Down, centre);
+        break;
+    case SDLK_LEFT:
+    case SDLK_a:
+        input_.swipe(Steer::Left, centre);
+        break;
+    case SDLK_RIGHT:
+    case SDLK_d:
+        input_.swipe(Steer::Right, centre);
+        break;
+    default:
+        break;
+    }
+    // every key also reaches the game by its name ("R", "1", "Escape", ...)
+    const char* name = SDL_GetKeyName(k.keysym.sym);
+    if (name != nullptr && name[0] != '\0') {
+        input_.key(name);
+    }
+}
+
+void WindowedGame::pointerDown(eng::Vec2 at) {
+    pressedAt_ = at;
+    pressMoved_ = false;
+    pressed_.reset();
+    if (const eng::sdl::Control* c = scene_->controlAt(at)) {
+        pressed_ = *c;
+        eng::Slider* s = c->slider.get();
+        if (s != nullptr && !isSwitch(*s)) {
+            setSliderAt(*s, *c, at);
+        }
+    }
+    scene_->setPressed(pressed_ ? &*pressed_ : nullptr);
+    input_.press(at);
+}
+
+void WindowedGame::pointerMove(eng::Vec2 at) {
+    if ((at - pressedAt_).length() > 12) {
+        pressMoved_ = true;
+    }
+    if (pressed_) {
+        eng::Slider* s = pressed_->slider.get();
+        if (s != nullptr && !isSwitch(*s)) {
+            setSliderAt(*s, *pressed_, at);
+        }
+    }
+    input_.move(at);
+}
+
+void WindowedGame::pointerUp(eng::Vec2 at) {
+    input_.release(at);
+    if (pressed_) {
+        eng::sdl::Control c = *pressed_;
+        pressed_.reset();
+        scene_->setPressed(nullptr);
+        if (eng::Button* b = c.button.get(); b != nullptr && c.contains(at)) {
+            b->Click();
+        }
+        if (eng::Slider* s = c.slider.get(); s != nullptr && isSwitch(*s)) {
+            if (!pressMoved_ && c.contains(at)) {
+                s->setValue(s->maxValue - (s->value() - s->minValue)); // a tap flips the switch
+            } else {
+                setSliderAt(*s, c, at); // a drag puts it on the side it was dragged to
+            }
+        }
+    }
+}
+
+void WindowedGame::toggleFullscreen() {
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void WindowedGame::flipSoundSwitch() {
+    // Through the game's own sound switch, so the change is stored like a tap on it. The switch
+    // may sit on a screen that was never opened, whose slider has not been set to the stored value
+    // yet; the stored value is what the player has then.
+    for (eng::GameObject* o : engine_->allObjects()) {
+        if (o->isTemplate()) {
+            continue;
+        }
+        auto* toggle = o->getComponent<Plinthar::VQSwitchToggle>();
+        auto* slider = o->getComponent<eng::Slider>();
+        if (toggle == nullptr || slider == nullptr || toggle->setting != Plinthar::VQSettings::SoundFX) {
+            continue;
+        }
+        const bool shown = toggle->slider.get() != nullptr;
+        const float current =
+            shown ? slider->value()
+                  : (engine_->prefs().GetInt(Plinthar::VQSettings::kSoundFxKey, 1) != 0 ? 1.0f : 0.0f);
+        const float target = 1.0f - (current != 0 ? 1.0f : 0.0f);
+        const float before = slider->value();
+        slider->setValue(target);
+        if (before == target) {
+            toggle->Set(target); // the slider showed the new value already, so it told no one
+        }
+        notice_ = target != 0 ? "SOUND ON" : "SOUND OFF";
+        noticeSince_ = engine_->time().realtimeSinceStartup;
+        return;
+    }
+}
+
+void WindowedGame::toggleSettingsScreen() {
+    // Escape opens and closes the settings screen once the game has a screen manager
+    // (UIManager: ShowSettingsScreen / HideSettingsScreen). Until then the key only reaches the
+    // game by its name, like every other key.
+}
+
+void WindowedGame::setPaused(bool was) {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (!was) {
+        pausedAt_ = now;
+        services_->audio().setPaused(true);
+        if (input_.held()) {
+            // the release happens elsewhere; the game must not think the pointer is still down
+            pressed_.reset();
+            scene_->setPressed(nullptr);
+            fingerDown_ = false;
+            input_.release(pressedAt_);
+        }
+        return;
+    }
+    resumed_ = true;
+    if (!fixedFrames_) {
+        // real time went on while the game stood still
+        engine_->time().realtimeSinceStartup +=
+            static_cast<double>(now - pausedAt_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+    services_->audio().setPaused(false);
+}
+
+// ---------------------------------------------------------------- frames
+
+double WindowedGame::frameSeconds() {
+    const int target = engine_->time().targetFrameRate;
+    const double nominal = target > 0 ? 1.0 / target : kFrameSeconds;
+    if (fixedFrames_) {
+        return kFrameSeconds;
+    }
+    const uint64_t now = SDL_GetPerformanceCounter();
+    double dt = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastCounter_ = now;
+    if (resumed_ || frames_ == 0) {
+        resumed_ = false;
+        dt = nominal;
+    }
+    // a long stall (a dragged window, a slow disk) counts as a quarter second at most
+    return std::clamp(dt, 0.0, 0.25);
+}
+
+void WindowedGame::playFrame() {
+    const double dt = frameSeconds();
+    gameSeconds_ += dt;
+    eng::InputFrame f = input_.next();
+    if (script_) {
+        eng::InputFrame s = script_->next(gameSeconds_);
+        if (s.pointer.down || s.pointer.up || s.pointer.held) {
+            f.pointer = s.pointer;
+        }
+        for (auto& k : s.keysPressed) {
+            f.keysPressed.push_back(std::move(k));
+        }
+    }
+    engine_->frame(dt, f);
+}
+
+void WindowedGame::drawFrame() {
+    eng::sdl::View v = outputView();
+    scene_->draw(*engine_, v);
+    const double t = engine_->time().realtimeSinceStartup - noticeSince_;
+    if (t >= 0 && t < kNoticeSeconds) {
+        float alpha = static_cast<float>(std::min(1.0, (kNoticeSeconds - t) / 0.3));
+        scene_->drawNotice(notice_, alpha, v);
+    }
+}
+
+bool WindowedGame::step() {
+    SDL_Event e;
+    if (paused() && SDL_WaitEventTimeout(&e, 100) != 0) {
+        handle(e); // waits for the window to come back without spinning
+    }
+    while (SDL_PollEvent(&e) != 0) {
+        handle(e);
+    }
+    if (quit_) {
+        return false;
+    }
+    if (paused()) {
+        return true;
+    }
+    const uint64_t start = SDL_GetPerformanceCounter();
+    playFrame();
+    drawFrame();
+    SDL_RenderPresent(renderer_);
+    ++frames_;
+    if (options_.frames && frames_ >= *options_.frames) {
+        return false;
+    }
+    // frames are capped at the game's target frame rate (vsync usually holds them there already)
+    const int target = engine_->time().targetFrameRate;
+    if (!fixedFrames_ && target > 0) {
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        const uint64_t deadline = start + static_cast<uint64_t>(freq / target);
+        for (uint64_t now = SDL_GetPerformanceCounter(); now < deadline; now = SDL_GetPerformanceCounter()) {
+            double ms = static_cast<double>(deadline - now) * 1000.0 / freq;
+            if (ms > 2.0) {
+                SDL_Delay(static_cast<Uint32>(ms - 1.0));
+            }
+        }
+    }
+    return true;
+}
+
+eng::sdl::Pixels WindowedGame::capture() {
+    drawFrame();
+    return eng::sdl::readPixels(renderer_);
+}
+
+int WindowedGame::run(std::ostream& err) {
+    while (step()) {
+    }
+    if (options_.screenshot) {
+        std::string problem = eng::sdl::savePng(capture(), *options_.screenshot);
+        if (!problem.empty()) {
+            err << "plinthar-rails: " << problem << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+std::filesystem::path defaultDataDir() {
+    char* path = SDL_GetPrefPath("plinthar", "plinthar-rails");
+    if (path == nullptr) {
+        return {};
+    }
+    std::filesystem::path p(path);
+    SDL_free(path);
+    return p;
+}
+
+int runWindowed(const WindowedOptions& options, std::ostream& err) {
+    int code = 0;
+    std::unique_ptr<WindowedGame> game = WindowedGame::create(options, err, code);
+    if (!game) {
+        return code;
+    }
+    return game->run(err);
+}
+
+} // namespace app

@@ -1,0 +1,169 @@
+#pragma once
+// The window face: the game in a desktop window through SDL2. The same scene and engine as
+// headless, with real services (sound, rumble, the log and events files, the browser), frames at
+// the display's pace capped at the game's target frame rate, and the player's mouse, touch and
+// keys turned into the game's own input.
+//
+// Keys: arrows and W A S D steer (each press is a swipe of the game's own kind), R is the game's
+// own key, M flips the sound switch, Escape opens and closes the settings screen, F11 toggles
+// fullscreen.
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/input_script.h"
+#include "platform/engine.h"
+#include "platform/recording.h"
+#include "platform/sdl/scene_renderer.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/sdl/sdl_services.h"
+#include "platform/sdl/text_cache.h"
+#include "platform/sdl/view.h"
+#include "platform/trace.h"
+
+namespace app {
+
+struct WindowedOptions {
+    std::filesystem::path dataDir;
+    std::optional<std::filesystem::path> resources;
+    std::optional<uint64_t> seed; // none: a new seed every run, written to the log
+    std::optional<std::filesystem::path> input;
+    bool fullscreen = false;
+    int width = 540; // window size in screen points
+    int height = 960;
+    bool mute = false;
+    std::optional<std::filesystem::path> screenshot;
+    std::optional<int64_t> frames; // run this many frames of 1/60 s each, then stop
+    std::filesystem::path fontFile = eng::sdl::kDefaultFontFile;
+    bool record = false;      // keep a trace of every service call (tests read it)
+    bool logToConsole = true; // the log also goes to standard error
+};
+
+enum class Steer { Up, Down, Left, Right };
+
+// The window's pointer and keys, queued as they come and handed to the game one frame at a time,
+// so that the game sees every press at the place it happened and every drag before its release:
+// a press ends its frame's pointer events, and a release waits for the next frame when the pointer
+// moved (or was pressed) in this one. Keys go to the next frame whatever the pointer does.
+class InputQueue {
+public:
+    void press(eng::Vec2 at);
+    void move(eng::Vec2 to);
+    void release(eng::Vec2 at);
+    void key(std::string name);
+    // A steering key: a press at `from`, a move of `kKeySwipePixels` in the direction and a release,
+    // over three frames. Ignored while the pointer is held (the player is dragging).
+    void swipe(Steer direction, eng::Vec2 from);
+    eng::InputFrame next();
+    // Whether the pointer is down once everything queued has been handed over.
+    bool held() const { return queuedHeld_; }
+    bool empty() const { return queue_.empty() && keys_.empty(); }
+
+    static constexpr float kKeySwipePixels = 160; // well past the game's swipe distance
+
+private:
+    struct Event {
+        enum class Kind { Down, Move, Up } kind;
+        eng::Vec2 position;
+    };
+    std::deque<Event> queue_;
+    std::vector<std::string> keys_;
+    bool held_ = false;
+    bool queuedHeld_ = false;
+    eng::Vec2 position_;
+};
+
+class WindowedGame {
+public:
+    // Opens the window, the renderer, the font, the sound and the game. On failure: nullptr, one
+    // message in `err` and the exit code in `exitCode` (1: no font, no window; 2: a bad input script).
+    static std::unique_ptr<WindowedGame> create(const WindowedOptions& options, std::ostream& err,
+                                                int& exitCode);
+    ~WindowedGame();
+    WindowedGame(const WindowedGame&) = delete;
+    WindowedGame& operator=(const WindowedGame&) = delete;
+
+    // Handles the window's events and, unless the game is paused, plays, draws and shows one frame.
+    // False once the player has closed the window or the frames asked for have run.
+    bool step();
+    // Steps until the end; saves the screenshot if one was asked for. The exit code.
+    int run(std::ostream& err);
+
+    bool paused() const { return pauseInBackground_ && (!focused_ || minimized_); }
+    int64_t frames() const { return frames_; }
+    eng::Engine& engine() { return *engine_; }
+    eng::Trace& trace() { return trace_; }
+    SDL_Window* window() { return window_; }
+    // Draws the scene as it stands and reads the picture back (tests look at it).
+    eng::sdl::Pixels capture();
+    // Where a point of the game's screen (game pixels, y upward) is in the window (screen points).
+    eng::Vec2 gameToWindow(eng::Vec2 game) const;
+    eng::Vec2 windowToGame(eng::Vec2 window) const;
+
+private:
+    WindowedGame() = default;
+    void handle(const SDL_Event& e);
+    void handleKey(const SDL_KeyboardEvent& k);
+    void pointerDown(eng::Vec2 game);
+    void pointerMove(eng::Vec2 game);
+    void pointerUp(eng::Vec2 game);
+    void flipSoundSwitch();
+    void toggleSettingsScreen();
+    void toggleFullscreen();
+    void setPaused(bool was);
+    void playFrame();
+    void drawFrame();
+    eng::sdl::View outputView() const;
+    eng::sdl::View windowView() const;
+    double frameSeconds();
+
+    WindowedOptions options_;
+    eng::Trace trace_;
+    std::unique_ptr<eng::RecordingServices> recording_;
+    std::unique_ptr<eng::sdl::SdlServices> services_;
+    std::unique_ptr<eng::Engine> engine_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<eng::sdl::TextCache> text_;
+    std::unique_ptr<eng::sdl::SceneRenderer> scene_;
+    std::unique_ptr<InputPlayer> script_;
+    InputQueue input_;
+
+    bool quit_ = false;
+    bool focused_ = true;
+    bool minimized_ = false;
+    bool pauseInBackground_ = true;
+    bool fixedFrames_ = false; // frames of exactly 1/60 s, as fast as they can be drawn
+    bool resumed_ = false;     // the next frame follows a pause: it gets the length of a normal one
+    uint64_t lastCounter_ = 0;
+    uint64_t pausedAt_ = 0;
+    int64_t frames_ = 0;
+    double gameSeconds_ = 0; // frame time handed to the game since the start
+
+    // the control under the pointer since it was pressed
+    std::optional<eng::sdl::Control> pressed_;
+    eng::Vec2 pressedAt_;
+    bool pressMoved_ = false;
+    SDL_FingerID finger_ = 0;
+    bool fingerDown_ = false;
+
+    std::string notice_;
+    double noticeSince_ = -10;
+};
+
+// The user's data folder of the game (SDL's preference path), or empty when there is none.
+std::filesystem::path defaultDataDir();
+
+// Runs the window face. The exit code: 0, 1 for a missing font, no window or a failed screenshot,
+// 2 for a bad input script or data folder.
+int runWindowed(const WindowedOptions& options, std::ostream& err);
+
+} // namespace app

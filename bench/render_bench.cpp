@@ -1,0 +1,130 @@
+// Drawing one frame of the window face with SDL's software renderer at the reference size 1080 x 1920:
+// the real game scene and its interface, with a 30-part train and 12 number blocks standing on the
+// board. Reports the time, the heap allocations and the label textures rendered per frame.
+
+#include <benchmark/benchmark.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "alloc_counter.h"
+#include "app/headless.h"
+#include "game/board/VQThemeManager.h"
+#include "platform/animator.h"
+#include "platform/render.h"
+#include "platform/sdl/scene_renderer.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/sdl/text_cache.h"
+#include "platform/sdl/view.h"
+#include "platform/ui.h"
+
+namespace {
+
+constexpr int kWidth = 1080;
+constexpr int kHeight = 1920;
+
+eng::MaterialRef materialOf(int value) {
+    if (auto* themes = Plinthar::VQThemeManager::_instance.get()) {
+        if (auto m = themes->GetMaterialFromValue(value)) {
+            return m;
+        }
+    }
+    return std::make_shared<const eng::Material>(
+        eng::Material{"Value", {0.8f, 0.5f, 0.6f, 1}, eng::Finish::Matte});
+}
+
+// A train part or a block as the scene makes them: a body with the value's material, its number
+// on top, an animation controller.
+void addPiece(eng::Engine& e, const char* mesh, eng::Vec3 at, float angle, int value, float size) {
+    eng::GameObject& part = e.CreateObject(mesh);
+    part.transform().setPosition(at);
+    part.transform().setEulerAngles({0, 0, angle});
+    part.addComponent<eng::Animator>();
+    part.addComponent<eng::MeshFilter>().mesh = mesh;
+    eng::GameObject& body = e.CreateObject("Body", &part);
+    auto& r = body.addComponent<eng::MeshRenderer>();
+    r.shape = eng::Shape::RoundedBox;
+    r.size = {size, size * 0.85f};
+    r.layer = 2;
+    r.sharedMaterial = materialOf(value);
+    eng::GameObject& label = e.CreateObject("Number", &part);
+    auto& t = label.addComponent<eng::Text>();
+    t.text = std::to_string(value);
+    t.fontSize = 42;
+}
+
+struct Stage {
+    Stage() {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        std::string error;
+        text = eng::sdl::TextCache::open(renderer, eng::sdl::kDefaultFontFile, error);
+        if (!text) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            std::exit(1);
+        }
+        scene = std::make_unique<eng::sdl::SceneRenderer>(renderer, *text);
+        game = std::make_unique<app::HeadlessGame>(app::GameConfig{});
+        game->runFrames(30);
+        eng::Engine& e = game->engine();
+        // a train of 30 parts winding down the board in rows, heading left and right in turn
+        for (int i = 0; i < 30; ++i) {
+            int row = i / 8, col = i % 8;
+            float x = row % 2 == 0 ? 3.5f - static_cast<float>(col) : -3.5f + static_cast<float>(col);
+            addPiece(e, i == 0 ? "Locomotive" : "Wagon", {x, 5.0f - 1.3f * static_cast<float>(row), 0},
+                     row % 2 == 0 ? 180.0f : 0.0f, 2 << (i % 11), 0.9f);
+        }
+        // and 12 number blocks below it
+        for (int i = 0; i < 12; ++i) {
+            addPiece(e, "Block",
+                     {-4.0f + static_cast<float>(i % 6) * 1.6f, -2.5f - static_cast<float>(i / 6) * 2.0f, 0},
+                     0, 2 << (i % 11), 0.9f);
+        }
+        e.frame(1.0 / 60);
+        view = eng::sdl::View::fit(kWidth, kHeight);
+        scene->draw(e, view); // the first frame renders the labels
+    }
+    ~Stage() {
+        scene.reset();
+        text.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<eng::sdl::TextCache> text;
+    std::unique_ptr<eng::sdl::SceneRenderer> scene;
+    std::unique_ptr<app::HeadlessGame> game;
+    eng::sdl::View view;
+};
+
+void BM_DrawSteadyFrame(benchmark::State& state) {
+    Stage stage;
+    eng::Engine& e = stage.game->engine();
+    const uint64_t allocs = bench::allocations();
+    const int64_t renders = stage.text->renderCount();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        stage.scene->draw(e, stage.view);
+        SDL_RenderFlush(stage.renderer);
+        ++frames;
+    }
+    state.counters["allocs/frame"] =
+        static_cast<double>(bench::allocations() - allocs) / static_cast<double>(frames);
+    state.counters["texts/frame"] =
+        static_cast<double>(stage.text->renderCount() - renders) / static_cast<double>(frames);
+    // PLINTHAR_BENCH_PICTURE=FILE saves the frame that was measured, to look at
+    if (const char* file = std::getenv("PLINTHAR_BENCH_PICTURE")) {
+        eng::sdl::savePng(eng::sdl::readPixels(stage.renderer), file);
+    }
+}
+BENCHMARK(BM_DrawSteadyFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,732 @@
+#include "platform/sdl/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/animator.h"
+#include "platform/engine.h"
+#include "platform/object.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+
+namespace eng::sdl {
+
+namespace {
+
+const Color kShadow{0, 0, 0, 0.24f};
+const Color kSwitchOn{0.30f, 0.80f, 0.45f, 1};
+const Color kSwitchOff{0.40f, 0.43f, 0.48f, 1};
+const Color kTrack{0.30f, 0.32f, 0.38f, 1};
+const Color kKnob{0.97f, 0.97f, 0.97f, 1};
+
+Color scaled(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+
+Color lighter(Color c, float t) {
+    return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
+}
+
+Color withAlpha(Color c, float a) {
+    return {c.r, c.g, c.b, c.a * a};
+}
+
+float luma(Color c) {
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}
+
+Uint8 byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+void setDrawColor(SDL_Renderer* r, Color c) {
+    SDL_SetRenderDrawColor(r, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+}
+
+template <class T> T* enabledComponent(const GameObject& o) {
+    T* c = o.getComponent<T>();
+    return c != nullptr && c->enabled() ? c : nullptr;
+}
+
+// The renderer a label in the world is written on: on its own object, else under its parent.
+const MeshRenderer* rendererNear(const GameObject& o) {
+    if (auto* r = o.getComponent<MeshRenderer>()) {
+        return r;
+    }
+    if (GameObject* p = o.transform().parent()) {
+        return p->getComponentInChildren<MeshRenderer>();
+    }
+    return nullptr;
+}
+
+// How wide a renderer's shape is on the screen, in board units.
+float widthOnScreen(const MeshRenderer& r) {
+    const Transform& t = r.gameObject().transform();
+    const Quat q = t.rotation();
+    const Vec3 s = t.lossyScale();
+    return std::fabs(q.rotate({1, 0, 0}).x * r.size.x * s.x) +
+           std::fabs(q.rotate({0, 1, 0}).x * r.size.y * s.y);
+}
+
+// The interface rectangle that places an object: its image, button, slider or label.
+const UiRect* rectOf(const GameObject& o) {
+    if (auto* i = o.getComponent<Image>()) {
+        return &i->rect;
+    }
+    if (auto* b = o.getComponent<Button>()) {
+        return &b->rect;
+    }
+    if (auto* s = o.getComponent<Slider>()) {
+        return &s->rect;
+    }
+    if (auto* t = o.getComponent<Text>()) {
+        return &t->rect;
+    }
+    return nullptr;
+}
+
+bool isSwitch(const Slider& s) {
+    return s.wholeNumbers && std::fabs(s.maxValue - s.minValue) == 1.0f;
+}
+
+} // namespace
+
+Vec2 SceneRenderer::project(Vec3 world, const View& view) const {
+    Vec3 s = camera_->WorldToScreenPoint(world);
+    return view.toOutput({s.x, s.y});
+}
+
+void SceneRenderer::collect(Engine& engine) {
+    items_.clear();
+    canvases_.clear();
+    camera_ = nullptr;
+    for (GameObject* o : engine.allObjects()) {
+        if (o->isTemplate() || !o->activeInHierarchy()) {
+            continue;
+        }
+        const Vec3 position = o->transform().position();
+        for (const auto& c : o->components()) {
+            if (c->isDestroyed() || !c->enabled()) {
+                continue;
+            }
+            Component* comp = c.get();
+            if (auto* mesh = dynamic_cast<MeshRenderer*>(comp)) {
+                items_.push_back({static_cast<float>(mesh->layer), position.z, o->creationOrder(), mesh,
+                                  nullptr, nullptr});
+            } else if (auto* text = dynamic_cast<Text*>(comp)) {
+                if (!text->text.empty() && o->getComponentInParent<Canvas>() == nullptr) {
+                    const MeshRenderer* near = rendererNear(*o);
+                    float layer = near != nullptr ? static_cast<float>(near->layer) : 0.0f;
+                    items_.push_back({layer + 0.5f, position.z, o->creationOrder(), nullptr, text, near});
+                }
+            } else if (auto* canvas = dynamic_cast<Canvas*>(comp)) {
+                canvases_.push_back({canvas, o->creationOrder()});
+            } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
+                if (camera_ == nullptr && o->compareTag("MainCamera")) {
+                    camera_ = cam;
+                }
+            }
+        }
+    }
+    std::sort(items_.begin(), items_.end(), [](const WorldItem& a, const WorldItem& b) {
+        if (a.layer != b.layer) {
+            return a.layer < b.layer;
+        }
+        if (a.depth != b.depth) {
+            return a.depth > b.depth;
+        }
+        return a.order < b.order;
+    });
+    std::sort(canvases_.begin(), canvases_.end(), [](const CanvasItem& a, const CanvasItem& b) {
+        if (a.canvas->sortOrder != b.canvas->sortOrder) {
+            return a.canvas->sortOrder < b.canvas->sortOrder;
+        }
+        return a.order < b.order;
+    });
+}
+
+void SceneRenderer::draw(Engine& engine, const View& view) {
+    ++frame_;
+    collect(engine);
+    controls_.clear();
+    const double now = engine.time().realtimeSinceStartup;
+
+    const Color background = camera_ != nullptr ? camera_->background : Color{0.1f, 0.1f, 0.1f, 1};
+    // the bars beside the game's screen, if the window has any, are a darker shade of its background
+    SDL_FRect game{view.offsetX, view.offsetY, view.gameWidth * view.scale, view.gameHeight * view.scale};
+    const bool bars = view.offsetX >= 0.5f || view.offsetY >= 0.5f;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    setDrawColor(renderer_, bars ? scaled(background, 0.55f) : background);
+    SDL_RenderClear(renderer_);
+    if (bars) {
+        setDrawColor(renderer_, background);
+        SDL_RenderFillRectF(renderer_, &game);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+    // The world stays inside the game's screen; the bars beside it show nothing of the board.
+    clip_ = {static_cast<int>(std::floor(game.x)), static_cast<int>(std::floor(game.y)),
+             static_cast<int>(std::ceil(game.w)), static_cast<int>(std::ceil(game.h))};
+    SDL_RenderSetClipRect(renderer_, &clip_);
+    if (camera_ != nullptr) {
+        drawWorld(view, now);
+    }
+    for (const CanvasItem& c : canvases_) {
+        drawCanvas(*c.canvas, view, now);
+    }
+    batch_.flush();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    text_.endFrame();
+    forgetUnusedSprites();
+}
+
+// ---------------------------------------------------------------- the world
+
+void SceneRenderer::drawWorld(const View& view, double now) {
+    for (const WorldItem& item : items_) {
+        if (item.mesh != nullptr) {
+            drawMesh(item, view, now);
+        } else {
+            drawWorldLabel(item, view, now);
+        }
+    }
+}
+
+// What a mesh renderer looks like, apart from where it is.
+SceneRenderer::Look SceneRenderer::lookOf(const MeshRenderer& mesh) const {
+    Look look;
+    look.shape = mesh.shape;
+    look.size = mesh.size;
+    look.shadow = mesh.layer > 0 && mesh.layer < 8 && mesh.shape != Shape::Arrow;
+    if (const Material* mat = mesh.sharedMaterial.get()) {
+        look.color = mat->color;
+        look.finish = mat->finish;
+    }
+    if (mesh.shape == Shape::RoundedBox || mesh.shape == Shape::Box) {
+        // a train part's mesh name gives it the look of a locomotive or a wagon
+        const GameObject& o = mesh.gameObject();
+        const MeshFilter* mf = o.getComponent<MeshFilter>();
+        if (mf == nullptr && o.transform().parent() != nullptr) {
+            mf = o.transform().parent()->getComponent<MeshFilter>();
+        }
+        if (mf != nullptr) {
+            look.part = mf->mesh == "Locomotive" ? Part::Locomotive
+                        : mf->mesh == "Wagon"    ? Part::Wagon
+                                                 : Part::None;
+        }
+    }
+    return look;
+}
+
+void SceneRenderer::drawMesh(const WorldItem& item, const View& view, double now) {
+    const MeshRenderer& mesh = *item.mesh;
+    const GameObject& o = mesh.gameObject();
+    const Transform& tr = o.transform();
+
+    // The shape lies in its object's local x/y plane, or x/z for an object laid across the board
+    // (the direction arrow turns about its own up axis): whichever faces the camera more.
+    const Vec3 p = tr.position();
+    const Quat q = tr.rotation();
+    const Vec3 s = tr.lossyScale();
+    const Vec3 ax = q.rotate({1, 0, 0}) * s.x;
+    const Vec3 ay = q.rotate({0, 1, 0});
+    const Vec3 az = q.rotate({0, 0, 1});
+    const Vec3 second = std::fabs(az.z) >= std::fabs(ay.z) ? ay * s.y : az * s.z;
+    Affine map;
+    map.origin = project(p, view);
+    map.u = project(p + ax, view) - map.origin;
+    map.v = project(p + second, view) - map.origin;
+    const float unit = (project(p + Vec3{1, 0, 0}, view) - map.origin).length(); // output pixels a board unit
+
+    Effect fx;
+    Vec2 pivot = map.origin;
+    if (const Animator* a = o.getComponentInParent<Animator>()) {
+        fx = animatorEffect(*a, now);
+        pivot = project(a->gameObject().transform().position(), view);
+    }
+    if (fx.alpha <= 0.01f) {
+        return;
+    }
+    const Look look = lookOf(mesh);
+    if (const Sprite* sp = fx.flashAmount < 0.01f ? spriteFor(look, map, unit) : nullptr) {
+        // a small upright shape: one copy of its picture, moved, scaled and faded by the response
+        const float k = (fx.scaleX + fx.scaleY) * 0.5f;
+        const bool acrossX = std::fabs(map.u.x) >= std::fabs(map.u.y);
+        const float sx = acrossX ? fx.scaleX : fx.scaleY, sy = acrossX ? fx.scaleY : fx.scaleX;
+        Vec2 c = pivot + (map.origin - pivot) * k + fx.shake * unit;
+        float w = static_cast<float>(sp->width) * sx, h = static_cast<float>(sp->height) * sy;
+        SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+        if (fx.scaleX == 1 && fx.scaleY == 1) {
+            dst.x = std::round(dst.x);
+            dst.y = std::round(dst.y);
+        }
+        batch_.flush();
+        SDL_SetTextureAlphaMod(sp->texture, byte(fx.alpha));
+        SDL_RenderCopyF(renderer_, sp->texture, nullptr, &dst);
+        return;
+    }
+    if (!fx.none()) {
+        map = map.scaledAbout(pivot, fx.scaleX, fx.scaleY, fx.shake * unit);
+    }
+    Look shown = look;
+    shown.color = applyToColor(fx, look.color);
+    emitShape(shown, map, unit);
+}
+
+SceneRenderer::Sprite* SceneRenderer::spriteFor(const Look& look, const Affine& map, float unit) {
+    if (!spritesSupported_ || !map.upright() || look.shape == Shape::Station) {
+        return nullptr;
+    }
+    // the picture's extent: the shape with what sticks out of it (couplings), its shadow and fringe
+    const float ex = 0.65f * std::fabs(look.size.x), ey = 0.55f * std::fabs(look.size.y);
+    const float pw = std::fabs(map.u.x) * ex + std::fabs(map.v.x) * ey;
+    const float ph = std::fabs(map.u.y) * ex + std::fabs(map.v.y) * ey;
+    const float margin = 0.1f * unit + 3;
+    const int w = static_cast<int>(std::ceil(2 * (pw + margin)));
+    const int h = static_cast<int>(std::ceil(2 * (ph + margin)));
+    if (w > 320 || h > 320) {
+        return nullptr; // large shapes are cheaper drawn directly than kept as pictures
+    }
+    auto q = [](float v) {
+        return static_cast<int32_t>(std::lround(v * 64));
+    };
+    SpriteKey key{static_cast<int>(look.shape) | static_cast<int>(look.part) << 4 |
+                      static_cast<int>(look.finish) << 8 | (look.shadow ? 1 << 12 : 0),
+                  q(look.size.x),
+                  q(look.size.y),
+                  q(map.u.x),
+                  q(map.u.y),
+                  q(map.v.x),
+                  q(map.v.y),
+                  q(unit),
+                  (uint32_t{byte(look.color.r)} << 24) | (uint32_t{byte(look.color.g)} << 16) |
+                      (uint32_t{byte(look.color.b)} << 8) | byte(look.color.a)};
+    auto it = sprites_.find(key);
+    if (it == sprites_.end()) {
+        Sprite sp;
+        sp.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (sp.texture == nullptr) {
+            return nullptr;
+        }
+        sp.width = w;
+        sp.height = h;
+        SDL_SetTextureBlendMode(sp.texture, SDL_BLENDMODE_BLEND);
+        batch_.flush();
+        SDL_SetRenderTarget(renderer_, sp.texture);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        Affine local = map;
+        local.origin = {static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f};
+        emitShape(look, local, unit);
+        batch_.flush();
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, &clip_);
+        ++spriteRenders_;
+        it = sprites_.emplace(key, sp).first;
+    }
+    it->second.lastUsed = frame_;
+    return &it->second;
+}
+
+void SceneRenderer::emitShape(const Look& look, const Affine& map, float unit) {
+    const Vec2 size = look.size;
+    const Color color = look.color;
+    const float alpha = color.a;
+    if (look.shadow) {
+        // a soft shadow below and to the right, as if lit from the upper left
+        Affine sh = map;
+        sh.origin = sh.origin + Vec2{0.06f, 0.09f} * unit;
+        Color c = withAlpha(kShadow, std::min(1.0f, alpha * 1.5f));
+        if (look.shape == Shape::Circle || look.shape == Shape::Person) {
+            batch_.ellipse(size, sh, c);
+        } else {
+            batch_.roundedBox(size, 0.22f * std::min(std::fabs(size.x), std::fabs(size.y)), sh, c);
+        }
+    }
+    if (look.part != Part::None) {
+        drawTrainPart(look.part == Part::Locomotive, size, map, color, alpha);
+        return;
+    }
+    switch (look.shape) {
+    case Shape::Box:
+        batch_.box(size, map, color);
+        break;
+    case Shape::RoundedBox: {
+        float radius = 0.22f * std::min(std::fabs(size.x), std::fabs(size.y));
+        if (look.finish == Finish::Metallic) {
+            // a bright rim around a metallic body
+            batch_.roundedBox(size, radius, map, lighter(color, 0.55f));
+            float rim = 0.07f * std::min(std::fabs(size.x), std::fabs(size.y));
+            batch_.roundedBox({size.x - 2 * rim, size.y - 2 * rim}, radius - rim, map, color);
+        } else {
+            batch_.roundedBox(size, radius, map, color);
+        }
+        if (look.finish == Finish::Glossy) {
+            // a soft gleam along the upper side of the body
+            Affine g = map;
+            g.origin = map(Vec2{0, size.y * 0.22f});
+            batch_.roundedBox({size.x * 0.72f, size.y * 0.2f}, size.y * 0.1f, g,
+                              withAlpha({1, 1, 1, 1}, 0.25f * alpha));
+        }
+        break;
+    }
+    case Shape::Circle:
+        batch_.ellipse(size, map, color);
+        break;
+    case Shape::Arrow: {
+        // points along the shape's +x: a shaft and a head
+        const float w = size.x, h = size.y;
+        const float head = std::min(w * 0.45f, h * 1.1f);
+        const float shaft = h * 0.36f;
+        const Vec2 body[4] = {{-w * 0.5f, -shaft * 0.5f},
+                              {w * 0.5f - head, -shaft * 0.5f},
+                              {w * 0.5f - head, shaft * 0.5f},
+                              {-w * 0.5f, shaft * 0.5f}};
+        const Vec2 tip[3] = {{w * 0.5f - head, -h * 0.5f}, {w * 0.5f, 0}, {w * 0.5f - head, h * 0.5f}};
+        batch_.convex(body, 4, map, color);
+        batch_.convex(tip, 3, map, color);
+        break;
+    }
+    case Shape::Station: {
+        // seen from above: a platform, the building on it with a darker roof ridge, and windows
+        const float w = size.x, h = size.y;
+        batch_.roundedBox({w, h}, h * 0.12f, map, lighter(color, 0.35f));
+        Affine roof = map;
+        roof.origin = map(Vec2{0, h * 0.12f});
+        batch_.roundedBox({w * 0.9f, h * 0.62f}, h * 0.1f, roof, color);
+        Affine ridge = map;
+        ridge.origin = map(Vec2{0, h * 0.12f});
+        batch_.box({w * 0.86f, h * 0.07f}, ridge, scaled(color, 0.65f));
+        for (int k = 0; k < 4; ++k) {
+            Affine win = map;
+            win.origin = map(Vec2{(-0.3f + 0.2f * static_cast<float>(k)) * w, -h * 0.36f});
+            batch_.box({w * 0.08f, h * 0.1f}, win, Color{0.95f, 0.9f, 0.6f, alpha});
+        }
+        break;
+    }
+    case Shape::Person: {
+        // seen from above: shoulders and a head
+        const float w = size.x, h = size.y;
+        batch_.ellipse({w, h * 0.62f}, map, color);
+        Affine head = map;
+        head.origin = map(Vec2{0, h * 0.05f});
+        const float d = std::min(std::fabs(w), std::fabs(h)) * 0.5f;
+        batch_.ellipse({d, d}, head, Color{0.96f, 0.8f, 0.66f, alpha});
+        break;
+    }
+    }
+}
+
+void SceneRenderer::drawTrainPart(bool locomotive, Vec2 size, const Affine& map, Color color, float alpha) {
+    // seen from above, facing its local +x
+    const float w = size.x, h = size.y;
+    const Color dark{0.16f, 0.17f, 0.2f, alpha};
+    auto at = [&](float x, float y) {
+        Affine a = map;
+        a.origin = map(Vec2{x * w, y * h});
+        return a;
+    };
+    if (locomotive) {
+        batch_.box({w * 0.1f, h * 0.86f}, at(0.5f, 0), dark); // the buffer beam at the front
+        batch_.roundedBox(size, 0.24f * h, map, color);
+        // the cab at the back, a darker roof with a light ridge
+        batch_.roundedBox({w * 0.36f, h * 0.94f}, 0.2f * h, at(-0.32f, 0), scaled(color, 0.72f));
+        batch_.box({w * 0.3f, h * 0.1f}, at(-0.32f, 0), withAlpha(lighter(color, 0.45f), 0.9f));
+        // the chimney and the headlamp show which way it goes
+        batch_.ellipse({h * 0.26f, h * 0.26f}, at(0.3f, 0), dark);
+        batch_.ellipse({h * 0.18f, h * 0.18f}, at(0.47f, 0), Color{1.0f, 0.95f, 0.7f, alpha});
+        return;
+    }
+    // couplings front and back, the body, and a lighter roof panel
+    batch_.box({w * 1.24f, h * 0.18f}, map, dark);
+    batch_.roundedBox(size, 0.22f * h, map, color);
+    batch_.roundedBox({w * 0.74f, h * 0.62f}, 0.16f * h, map, withAlpha(lighter(color, 0.22f), 0.9f));
+}
+
+void SceneRenderer::drawWorldLabel(const WorldItem& item, const View& view, double now) {
+    const Text& t = *item.label;
+    const GameObject& o = t.gameObject();
+    const Vec3 p = o.transform().position();
+    Vec2 at = project(p, view);
+    const float unit = (project(p + Vec3{1, 0, 0}, view) - at).length();
+    const Vec3 s = o.transform().lossyScale();
+    float pixels = t.fontSize / 100.0f * unit * (std::fabs(s.x) + std::fabs(s.y)) * 0.5f;
+    Effect fx;
+    if (const Animator* a = o.getComponentInParent<Animator>()) {
+        fx = animatorEffect(*a, now);
+        Vec2 pivot = project(a->gameObject().transform().position(), view);
+        at = pivot + (at - pivot) * ((fx.scaleX + fx.scaleY) * 0.5f) + fx.shake * unit;
+        pixels *= (fx.scaleX + fx.scaleY) * 0.5f;
+    }
+    if (fx.alpha <= 0.01f) {
+        return;
+    }
+    Color color = t.color;
+    color.a *= fx.alpha;
+    batch_.flush();
+    // a number stays on its train part or block: a long one is made smaller to fit
+    const float fit = item.near != nullptr
+                          ? widthOnScreen(*item.near) * unit * 0.9f * (fx.scaleX + fx.scaleY) * 0.5f
+                          : 0.0f;
+    drawLabel(t.text, pixels, at, fit, 0, t.align, color, Outline::Full, Fit::Shrink);
+}
+
+// ---------------------------------------------------------------- labels
+
+void SceneRenderer::drawLabel(std::string_view text, float pixelSize, Vec2 anchor, float maxWidth,
+                              float maxHeight, TextAlign align, Color color, Outline outline, Fit fit) {
+    if (color.a <= 0.01f) {
+        return;
+    }
+    const LabelTexture* lt =
+        text_.get(text, pixelSize, fit == Fit::Wrap ? maxWidth : 0, align, color, outline);
+    if (lt == nullptr) {
+        return;
+    }
+    float k = pixelSize / lt->renderSize;
+    // a text too long for its box is shrunk to fit rather than spilling over
+    const float rim = 2.0f * static_cast<float>(lt->outlinePixels);
+    const float w0 = (static_cast<float>(lt->width) - rim) * k,
+                h0 = (static_cast<float>(lt->height) - rim) * k;
+    if (maxWidth > 0 && w0 > maxWidth) {
+        k *= maxWidth / w0;
+    }
+    if (maxHeight > 0 && h0 > maxHeight * 1.15f) {
+        k = std::min(k, pixelSize / lt->renderSize * maxHeight * 1.15f / h0);
+    }
+    if (std::fabs(k - 1) < 0.05f) {
+        k = 1; // the texture's own size: sharp glyphs and the quickest copy
+    }
+    const float w = static_cast<float>(lt->width) * k, h = static_cast<float>(lt->height) * k;
+    const float n = static_cast<float>(lt->outlinePixels) * k;
+    float x = anchor.x - w * 0.5f;
+    if (align == TextAlign::Left) {
+        x = anchor.x - n;
+    } else if (align == TextAlign::Right) {
+        x = anchor.x - w + n;
+    }
+    SDL_FRect dst{std::round(x), std::round(anchor.y - h * 0.5f), w, h};
+    SDL_SetTextureAlphaMod(lt->texture, byte(color.a));
+    SDL_RenderCopyF(renderer_, lt->texture, nullptr, &dst);
+}
+
+// ---------------------------------------------------------------- the interface
+
+double SceneRenderer::canvasFadeIn(const Canvas& c, double now) {
+    uint32_t slot = 0;
+    uint64_t serial = 0;
+    detail::componentHandle(&c, slot, serial);
+    for (CanvasSeen& s : canvasSeen_) {
+        if (s.serial == serial) {
+            if (s.lastFrame != frame_ - 1) {
+                s.since = now; // shown again after being hidden
+            }
+            s.lastFrame = frame_;
+            return now - s.since;
+        }
+    }
+    // forget canvases of earlier scenes
+    std::erase_if(canvasSeen_, [this](const CanvasSeen& s) { return s.lastFrame < frame_ - 1; });
+    // a canvas present from the first frame does not fade in
+    canvasSeen_.push_back({serial, frame_ == 1 ? now - 10 : now, frame_});
+    return frame_ == 1 ? 10.0 : 0.0;
+}
+
+void SceneRenderer::drawCanvas(const Canvas& canvas, const View& view, double now) {
+    UiMap map;
+    map.scale = canvas.scaleFactor * view.scale;
+    map.origin = view.toOutput({view.gameWidth * 0.5f, view.gameHeight * 0.5f});
+    // a screen that opens fades in and grows into place
+    const double t = canvasFadeIn(canvas, now);
+    float alpha = 1;
+    if (t < 0.2) {
+        float k = static_cast<float>(t / 0.2);
+        alpha = k;
+        map.scale *= 0.96f + 0.04f * k;
+    }
+    drawElement(canvas.gameObject(), {0, 0}, map, alpha, view, now, 0);
+}
+
+void SceneRenderer::drawElement(const GameObject& o, Vec2 parentCentre, UiMap map, float alpha,
+                                const View& view, double now, int depth) {
+    if (depth > 64) {
+        return; // a hierarchy that deep is a mistake in the scene; drawing it would not help
+    }
+    const UiRect* rect = rectOf(o);
+    const Vec2 centre = rect != nullptr ? parentCentre + rect->center : parentCentre;
+
+    if (const Animator* a = o.getComponent<Animator>()) {
+        Effect fx = animatorEffect(*a, now);
+        if (!fx.none()) {
+            Vec2 pivot = map(centre);
+            float k = (fx.scaleX + fx.scaleY) * 0.5f;
+            map.origin = pivot + (map.origin - pivot) * k + fx.shake * (40 * map.scale);
+            map.scale *= k;
+            alpha *= std::clamp(fx.alpha, 0.0f, 1.0f);
+        }
+    }
+    if (alpha <= 0.01f) {
+        return;
+    }
+
+    const Button* button = enabledComponent<Button>(o);
+    const bool pressed = button != nullptr && pressedButton_.refersTo(button);
+    if (const Image* img = enabledComponent<Image>(o)) {
+        Color c = img->color;
+        if (pressed) {
+            c = scaled(c, 0.82f);
+        }
+        if (button != nullptr && !button->interactable) {
+            c = withAlpha(c, 0.5f);
+        }
+        c.a *= alpha;
+        Affine a;
+        a.origin = map(centre);
+        a.u = {map.scale, 0};
+        a.v = {0, -map.scale};
+        if (img->fillAmount >= 1.0f) {
+            batch_.roundedBox(img->rect.size, img->cornerRadius, a, c);
+        } else {
+            batch_.roundedBar(img->rect.size, img->cornerRadius, img->fillAmount, a, c);
+        }
+    }
+    if (const Slider* s = enabledComponent<Slider>(o)) {
+        drawSlider(*s, centre, map, alpha);
+    }
+    if (button != nullptr || o.getComponent<Slider>() != nullptr) {
+        const UiRect& r = *rect;
+        Vec2 lo = view.toGame(map(centre + Vec2{-r.size.x * 0.5f, r.size.y * 0.5f}));
+        Vec2 hi = view.toGame(map(centre + Vec2{r.size.x * 0.5f, -r.size.y * 0.5f}));
+        Control ctl;
+        ctl.button = const_cast<Button*>(button);
+        ctl.slider = enabledComponent<Slider>(o);
+        ctl.min = {std::min(lo.x, hi.x), std::min(lo.y, hi.y)};
+        ctl.max = {std::max(lo.x, hi.x), std::max(lo.y, hi.y)};
+        if (ctl.button || ctl.slider) {
+            controls_.push_back(ctl);
+        }
+    }
+    if (const Text* t = enabledComponent<Text>(o); t != nullptr && !t->text.empty()) {
+        const Vec2 tc = parentCentre + t->rect.center;
+        const float pixels = t->fontSize * map.scale;
+        const float width = t->rect.size.x * map.scale;
+        Vec2 anchor = map(tc);
+        if (t->align == TextAlign::Left) {
+            anchor.x -= width * 0.5f;
+        } else if (t->align == TextAlign::Right) {
+            anchor.x += width * 0.5f;
+        }
+        Color c = t->color;
+        c.a *= alpha;
+        batch_.flush();
+        drawLabel(t->text, pixels, anchor, width, t->rect.size.y * map.scale, t->align, c,
+                  luma(t->color) > 0.55f ? Outline::Light : Outline::None, Fit::Wrap);
+    }
+    for (const ObjectRef& ref : o.transform().children()) {
+        const GameObject* child = ref.get();
+        if (child == nullptr || !child->activeSelf() || child->getComponent<Canvas>() != nullptr) {
+            continue; // a nested canvas is drawn on its own, in its sort order
+        }
+        drawElement(*child, centre, map, alpha, view, now, depth + 1);
+    }
+}
+
+void SceneRenderer::drawSlider(const Slider& s, Vec2 centre, const UiMap& map, float alpha) {
+    const Vec2 size = s.rect.size;
+    const float range = s.maxValue - s.minValue;
+    const float fraction = range != 0 ? std::clamp((s.value() - s.minValue) / range, 0.0f, 1.0f) : 0.0f;
+    Affine a;
+    a.origin = map(centre);
+    a.u = {map.scale, 0};
+    a.v = {0, -map.scale};
+    if (isSwitch(s)) {
+        // an on/off switch: a pill that is green when on, its knob on the side of the value
+        const float h = size.y;
+        batch_.roundedBox(size, h * 0.5f, a, withAlpha(fraction > 0.5f ? kSwitchOn : kSwitchOff, alpha));
+        Affine knob = a;
+        float x = -size.x * 0.5f + h * 0.5f + fraction * (size.x - h);
+        knob.origin = map(centre + Vec2{x, 0});
+        batch_.ellipse({h * 0.78f, h * 0.78f}, knob, withAlpha(kKnob, alpha));
+        return;
+    }
+    const float h = size.y * 0.3f;
+    batch_.roundedBox({size.x, h}, h * 0.5f, a, withAlpha(kTrack, alpha));
+    batch_.roundedBar({size.x, h}, h * 0.5f, fraction, a, withAlpha(kSwitchOn, alpha));
+    Affine knob = a;
+    knob.origin = map(centre + Vec2{-size.x * 0.5f + fraction * size.x, 0});
+    batch_.ellipse({size.y * 0.7f, size.y * 0.7f}, knob, withAlpha(kKnob, alpha));
+}
+
+void SceneRenderer::drawNotice(std::string_view text, float alpha, const View& view) {
+    if (alpha <= 0.01f || text.empty()) {
+        return;
+    }
+    Affine a;
+    a.origin = view.toOutput({view.gameWidth * 0.5f, view.gameHeight * 0.16f});
+    a.u = {view.scale, 0};
+    a.v = {0, -view.scale};
+    batch_.roundedBox({520, 110}, 55, a, Color{0, 0, 0, 0.7f * alpha});
+    batch_.flush();
+    drawLabel(text, 54 * view.scale, a.origin, 480 * view.scale, 0, TextAlign::Center, Color{1, 1, 1, alpha},
+              Outline::None, Fit::Shrink);
+}
+
+// ---------------------------------------------------------------- kept pictures
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextCache& text)
+    : renderer_(renderer), text_(text), batch_(renderer) {
+    spritesSupported_ = SDL_RenderTargetSupported(renderer) == SDL_TRUE;
+}
+
+SceneRenderer::~SceneRenderer() {
+    forgetTextures();
+}
+
+size_t SceneRenderer::SpriteHash::operator()(const SpriteKey& k) const {
+    size_t h = 1469598103934665603ull;
+    for (int32_t v : {k.kind, k.sx, k.sy, k.ux, k.uy, k.vx, k.vy, k.unit, static_cast<int32_t>(k.rgba)}) {
+        h = (h ^ static_cast<uint32_t>(v)) * 1099511628211ull;
+    }
+    return h;
+}
+
+void SceneRenderer::forgetUnusedSprites() {
+    if (frame_ % 60 != 0) {
+        return;
+    }
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        if (frame_ - it->second.lastUsed > 180) {
+            SDL_DestroyTexture(it->second.texture);
+            it = sprites_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SceneRenderer::forgetTextures() {
+    for (auto& [key, sp] : sprites_) {
+        SDL_DestroyTexture(sp.texture);
+    }
+    sprites_.clear();
+}
+
+// ---------------------------------------------------------------- controls
+
+const Control* SceneRenderer::controlAt(Vec2 p) const {
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+        if (it->contains(p)) {
+            return &*it;
+        }
+    }
+    return nullptr;
+}
+
+void SceneRenderer::setPressed(const Control* c) {
+    pressedButton_ = c != nullptr ? c->button : Ref<Button>{};
+    pressedSlider_ = c != nullptr ? c->slider : Ref<Slider>{};
+}
+
+} // namespace eng::sdl

@@ -1,0 +1,159 @@
+#pragma once
+// Draws whatever the scene holds: the main camera's background, every live mesh renderer and world
+// label through that camera (so the picture and the game's own world-to-screen projection agree),
+// then every active canvas in its sort order. The renderer only reads the scene; the animation
+// responses come from the controllers' records (effects.h).
+//
+// It also remembers where the interface's buttons and sliders were drawn, so the window can send
+// a press to the control the player saw under the pointer.
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/ref.h"
+#include "platform/render.h"
+#include "platform/sdl/effects.h"
+#include "platform/sdl/geometry.h"
+#include "platform/sdl/text_cache.h"
+#include "platform/sdl/view.h"
+
+namespace eng {
+class Engine;
+class GameObject;
+class Text;
+class Canvas;
+class Camera;
+class Button;
+class Slider;
+} // namespace eng
+
+namespace eng::sdl {
+
+// A button or slider as last drawn, in game pixels (y upward).
+struct Control {
+    Ref<Button> button;
+    Ref<Slider> slider;
+    Vec2 min, max;
+    bool contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+};
+
+class SceneRenderer {
+public:
+    SceneRenderer(SDL_Renderer* renderer, TextCache& text);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Draws one frame of the scene into the whole output (the game's screen letterboxed by `view`).
+    void draw(Engine& engine, const View& view);
+    // A short message over everything (the sound switch flipped by a key); alpha 0 draws nothing.
+    void drawNotice(std::string_view text, float alpha, const View& view);
+
+    // The controls of the last drawn frame, the topmost last.
+    const std::vector<Control>& controls() const { return controls_; }
+    // The topmost control under a point in game pixels, or nullptr.
+    const Control* controlAt(Vec2 gamePoint) const;
+    // The control held down by the pointer, drawn pressed.
+    void setPressed(const Control* c);
+    // Drops the kept pictures of shapes (the renderer lost its target textures); they are made again.
+    void forgetTextures();
+    // How many shape pictures were made since the start (the benchmark reads it).
+    int64_t spriteRenders() const { return spriteRenders_; }
+
+private:
+    struct WorldItem {
+        float layer = 0;
+        float depth = 0; // larger is farther from the camera
+        uint64_t order = 0;
+        const MeshRenderer* mesh = nullptr;
+        const Text* label = nullptr;
+        const MeshRenderer* near = nullptr; // for a label: the shape it is written on
+    };
+    struct CanvasItem {
+        const Canvas* canvas = nullptr;
+        uint64_t order = 0;
+    };
+    struct CanvasSeen {
+        uint64_t serial = 0;
+        double since = 0; // real time it was first drawn after being hidden
+        int64_t lastFrame = 0;
+    };
+    // A map from the canvas' reference pixels (centre origin, y upward) to output pixels.
+    struct UiMap {
+        Vec2 origin; // output pixels of reference (0, 0)
+        float scale = 1;
+        Vec2 operator()(Vec2 ref) const { return {origin.x + ref.x * scale, origin.y - ref.y * scale}; }
+    };
+
+    enum class Part : uint8_t { None, Locomotive, Wagon };
+    struct Look {
+        Shape shape = Shape::Box;
+        Part part = Part::None;
+        Vec2 size{1, 1};
+        Color color{0.75f, 0.75f, 0.78f, 1};
+        Finish finish = Finish::Matte;
+        bool shadow = false;
+    };
+    // A shape drawn once into a texture of its own and copied from then on. Small upright shapes
+    // (train parts, blocks, riders) are drawn this way: a copy costs a fraction of filling triangles
+    // in the software renderer.
+    struct Sprite {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        int64_t lastUsed = 0;
+    };
+    struct SpriteKey {
+        int32_t kind, sx, sy, ux, uy, vx, vy, unit;
+        uint32_t rgba;
+        bool operator==(const SpriteKey&) const = default;
+    };
+    struct SpriteHash {
+        size_t operator()(const SpriteKey& k) const;
+    };
+
+    void collect(Engine& engine);
+    void drawWorld(const View& view, double now);
+    Look lookOf(const MeshRenderer& mesh) const;
+    void drawMesh(const WorldItem& item, const View& view, double now);
+    Sprite* spriteFor(const Look& look, const Affine& map, float unit);
+    void emitShape(const Look& look, const Affine& map, float unit);
+    void forgetUnusedSprites();
+    void drawTrainPart(bool locomotive, Vec2 size, const Affine& map, Color color, float alpha);
+    void drawWorldLabel(const WorldItem& item, const View& view, double now);
+    void drawCanvas(const Canvas& canvas, const View& view, double now);
+    void drawElement(const GameObject& o, Vec2 parentCentre, UiMap map, float alpha, const View& view,
+                     double now, int depth);
+    void drawSlider(const Slider& s, Vec2 centre, const UiMap& map, float alpha);
+    // A text wider than it may be: broken into lines (interface labels), or made smaller (numbers).
+    enum class Fit : uint8_t { Wrap, Shrink };
+    // Draws a label; `anchor` is its centre (or its left or right end). It is made smaller to fit
+    // `maxWidth` and `maxHeight` (0: no limit).
+    void drawLabel(std::string_view text, float pixelSize, Vec2 anchor, float maxWidth, float maxHeight,
+                   TextAlign align, Color color, Outline outline, Fit fit);
+    double canvasFadeIn(const Canvas& c, double now);
+    Vec2 project(Vec3 world, const View& view) const;
+
+    SDL_Renderer* renderer_;
+    TextCache& text_;
+    Batch batch_;
+    std::vector<WorldItem> items_;
+    std::vector<CanvasItem> canvases_;
+    std::vector<CanvasSeen> canvasSeen_;
+    std::vector<Control> controls_;
+    std::unordered_map<SpriteKey, Sprite, SpriteHash> sprites_;
+    bool spritesSupported_ = false;
+    int64_t spriteRenders_ = 0;
+    SDL_Rect clip_{};
+    const Camera* camera_ = nullptr;
+    Ref<Button> pressedButton_;
+    Ref<Slider> pressedSlider_;
+    int64_t frame_ = 0;
+};
+
+} // namespace eng::sdl

@@ -1,0 +1,107 @@
+#include "platform/sdl/sdl_audio.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/assets.h"
+#include "platform/sdl/synth.h"
+
+namespace eng::sdl {
+
+SdlAudio::SdlAudio(LogSink& log, bool muted) {
+    if (muted) {
+        log.log("Sound output muted (--mute)");
+        return;
+    }
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log.log(std::string("No audio device, playing silent: ") + SDL_GetError());
+        return;
+    }
+    // signed 16-bit stereo, converted by SDL to whatever the device wants
+    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 512, nullptr, 0) != 0) {
+        log.log(std::string("No audio device, playing silent: ") + Mix_GetError());
+        return;
+    }
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    rate_ = frequency;
+    channels_ = channels;
+    Mix_AllocateChannels(24);
+    open_ = true;
+    for (std::string_view name : knownCues()) {
+        cues_.emplace(std::string(name), make(name));
+    }
+    blip_ = make("");
+}
+
+SdlAudio::~SdlAudio() {
+    if (!open_) {
+        return;
+    }
+    Mix_HaltChannel(-1);
+    for (auto& [name, cue] : cues_) {
+        Mix_FreeChunk(cue->chunk);
+    }
+    Mix_FreeChunk(blip_->chunk);
+    Mix_CloseAudio();
+}
+
+std::unique_ptr<SdlAudio::Cue> SdlAudio::make(std::string_view name) {
+    auto cue = std::make_unique<Cue>();
+    std::vector<float> mono = synthesize(name, rate_);
+    cue->samples.resize(mono.size() * static_cast<size_t>(channels_) * sizeof(int16_t));
+    auto* out = reinterpret_cast<int16_t*>(cue->samples.data());
+    for (size_t i = 0; i < mono.size(); ++i) {
+        auto s = static_cast<int16_t>(std::lround(std::clamp(mono[i], -1.0f, 1.0f) * 32000.0f));
+        for (int c = 0; c < channels_; ++c) {
+            out[i * static_cast<size_t>(channels_) + static_cast<size_t>(c)] = s;
+        }
+    }
+    cue->chunk = Mix_QuickLoad_RAW(cue->samples.data(), static_cast<Uint32>(cue->samples.size()));
+    return cue;
+}
+
+Mix_Chunk* SdlAudio::chunkFor(std::string_view name) {
+    auto it = cues_.find(name);
+    return it != cues_.end() ? it->second->chunk : blip_->chunk;
+}
+
+void SdlAudio::playOneShot(const AudioClip& clip, float volume) {
+    if (!open_ || paused_ || !(volume > 0.001f)) {
+        return;
+    }
+    Mix_Chunk* chunk = chunkFor(clip.name);
+    if (chunk == nullptr) {
+        return;
+    }
+    // the volume is set on a free channel before it starts, so no sample plays at the wrong level
+    int channel = Mix_GroupAvailable(-1);
+    if (channel < 0) {
+        channel = Mix_GroupOldest(-1); // every channel busy: the oldest sound makes way
+    }
+    if (channel < 0) {
+        return;
+    }
+    Mix_HaltChannel(channel);
+    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    Mix_PlayChannel(channel, chunk, 0);
+}
+
+void SdlAudio::setPaused(bool paused) {
+    paused_ = paused;
+    if (!open_) {
+        return;
+    }
+    if (paused) {
+        Mix_Pause(-1);
+    } else {
+        Mix_Resume(-1);
+    }
+}
+
+} // namespace eng::sdl

@@ -1,0 +1,235 @@
+#include "platform/sdl/sdl_services.h"
+
+#include <chrono>
+#include <ctime>
+#include <system_error>
+
+namespace eng::sdl {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uintmax_t kLogLimit = 1u << 20; // a longer log is moved aside at start
+
+std::string wallClock() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return buf;
+}
+
+struct Rumble {
+    Uint16 low, high;
+    Uint32 ms;
+};
+
+Rumble rumbleOf(HapticType t) {
+    switch (t) {
+    case HapticType::LightImpact:
+        return {0x1800, 0x5000, 40};
+    case HapticType::MediumImpact:
+        return {0x5000, 0x8000, 60};
+    case HapticType::HeavyImpact:
+        return {0xC000, 0xC000, 90};
+    case HapticType::SoftImpact:
+        return {0x3000, 0x2000, 70};
+    case HapticType::Success:
+        return {0x4000, 0x9000, 140};
+    case HapticType::Failure:
+        return {0xFFFF, 0x8000, 260};
+    }
+    return {0x4000, 0x4000, 50};
+}
+
+} // namespace
+
+SdlServices::SdlServices(const fs::path& dataDir, bool muteSound, RecordingServices* mirror, bool console)
+    : mirror_(mirror), console_(console) {
+    std::error_code ec;
+    const fs::path logPath = dataDir / kLogFile;
+    if (fs::exists(logPath, ec) && fs::file_size(logPath, ec) > kLogLimit) {
+        fs::rename(logPath, dataDir / (std::string(kLogFile) + ".1"), ec);
+    }
+    logFile_ = std::fopen(logPath.string().c_str(), "a");
+    eventsFile_ = std::fopen((dataDir / kEventsFile).string().c_str(), "a");
+    if (logFile_ == nullptr || eventsFile_ == nullptr) {
+        std::fprintf(stderr, "plinthar-rails: cannot write the log or events file in %s\n",
+                     dataDir.string().c_str());
+    }
+    if (logFile_ != nullptr) {
+        std::fprintf(logFile_, "---- %s start\n", wallClock().c_str());
+        std::fflush(logFile_);
+    }
+    events_.setListener([this](const TraceEvent& e) {
+        if (eventsFile_ != nullptr) {
+            std::string line = Trace::toJsonLine(e);
+            std::fprintf(eventsFile_, "%s\n", line.c_str());
+            std::fflush(eventsFile_);
+        }
+    });
+    audio_ = std::make_unique<SdlAudio>(*this, muteSound);
+    audioOut_ = std::make_unique<MirroredAudio>(*audio_, mirror_);
+    openFirstController();
+}
+
+SdlServices::~SdlServices() {
+    audioOut_.reset();
+    audio_.reset();
+    if (controller_ != nullptr) {
+        SDL_GameControllerClose(controller_);
+    }
+    if (logFile_ != nullptr) {
+        std::fclose(logFile_);
+    }
+    if (eventsFile_ != nullptr) {
+        std::fclose(eventsFile_);
+    }
+}
+
+Services SdlServices::services() {
+    return {this, audioOut_.get(), this, this, this, this, this};
+}
+
+void SdlServices::record(std::string kind, std::vector<std::pair<std::string, std::string>> fields) {
+    fields.emplace_back("at", wallClock());
+    events_.add(std::move(kind), std::move(fields));
+    events_.clear();
+}
+
+// ---------------------------------------------------------------- log
+
+void SdlServices::log(std::string_view text) {
+    if (console_) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    }
+    if (logFile_ != nullptr) {
+        std::fprintf(logFile_, "%.*s\n", static_cast<int>(text.size()), text.data());
+        std::fflush(logFile_);
+    }
+    if (mirror_ != nullptr) {
+        mirror_->log(text);
+    }
+}
+
+// ---------------------------------------------------------------- haptics
+
+void SdlServices::openFirstController() {
+    if (controller_ != nullptr || SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
+        return;
+    }
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (SDL_IsGameController(i) == SDL_TRUE) {
+            controller_ = SDL_GameControllerOpen(i);
+            if (controller_ != nullptr) {
+                controllerId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_));
+                log(std::string("Game controller: ") + SDL_GameControllerName(controller_));
+                return;
+            }
+        }
+    }
+}
+
+void SdlServices::handleEvent(const SDL_Event& e) {
+    if (e.type == SDL_CONTROLLERDEVICEADDED) {
+        openFirstController();
+    } else if (e.type == SDL_CONTROLLERDEVICEREMOVED && controller_ != nullptr &&
+               e.cdevice.which == controllerId_) {
+        SDL_GameControllerClose(controller_);
+        controller_ = nullptr;
+        controllerId_ = -1;
+        openFirstController(); // another one may still be plugged in
+    }
+}
+
+void SdlServices::pulse(HapticType type) {
+    if (controller_ != nullptr) {
+        Rumble r = rumbleOf(type);
+        SDL_GameControllerRumble(controller_, r.low, r.high, r.ms);
+    }
+    if (mirror_ != nullptr) {
+        mirror_->pulse(type);
+    }
+}
+
+// ---------------------------------------------------------------- analytics and attribution
+
+void SdlServices::initialize() {
+    record("analytics", {{"type", "init"}});
+    if (mirror_ != nullptr) {
+        mirror_->initialize();
+    }
+}
+
+void SdlServices::progression(ProgressionStatus status, std::string_view name) {
+    record("analytics",
+           {{"type", "progression"}, {"status", progressionName(status)}, {"name", std::string(name)}});
+    if (mirror_ != nullptr) {
+        mirror_->progression(status, name);
+    }
+}
+
+void SdlServices::design(std::string_view eventName) {
+    record("analytics", {{"type", "design"}, {"name", std::string(eventName)}});
+    if (mirror_ != nullptr) {
+        mirror_->design(eventName);
+    }
+}
+
+void SdlServices::configure(std::string_view appToken, std::string_view environment, bool allowSuppressLog) {
+    // the app token is handed over but never written down
+    record("attribution", {{"step", "configure"},
+                           {"environment", std::string(environment)},
+                           {"allowSuppressLog", allowSuppressLog ? "true" : "false"}});
+    if (mirror_ != nullptr) {
+        mirror_->configure(appToken, environment, allowSuppressLog);
+    }
+}
+
+void SdlServices::setLogLevel(std::string_view level) {
+    record("attribution", {{"step", "logLevel"}, {"level", std::string(level)}});
+    if (mirror_ != nullptr) {
+        mirror_->setLogLevel(level);
+    }
+}
+
+void SdlServices::setSendInBackground(bool on) {
+    record("attribution", {{"step", "sendInBackground"}, {"on", on ? "true" : "false"}});
+    if (mirror_ != nullptr) {
+        mirror_->setSendInBackground(on);
+    }
+}
+
+void SdlServices::start() {
+    record("attribution", {{"step", "start"}});
+    if (mirror_ != nullptr) {
+        mirror_->start();
+    }
+}
+
+// ---------------------------------------------------------------- web addresses and scenes
+
+void SdlServices::open(std::string_view address) {
+    if (mirror_ != nullptr) {
+        mirror_->open(address);
+    }
+    // only a secure web address goes to the browser; anything else (a file, a script) is refused
+    if (address.substr(0, 8) != "https://") {
+        log("Refused to open an address that is not https://: " + std::string(address));
+        return;
+    }
+    std::string a(address);
+    if (SDL_OpenURL(a.c_str()) != 0) {
+        log("Cannot open " + a + ": " + SDL_GetError());
+    }
+}
+
+void SdlServices::sceneLoaded(std::string_view name) {
+    if (mirror_ != nullptr) {
+        mirror_->sceneLoaded(name);
+    }
+}
+
+} // namespace eng::sdl

@@ -1,0 +1,91 @@
+#pragma once
+// The services of the window face, for real: the console log on standard error and in a log file,
+// sound through SDL2_mixer, haptic pulses as rumble on the first game controller (plugged in at any
+// time), analytics events and the attribution tracker's steps appended as JSON lines to a file (no
+// network), and web addresses opened with the desktop's browser, https only. All files live in
+// the data folder.
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/recording.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/services.h"
+#include "platform/trace.h"
+
+namespace eng::sdl {
+
+inline constexpr const char* kLogFile = "plinthar-rails.log";
+inline constexpr const char* kEventsFile = "events.jsonl";
+
+// Audio goes to the mixer and, when mirrored, to the recording too.
+class MirroredAudio : public AudioOut {
+public:
+    MirroredAudio(AudioOut& real, RecordingServices* mirror) : real_(real), mirror_(mirror) {}
+    void playOneShot(const AudioClip& clip, float volume) override {
+        real_.playOneShot(clip, volume);
+        if (mirror_ != nullptr) {
+            mirror_->playOneShot(clip, volume);
+        }
+    }
+
+private:
+    AudioOut& real_;
+    RecordingServices* mirror_;
+};
+
+class SdlServices : public LogSink,
+                    public HapticsOut,
+                    public AnalyticsClient,
+                    public AttributionTracker,
+                    public UrlOpener,
+                    public SceneObserver {
+public:
+    // `mirror`, when given, also records every call (tests read it); `console` copies the log to
+    // standard error.
+    SdlServices(const std::filesystem::path& dataDir, bool muteSound, RecordingServices* mirror = nullptr,
+                bool console = true);
+    ~SdlServices() override;
+    SdlServices(const SdlServices&) = delete;
+    SdlServices& operator=(const SdlServices&) = delete;
+
+    Services services();
+    SdlAudio& audio() { return *audio_; }
+    // Game time and frame for the lines of the events file.
+    void setClock(Trace::Clock clock) { events_.setClock(std::move(clock)); }
+    // Controllers come and go; the window passes its events on.
+    void handleEvent(const SDL_Event& e);
+    bool hasController() const { return controller_ != nullptr; }
+
+    void log(std::string_view text) override;
+    void pulse(HapticType type) override;
+    void initialize() override;
+    void progression(ProgressionStatus status, std::string_view name) override;
+    void design(std::string_view eventName) override;
+    void configure(std::string_view appToken, std::string_view environment, bool allowSuppressLog) override;
+    void setLogLevel(std::string_view level) override;
+    void setSendInBackground(bool on) override;
+    void start() override;
+    void open(std::string_view address) override;
+    void sceneLoaded(std::string_view name) override;
+
+private:
+    void openFirstController();
+    void record(std::string kind, std::vector<std::pair<std::string, std::string>> fields);
+
+    RecordingServices* mirror_;
+    bool console_;
+    std::FILE* logFile_ = nullptr;
+    std::FILE* eventsFile_ = nullptr;
+    Trace events_; // formats the lines of the events file; holds none of them
+    std::unique_ptr<SdlAudio> audio_;
+    std::unique_ptr<MirroredAudio> audioOut_;
+    SDL_GameController* controller_ = nullptr;
+    SDL_JoystickID controllerId_ = -1;
+};
+
+} // namespace eng::sdl

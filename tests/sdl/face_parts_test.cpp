@@ -1,0 +1,207 @@
+// The window face's pure parts: the letterbox, the sound cues, the animation responses and the
+// queue that turns the window's pointer and keys into the game's frames.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/windowed.h"
+#include "platform/sdl/effects.h"
+#include "platform/sdl/geometry.h"
+#include "platform/sdl/synth.h"
+#include "platform/sdl/view.h"
+
+using eng::Vec2;
+using eng::sdl::View;
+
+TEST(View, LetterboxesTheReferenceScreenAndMapsBothWays) {
+    struct Case {
+        int w, h;
+        float scale, offsetX, offsetY;
+    };
+    for (const Case& c : {Case{540, 960, 0.5f, 0, 0}, Case{1080, 1920, 1, 0, 0},
+                          Case{1000, 960, 0.5f, 230, 0}, Case{540, 1200, 0.5f, 0, 120}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        View v = View::fit(c.w, c.h);
+        EXPECT_FLOAT_EQ(v.scale, c.scale);
+        EXPECT_FLOAT_EQ(v.offsetX, c.offsetX);
+        EXPECT_FLOAT_EQ(v.offsetY, c.offsetY);
+        // the game's y grows upward: its bottom-left corner is the output's lower-left corner of the picture
+        Vec2 corner = v.toOutput({0, 0});
+        EXPECT_FLOAT_EQ(corner.x, c.offsetX);
+        EXPECT_FLOAT_EQ(corner.y, c.offsetY + 1920 * c.scale);
+        for (Vec2 p : {Vec2{0, 0}, Vec2{540, 960}, Vec2{1080, 1920}, Vec2{123.5f, 1700}}) {
+            Vec2 back = v.toGame(v.toOutput(p));
+            EXPECT_NEAR(back.x, p.x, 1e-3);
+            EXPECT_NEAR(back.y, p.y, 1e-3);
+        }
+    }
+}
+
+TEST(Synth, EveryCueIsItsOwnShortCleanSound) {
+    constexpr int kRate = 44100;
+    std::set<std::vector<float>> seen;
+    for (std::string_view name : eng::sdl::knownCues()) {
+        SCOPED_TRACE(std::string(name));
+        std::vector<float> s = eng::sdl::synthesize(name, kRate);
+        ASSERT_FALSE(s.empty());
+        EXPECT_LT(s.size(), static_cast<size_t>(kRate)); // under a second: a cue, not a tune
+        float peak = 0;
+        for (float v : s) {
+            peak = std::max(peak, std::fabs(v));
+        }
+        EXPECT_GT(peak, 0.1f);
+        EXPECT_LE(peak, 1.0f);
+        // no click where the sound starts or stops
+        EXPECT_LT(std::fabs(s.front()), 0.05f);
+        EXPECT_LT(std::fabs(s.back()), 0.05f);
+        EXPECT_TRUE(seen.insert(s).second) << "sounds like another cue";
+    }
+    // a cue without a sound of its own gets the same neutral blip, different from every known cue
+    std::vector<float> blip = eng::sdl::synthesize("no-such-cue", kRate);
+    EXPECT_EQ(blip, eng::sdl::synthesize("another-unknown", kRate));
+    EXPECT_EQ(seen.count(blip), 0u);
+}
+
+TEST(Effects, StatesRespondBrieflyAndThenLeaveTheObjectAsItIs) {
+    using eng::sdl::stateEffect;
+    struct Case {
+        const char* state;
+        double during;
+        double after;
+    };
+    for (const Case& c : {Case{"Pickup", 0.15, 0.4}, Case{"Merge", 0.2, 0.5}, Case{"Rotate", 0.09, 0.3},
+                          Case{"Crash", 0.1, 0.8}, Case{"Click", 0.1, 0.3}, Case{"Spawn", 0.1, 0.5},
+                          Case{"Collect", 0.15, 0.4}, Case{"Complete", 0.2, 0.6}, Case{"Failed", 0.2, 0.6},
+                          Case{"SomethingNew", 0.12, 0.3}}) {
+        SCOPED_TRACE(c.state);
+        EXPECT_FALSE(stateEffect(c.state, c.during).none());
+        EXPECT_TRUE(stateEffect(c.state, c.after).none());
+    }
+    EXPECT_TRUE(stateEffect("Idle", 0.1).none());
+    EXPECT_GT(stateEffect("Pickup", 0.15).scaleX, 1.2f);
+    EXPECT_LT(stateEffect("Click", 0.1).scaleX, 0.9f);
+    EXPECT_NE(stateEffect("Crash", 0.05).shake, Vec2{});
+    EXPECT_GT(stateEffect("Merge", 0.01).flashAmount, 0.5f);
+    // a block that despawns blinks, shrinks at the end and is gone once the state has run
+    EXPECT_LT(stateEffect("Despawn", 1.0).alpha, 1.0f);
+    EXPECT_LT(stateEffect("Despawn", 3.2).scaleX, 0.6f);
+    EXPECT_EQ(stateEffect("Despawn", 3.4).alpha, 0.0f);
+    // a closing screen fades out and stays faded until it is hidden
+    EXPECT_NEAR(stateEffect("SettingsOutro", 0.25).alpha, 0.5f, 0.01f);
+    EXPECT_EQ(stateEffect("RatingScreenOutro", 0.7).alpha, 0.0f);
+}
+
+TEST(Geometry, ConvexShapesAreCutIntoTrianglesThatCoverThemOnceWithASoftEdge) {
+    // The inside is a strip of triangles: together they cover the shape exactly once (no gap, no
+    // overlap), for any number of corners; outside it lies a fringe that fades to transparent.
+    for (int n : {3, 4, 5, 9, 24, 48}) {
+        SCOPED_TRACE(n);
+        std::vector<Vec2> pts;
+        for (int i = 0; i < n; ++i) {
+            float a = 2 * eng::kPi * static_cast<float>(i) / static_cast<float>(n);
+            pts.push_back({std::cos(a), std::sin(a)});
+        }
+        eng::sdl::Batch b; // no renderer: it only collects the triangles
+        eng::sdl::Affine map;
+        map.origin = {200, 200};
+        map.u = {100, 0};
+        map.v = {0, -100};
+        b.convex(pts.data(), n, map, {1, 0, 0, 1});
+        ASSERT_EQ(b.vertices().size(), 2u * static_cast<size_t>(n));
+        const auto& v = b.vertices();
+        const auto& idx = b.indices();
+        const size_t inner = 3u * static_cast<size_t>(n - 2);
+        ASSERT_EQ(idx.size(), inner + 6u * static_cast<size_t>(n));
+        double covered = 0;
+        for (size_t t = 0; t < inner; t += 3) {
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_LT(idx[t + k], n) << "an inside triangle uses a fringe point";
+            }
+            const SDL_FPoint a = v[idx[t]].position, b2 = v[idx[t + 1]].position, c = v[idx[t + 2]].position;
+            double area = std::fabs((b2.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b2.y - a.y)) / 2;
+            EXPECT_GT(area, 0.0);
+            covered += area;
+        }
+        double polygon = 0;
+        for (int i = 0; i < n; ++i) {
+            const SDL_FPoint a = v[i].position, c = v[(i + 1) % n].position;
+            polygon += (a.x * c.y - c.x * a.y) / 2;
+        }
+        EXPECT_NEAR(covered, std::fabs(polygon), 1e-3 * std::fabs(polygon));
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(v[i].color.a, 255);
+            EXPECT_EQ(v[n + i].color.a, 0);
+            // the fringe lies outside the outline: a pixel beyond its edges, a little more at sharp corners
+            Vec2 in{v[i].position.x - 200, v[i].position.y - 200},
+                out{v[n + i].position.x - 200, v[n + i].position.y - 200};
+            EXPECT_GT(out.length() - in.length(), 0.9f);
+            EXPECT_LT(out.length() - in.length(), 3.0f);
+        }
+    }
+    eng::sdl::Batch b;
+    b.box({1, 1}, {}, {1, 0, 0, 0}); // invisible: nothing added
+    EXPECT_TRUE(b.empty());
+}
+
+// ---------------------------------------------------------------- the input queue
+
+namespace {
+struct Seen {
+    bool down, held, up;
+    Vec2 at;
+};
+Seen seen(const eng::InputFrame& f) {
+    return {f.pointer.down, f.pointer.held, f.pointer.up, f.pointer.position};
+}
+void expectFrame(const eng::InputFrame& f, Seen want) {
+    Seen s = seen(f);
+    EXPECT_EQ(s.down, want.down);
+    EXPECT_EQ(s.held, want.held);
+    EXPECT_EQ(s.up, want.up);
+    EXPECT_EQ(s.at, want.at);
+}
+} // namespace
+
+TEST(InputQueue, AFlickWithinOneFrameStillReachesTheGameAsPressDragRelease) {
+    app::InputQueue q;
+    q.press({100, 100});
+    q.move({100, 150});
+    q.move({100, 300});
+    q.release({100, 300});
+    expectFrame(q.next(), {true, true, false, {100, 100}});
+    expectFrame(q.next(), {false, true, false, {100, 300}});
+    expectFrame(q.next(), {false, false, true, {100, 300}});
+    expectFrame(q.next(), {false, false, false, {100, 300}});
+}
+
+TEST(InputQueue, ATapIsAPressAndARelease) {
+    app::InputQueue q;
+    q.press({10, 20});
+    q.release({10, 20});
+    q.press({30, 40});
+    expectFrame(q.next(), {true, true, false, {10, 20}});
+    expectFrame(q.next(), {false, false, true, {10, 20}});
+    expectFrame(q.next(), {true, true, false, {30, 40}});
+}
+
+TEST(InputQueue, AKeySwipesFromWhereItIsToldButNotDuringADrag) {
+    app::InputQueue q;
+    q.swipe(app::Steer::Left, {540, 960});
+    q.key("Left");
+    eng::InputFrame f = q.next();
+    expectFrame(f, {true, true, false, {540, 960}});
+    ASSERT_EQ(f.keysPressed.size(), 1u);
+    EXPECT_EQ(f.keysPressed[0], "Left");
+    expectFrame(q.next(), {false, true, false, {540 - app::InputQueue::kKeySwipePixels, 960}});
+    expectFrame(q.next(), {false, false, true, {540 - app::InputQueue::kKeySwipePixels, 960}});
+
+    q.press({200, 200});
+    q.swipe(app::Steer::Up, {540, 960}); // the player is dragging: the key does not swipe
+    expectFrame(q.next(), {true, true, false, {200, 200}});
+    expectFrame(q.next(), {false, true, false, {200, 200}});
+    EXPECT_TRUE(q.empty());
+}

@@ -1,0 +1,37 @@
+# Runs the program's window face from the command line under SDL's offscreen video driver.
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+
+# A counted run saves the last frame as a PNG and writes the data folder.
+execute_process(COMMAND "${EXE}" --data-dir "${WORK}/data" --seed 4 --frames 30 --screenshot "${WORK}/shot.png"
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "a screenshot run failed: rc=${rc} err=${err}")
+endif()
+foreach(f shot.png data/prefs.json data/plinthar-rails.log data/events.jsonl)
+  if(NOT EXISTS "${WORK}/${f}")
+    message(FATAL_ERROR "${f} was not written")
+  endif()
+endforeach()
+file(READ "${WORK}/shot.png" head LIMIT 4 HEX)
+if(NOT head STREQUAL "89504e47")
+  message(FATAL_ERROR "the screenshot is not a PNG: ${head}")
+endif()
+
+# An input script replays in the window too; a malformed one is the same error as headless.
+file(WRITE "${WORK}/bad.txt" "0.1 down 1 2\n0.2 jump 3 4\n")
+execute_process(COMMAND "${EXE}" --data-dir "${WORK}/data" --input "${WORK}/bad.txt" --frames 5
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "bad.txt:2: unknown event 'jump'")
+  message(FATAL_ERROR "a bad input script in the window gave rc=${rc} err=${err}")
+endif()
+
+# Wrong options are one message and exit code 2.
+foreach(args "--size;12" "--size;540x" "--screenshot;${WORK}/x.png" "--trace;${WORK}/t.jsonl"
+             "--headless;--data-dir;${WORK}/d;--fullscreen" "--headless;--data-dir;${WORK}/d;--mute"
+             "--no-such-option" "--seed;many")
+  execute_process(COMMAND "${EXE}" ${args} --data-dir "${WORK}/data" RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 2 OR err STREQUAL "")
+    message(FATAL_ERROR "'${args}' gave rc=${rc} err=${err}")
+  endif()
+endforeach()

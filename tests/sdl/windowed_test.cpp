@@ -1,0 +1,386 @@
+// The window face played for real under SDL's offscreen video driver and dummy audio driver: what
+// the picture shows, input from the mouse and keys against the same input headless, pausing in the
+// background, the sound switch key, the interface's controls and the real services.
+
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/headless.h"
+#include "app/state.h"
+#include "app/windowed.h"
+#include "game/shell/VQSettings.h"
+#include "game/train/SnakeManager.h"
+#include "game/train/VQTrain.h"
+#include "platform/render.h"
+#include "platform/sdl/view.h"
+#include "platform/ui.h"
+
+namespace fs = std::filesystem;
+using eng::Vec2;
+using eng::Vec3;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb rgbOf(uint32_t argb) {
+    return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
+            static_cast<int>(argb & 0xFF)};
+}
+Rgb rgbOf(eng::Color c) {
+    return {static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
+            static_cast<int>(std::lround(c.b * 255))};
+}
+bool near(Rgb a, Rgb b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+eng::GameObject* findObject(eng::Engine& e, const std::string& name) {
+    for (eng::GameObject* o : e.allObjects()) {
+        if (!o->isTemplate() && o->name() == name) {
+            return o;
+        }
+    }
+    return nullptr;
+}
+
+// Where an interface element's centre is on the game's screen (game pixels, y upward).
+Vec2 uiCentre(const eng::GameObject& o) {
+    Vec2 c{540, 960};
+    float scale = 1;
+    for (const eng::GameObject* p = &o; p != nullptr; p = p->transform().parent()) {
+        if (auto* canvas = p->getComponent<eng::Canvas>()) {
+            scale = canvas->scaleFactor;
+            break;
+        }
+    }
+    for (const eng::GameObject* p = &o; p != nullptr && p->getComponent<eng::Canvas>() == nullptr;
+         p = p->transform().parent()) {
+        const eng::UiRect* r = nullptr;
+        if (auto* i = p->getComponent<eng::Image>()) {
+            r = &i->rect;
+        } else if (auto* b = p->getComponent<eng::Button>()) {
+            r = &b->rect;
+        } else if (auto* s = p->getComponent<eng::Slider>()) {
+            r = &s->rect;
+        }
+        if (r != nullptr) {
+            c = c + r->center * scale;
+        }
+    }
+    return c;
+}
+
+void push(SDL_Event e) {
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+void pushMouse(Uint32 type, Vec2 window) {
+    SDL_Event e{};
+    e.type = type;
+    int x = static_cast<int>(std::lround(window.x)), y = static_cast<int>(std::lround(window.y));
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    push(e);
+}
+
+void pushKey(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    push(e);
+}
+
+void pushWindow(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    push(e);
+}
+
+} // namespace
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // the same drivers CTest sets, for a run of the test program by hand
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        setenv("SDL_RENDER_DRIVER", "software", 0);
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() / "plinthar-window-tests" / info->name();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        game.reset();
+        fs::remove_all(dir_);
+    }
+
+    app::WindowedOptions options(bool countedFrames = true) {
+        app::WindowedOptions o;
+        o.dataDir = dir_ / "window";
+        o.seed = kSeed;
+        o.record = true;
+        o.logToConsole = false;
+        if (countedFrames) {
+            o.frames = 1000000; // frames of exactly 1/60 s, like headless
+        }
+        return o;
+    }
+    void open(const app::WindowedOptions& o) {
+        std::ostringstream err;
+        int code = -1;
+        game = app::WindowedGame::create(o, err, code);
+        ASSERT_TRUE(game) << err.str();
+    }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(game->step());
+        }
+    }
+    // A headless game with the same seed, played by `play`; its state at the end.
+    std::string headlessState(const std::function<void(app::HeadlessGame&)>& play) {
+        app::GameConfig c;
+        c.dataDir = dir_ / "headless";
+        c.seed = kSeed;
+        app::HeadlessGame h(c);
+        play(h);
+        return app::stateJson(h.engine());
+    }
+    Plinthar::SnakeManager& follower() { return *game->engine().FindObjectOfType<Plinthar::SnakeManager>(); }
+
+    static constexpr uint64_t kSeed = 7;
+    fs::path dir_;
+    std::unique_ptr<app::WindowedGame> game;
+};
+
+TEST_F(WindowTest, ThePictureShowsTheBoardTheLocomotiveInItsColourAndItsNumber) {
+    open(options());
+    steps(30);
+    eng::sdl::Pixels px = game->capture();
+    ASSERT_EQ(px.width, 540);
+    ASSERT_EQ(px.height, 960);
+    eng::Engine& e = game->engine();
+    const eng::Camera* cam = eng::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const eng::sdl::View view = eng::sdl::View::fit(px.width, px.height);
+    auto pixelAt = [&](Vec3 world) {
+        Vec3 s = cam->WorldToScreenPoint(world);
+        Vec2 o = view.toOutput({s.x, s.y});
+        return Vec2{std::floor(o.x), std::floor(o.y)};
+    };
+
+    // the camera's background beside the board
+    Vec2 side = view.toOutput({30, 700});
+    EXPECT_TRUE(
+        near(rgbOf(px.at(static_cast<int>(side.x), static_cast<int>(side.y))), rgbOf(cam->background), 3));
+
+    // the board's own colour in its lower left part, where nothing stands
+    eng::GameObject* board = findObject(e, "Board");
+    ASSERT_NE(board, nullptr);
+    const eng::Color boardColor = board->getComponent<eng::MeshRenderer>()->sharedMaterial->color;
+    Vec2 b = pixelAt({-4.0f, -6.5f, 0});
+    EXPECT_TRUE(near(rgbOf(px.at(static_cast<int>(b.x), static_cast<int>(b.y))), rgbOf(boardColor), 20));
+
+    // the locomotive where the camera projects it, in its value's colour, with its number on it
+    auto* train = e.FindObjectOfType<Plinthar::VQTrain>();
+    ASSERT_NE(train, nullptr);
+    const eng::MeshRenderer* body = train->gameObject().getComponentInChildren<eng::MeshRenderer>();
+    ASSERT_TRUE(body != nullptr && body->sharedMaterial);
+    const Rgb locoColor = rgbOf(body->sharedMaterial->color);
+    const Vec2 c = pixelAt(train->transform().position());
+    const int unit = static_cast<int>(pixelAt({1, 0, 0}).x - pixelAt({0, 0, 0}).x);
+    int coloured = 0, white = 0;
+    for (int y = -unit / 2; y <= unit / 2; ++y) {
+        for (int x = -unit / 2; x <= unit / 2; ++x) {
+            Rgb p = rgbOf(px.at(static_cast<int>(c.x) + x, static_cast<int>(c.y) + y));
+            coloured += near(p, locoColor, 40) ? 1 : 0;
+            bool centre = std::abs(x) < unit / 5 && std::abs(y) < unit / 5;
+            white += centre && p.r > 225 && p.g > 225 && p.b > 225 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(coloured, unit * unit / 5)
+        << "too little of the locomotive's colour around " << c.x << "," << c.y;
+    EXPECT_GT(white, 4) << "no number on the locomotive";
+
+    // the same picture as a PNG through the command line's --screenshot path
+    const fs::path png = dir_ / "shot.png";
+    EXPECT_EQ(eng::sdl::savePng(px, png), "");
+    EXPECT_GT(fs::file_size(png), 1000u);
+}
+
+TEST_F(WindowTest, AMouseDragTurnsTheTrainExactlyAsTheSameSwipeHeadless) {
+    const Vec2 from{540, 720}, to{540, 1020};
+    const std::string want = headlessState([&](app::HeadlessGame& h) {
+        h.runFrames(40);
+        h.swipe(from, to - from);
+        h.runFrames(30);
+    });
+    open(options());
+    steps(40);
+    pushMouse(SDL_MOUSEBUTTONDOWN, game->gameToWindow(from));
+    steps(1);
+    pushMouse(SDL_MOUSEMOTION, game->gameToWindow(to));
+    steps(1);
+    pushMouse(SDL_MOUSEBUTTONUP, game->gameToWindow(to));
+    steps(31);
+    EXPECT_EQ(follower().currentDirection, Plinthar::SnakeManager::Direction::Up);
+    EXPECT_EQ(app::stateJson(game->engine()), want);
+}
+
+TEST_F(WindowTest, AnArrowKeyIsASwipeOfTheGamesOwnKind) {
+    const Vec2 centre{540, 960};
+    const std::string want = headlessState([&](app::HeadlessGame& h) {
+        h.runFrames(40);
+        h.swipe(centre, {-app::InputQueue::kKeySwipePixels, 0});
+        h.runFrames(30);
+    });
+    open(options());
+    steps(40);
+    pushKey(SDLK_LEFT);
+    steps(33);
+    EXPECT_EQ(follower().currentDirection, Plinthar::SnakeManager::Direction::Left);
+    EXPECT_EQ(app::stateJson(game->engine()), want);
+}
+
+TEST_F(WindowTest, ALostFocusStopsTheFramesAndTheFirstFrameBackIsOfNormalLength) {
+    open(options(false)); // real frame times, as a player gets them
+    steps(5);
+    const int64_t frames = game->engine().time().frameCount;
+    const double real = game->engine().time().realtimeSinceStartup;
+    pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+    steps(3); // each waits a while for the window to come back
+    SDL_Delay(150);
+    EXPECT_TRUE(game->paused());
+    EXPECT_EQ(game->engine().time().frameCount, frames);
+    pushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+    steps(1);
+    EXPECT_FALSE(game->paused());
+    EXPECT_EQ(game->engine().time().frameCount, frames + 1);
+    EXPECT_NEAR(game->engine().time().unscaledDeltaTime, 1.0 / 60, 1e-6);
+    // real time went on counting while the game stood still
+    EXPECT_GT(game->engine().time().realtimeSinceStartup - real, 0.25);
+
+    pushWindow(SDL_WINDOWEVENT_MINIMIZED);
+    steps(1);
+    EXPECT_EQ(game->engine().time().frameCount, frames + 1);
+    pushWindow(SDL_WINDOWEVENT_RESTORED);
+    steps(1);
+    EXPECT_EQ(game->engine().time().frameCount, frames + 2);
+}
+
+TEST_F(WindowTest, KeyMFlipsTheSoundSwitchAndTheGameStoresIt) {
+    open(options());
+    steps(10);
+    eng::Engine& e = game->engine();
+    ASSERT_EQ(e.audioVolume(), 1.0f);
+    pushKey(SDLK_m);
+    steps(1);
+    EXPECT_EQ(e.audioVolume(), 0.0f);
+    EXPECT_EQ(e.prefs().GetInt(Plinthar::VQSettings::kSoundFxKey, 1), 0);
+    EXPECT_NE(readFile(dir_ / "window" / "prefs.json").find("\"SettingsSoundFx\":0"), std::string::npos);
+    pushKey(SDLK_m);
+    steps(1);
+    EXPECT_EQ(e.audioVolume(), 1.0f);
+    EXPECT_EQ(e.prefs().GetInt(Plinthar::VQSettings::kSoundFxKey, 0), 1);
+}
+
+TEST_F(WindowTest, TheInterfacesButtonsAndSwitchesWorkWithTheMouse) {
+    open(options());
+    steps(10);
+    eng::Engine& e = game->engine();
+    eng::GameObject* button = findObject(e, "SettingsButton");
+    eng::GameObject* settings = findObject(e, "SettingsCanvas");
+    if (button == nullptr || settings == nullptr) {
+        GTEST_SKIP() << "the scene has no settings button and screen";
+    }
+    ASSERT_FALSE(settings->activeSelf());
+    const Vec2 at = game->gameToWindow(uiCentre(*button));
+    pushMouse(SDL_MOUSEBUTTONDOWN, at);
+    steps(1);
+    pushMouse(SDL_MOUSEBUTTONUP, at);
+    steps(2);
+    ASSERT_TRUE(settings->activeSelf());
+
+    eng::GameObject* sound = findObject(e, "SOUNDSwitch");
+    ASSERT_NE(sound, nullptr);
+    ASSERT_EQ(sound->getComponent<eng::Slider>()->value(), 1.0f);
+    const Vec2 sw = game->gameToWindow(uiCentre(*sound));
+    pushMouse(SDL_MOUSEBUTTONDOWN, sw);
+    steps(1);
+    pushMouse(SDL_MOUSEBUTTONUP, sw);
+    steps(1);
+    EXPECT_EQ(sound->getComponent<eng::Slider>()->value(), 0.0f);
+    EXPECT_EQ(e.prefs().GetInt(Plinthar::VQSettings::kSoundFxKey, 1), 0);
+    EXPECT_EQ(e.audioVolume(), 0.0f);
+}
+
+TEST_F(WindowTest, ServicesWriteTheLogAndTheEventsAndRefuseAddressesThatAreNotHttps) {
+    open(options());
+    steps(10);
+    eng::Engine& e = game->engine();
+    for (const char* address :
+         {"http://plinthar-rails.example/", "file:///etc/passwd", "javascript:alert(1)"}) {
+        e.services().url->open(address);
+        EXPECT_EQ(
+            game->trace().count("log", "text",
+                                std::string("Refused to open an address that is not https://: ") + address),
+            1)
+            << address;
+    }
+    game.reset(); // closes the files
+    const std::string log = readFile(dir_ / "window" / "plinthar-rails.log");
+    EXPECT_NE(log.find("Refused to open an address that is not https://: file:///etc/passwd"),
+              std::string::npos);
+    const std::string events = readFile(dir_ / "window" / "events.jsonl");
+    EXPECT_NE(events.find("\"kind\":\"analytics\""), std::string::npos) << events;
+    EXPECT_NE(events.find("\"status\":\"Start\""), std::string::npos) << events;
+    // every line is one JSON object
+    std::istringstream lines(events);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(line.front(), '{');
+        EXPECT_EQ(line.back(), '}');
+    }
+}
+
+TEST_F(WindowTest, AMissingFontIsOneClearMessageAndExitCodeOne) {
+    app::WindowedOptions o = options();
+    o.fontFile = dir_ / "no-such-font.ttf";
+    std::ostringstream err;
+    EXPECT_EQ(app::runWindowed(o, err), 1);
+    const std::string text = err.str();
+    EXPECT_NE(text.find("no-such-font.ttf"), std::string::npos) << text;
+    EXPECT_NE(text.find("fonts-dejavu-core"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+}
