@@ -439,7 +439,9 @@ Interface buildInterface(eng::Engine& e) {
     GameObject& ratePanel = uiPanel(e, rate, "Panel", {0, 100}, {860, 640}, kPanelColor).gameObject();
     uiLabel(e, ratePanel, "Title", "Enjoying the ride?", {0, 200}, {800, 120}, 64);
     uiLabel(e, ratePanel, "Text", "Tell others with a rating", {0, 60}, {800, 90}, 44);
-    auto& rateGame = rate.addComponent<RateGame>();
+    // The prompt's keeper sits on an object of its own that is active from the load, so it wakes and
+    // takes its slot then; on the hidden prompt it would wake only once the prompt were first shown.
+    auto& rateGame = e.CreateObject("RateGame").addComponent<RateGame>();
     rateGame.rateAppCanvas = rate;
     rateGame.android_URL = "https://plinthar-rails.example/rate/android";
     rateGame.iOS_URL = "https://plinthar-rails.example/rate/ios";

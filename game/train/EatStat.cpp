@@ -20,8 +20,11 @@ void EatStat::awake() {
 void EatStat::onTrigger(eng::Collider2D& other) {
     eng::GameObject& touched = other.gameObject();
     GameManager* gm = GameManager::_instance.get();
-    const bool started = gm != nullptr && gm->gameState == GameManager::GameState::Started;
-    const bool paused = gm != nullptr && gm->gameState == GameManager::GameState::Paused;
+    // Each test reads the state as it is at its turn: a meal that wins, or a crash, pauses the game
+    // before the tests after it look.
+    auto inState = [gm](GameManager::GameState s) {
+        return gm != nullptr && gm->gameState == s;
+    };
 
     // Food: only the locomotive eats. It marks the block eaten itself before growing, so one placement
     // feeds the train once whichever contact handler runs first.
@@ -38,18 +41,18 @@ void EatStat::onTrigger(eng::Collider2D& other) {
     // Obstacles end the level here too, once they are part of the board.
     if (touched.getComponent<VQWagon>() != nullptr && engine().time().timeSinceLevelLoad > 5.0 &&
         gm != nullptr) {
-        if (started) {
+        if (inState(GameManager::GameState::Started)) {
             feedback::playOneShot(gm->soundCrash);
         }
         StartRoutine(gm->Lose()); // does nothing unless the level is under way
     }
-    if (touched.compareTag("MoveLeft") && paused) {
+    if (touched.compareTag("MoveLeft") && inState(GameManager::GameState::Paused)) {
         engine().Log("Move Left");
         if (SnakeManager* sm = engine().FindObjectOfType<SnakeManager>()) {
             sm->rotateTarget = 180;
         }
     }
-    if (touched.compareTag("MoveStop") && paused) {
+    if (touched.compareTag("MoveStop") && inState(GameManager::GameState::Paused)) {
         engine().Log("MoveStop");
         if (GameManager* first = engine().FindObjectOfType<GameManager>()) {
             first->DropPassengers = true;
