@@ -1,15 +1,14 @@
 #include "game/board/VQThemeManager.h"
 
 #include "platform/engine.h"
+#include "platform/instance_slot.h"
 
 namespace Plinthar {
 
 void VQThemeManager::awake() {
-    if (_instance && !_instance.refersTo(this)) {
-        engine().Destroy(gameObject());
+    if (!eng::claimInstanceSlot(_instance, *this)) {
         return;
     }
-    _instance = this;
 }
 
 void VQThemeManager::visitRefs(eng::RefVisitor& v) {

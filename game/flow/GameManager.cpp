@@ -13,6 +13,7 @@
 #include "game/train/VQTrain.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
+#include "platform/instance_slot.h"
 #include "platform/numbers.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
@@ -36,11 +37,7 @@ void setActive(const eng::ObjectRef& obj, bool on) {
 
 void GameManager::awake() {
     engine().time().targetFrameRate = 60;
-    if (GameManager* live = _instance.get(); live == nullptr) {
-        _instance = this;
-    } else if (live != this) {
-        engine().Destroy(gameObject()); // the wake step still goes on; the destruction comes later
-    }
+    eng::claimInstanceSlot(_instance, *this); // a second controller's wake step still goes on
     level = engine().prefs().GetInt(kLevelKey, 1);
     levelIndex = std::max(0, engine().prefs().GetInt(kLevelIndexKey, 0));
     LoadLevelsData();

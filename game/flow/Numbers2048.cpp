@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "platform/engine.h"
+#include "platform/instance_slot.h"
 
 void Numbers2048::awake() {
-    if (_instance && !_instance.refersTo(this)) {
-        engine().Destroy(gameObject());
+    if (!eng::claimInstanceSlot(_instance, *this)) {
         return;
     }
-    _instance = this;
 }
 
 int32_t Numbers2048::positionOf(int32_t value) const {

@@ -1,6 +1,7 @@
 #include "game/shell/EventManager.h"
 
 #include "platform/engine.h"
+#include "platform/instance_slot.h"
 
 namespace {
 eng::AnalyticsClient& client(const EventManager& m) {
@@ -11,13 +12,8 @@ eng::AnalyticsClient& client(const EventManager& m) {
 void EventManager::awake() {
     // Every copy initialises the client, also one that is about to go.
     client(*this).initialize();
-    if (!_instance) {
-        _instance = this;
+    if (eng::claimInstanceSlot(_instance, *this)) {
         engine().DontDestroyOnLoad(gameObject());
-        return;
-    }
-    if (!_instance.refersTo(this)) {
-        engine().Destroy(gameObject());
     }
 }
 

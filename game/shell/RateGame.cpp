@@ -1,13 +1,10 @@
 #include "game/shell/RateGame.h"
 
 #include "platform/engine.h"
+#include "platform/instance_slot.h"
 
 void RateGame::awake() {
-    if (RateGame* live = Instance.get(); live != nullptr && live != this) {
-        engine().Destroy(gameObject());
-        return;
-    }
-    Instance = this;
+    eng::claimInstanceSlot(Instance, *this);
 }
 
 void RateGame::ShowRateApp() {

@@ -4,13 +4,12 @@
 
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/instance_slot.h"
 
 void VQAudioManager::awake() {
-    if (Instance && !Instance.refersTo(this)) {
-        engine().Destroy(gameObject());
+    if (!eng::claimInstanceSlot(Instance, *this)) {
         return;
     }
-    Instance = this;
 }
 
 void VQAudioManager::start() {

@@ -2,15 +2,14 @@
 
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/instance_slot.h"
 
 namespace Plinthar {
 
 void VQAudioPlayer::awake() {
-    if (Instance && !Instance.refersTo(this)) {
-        engine().Destroy(gameObject());
+    if (!eng::claimInstanceSlot(Instance, *this)) {
         return;
     }
-    Instance = this;
     audioSource = gameObject().getComponent<eng::AudioSource>();
 }
 

@@ -3,16 +3,15 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/instance_slot.h"
 #include "platform/numbers.h"
 
 namespace Plinthar {
 
 void VQSettings::awake() {
-    if (Instance && !Instance.refersTo(this)) {
-        engine().Destroy(gameObject());
+    if (!eng::claimInstanceSlot(Instance, *this)) {
         return;
     }
-    Instance = this;
 
     eng::Prefs& prefs = engine().prefs();
     VibrationsEnabled = prefs.GetInt(kVibrationsKey, 1) != 0;
