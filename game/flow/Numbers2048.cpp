@@ -41,3 +41,8 @@ int32_t Numbers2048::GetRandomNumber(int32_t min, int32_t max) {
     int32_t j = rungOf(max);
     return valueAt(engine().random().range(i, j + 1));
 }
+
+int32_t Numbers2048::NextOf(int32_t value) {
+    Numbers2048* ladder = _instance.get();
+    return ladder != nullptr ? ladder->GetNextNumber(value, 1) : value;
+}

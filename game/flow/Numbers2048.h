@@ -10,6 +10,11 @@
 
 class Numbers2048 : public eng::ComponentOf<Numbers2048> {
 public:
+    // The top of the ladder: two values of it never merge.
+    static constexpr int32_t kTop = 2048;
+    // The value one step above `value` on the live ladder (`value` itself when there is no ladder).
+    static int32_t NextOf(int32_t value);
+
     static inline eng::Ref<Numbers2048> _instance;
 
     std::vector<int32_t> numbers{2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048};

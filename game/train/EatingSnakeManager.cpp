@@ -15,12 +15,6 @@
 namespace Plinthar {
 
 namespace {
-constexpr int32_t kTopOfLadder = 2048;
-
-int32_t nextOnLadder(int32_t value) {
-    Numbers2048* ladder = Numbers2048::_instance.get();
-    return ladder != nullptr ? ladder->GetNextNumber(value, 1) : value;
-}
 
 VQWagon* wagonOf(const eng::ObjectRef& part) {
     eng::GameObject* o = part.get();
@@ -66,7 +60,7 @@ void EatingSnakeManager::Grow(VQBlock& block) {
     }
     playMerge(*tail);
     feedback::playOneShot(gm->soundMerge);
-    tail->UpdateValue(nextOnLadder(v));
+    tail->UpdateValue(Numbers2048::NextOf(v));
     const int m = static_cast<int>(sm->snakeBody.size());
     if (m - 2 > 0) {
         StartRoutine(CheckMerge(m - 2, m - 1));
@@ -98,8 +92,8 @@ eng::Routine EatingSnakeManager::CheckMerge(int firstIndex, int secondIndex) {
     if (a == nullptr || b == nullptr) {
         co_return;
     }
-    if (a->value == b->value && b->value != kTopOfLadder) {
-        a->UpdateValue(nextOnLadder(a->value));
+    if (a->value == b->value && b->value != Numbers2048::kTop) {
+        a->UpdateValue(Numbers2048::NextOf(a->value));
         gm->highestNum = std::max(gm->highestNum, a->value);
         playMerge(*a);
         feedback::pulse(engine(), eng::HapticType::HeavyImpact);

@@ -15,17 +15,11 @@
 namespace Plinthar {
 
 namespace {
-constexpr int32_t kTopOfLadder = 2048;
 
 void playState(const eng::Ref<eng::Animator>& animator, const char* state) {
     if (eng::Animator* a = animator.get()) {
         a->Play(state);
     }
-}
-
-int32_t nextOnLadder(int32_t value) {
-    Numbers2048* ladder = Numbers2048::_instance.get();
-    return ladder != nullptr ? ladder->GetNextNumber(value, 1) : value;
 }
 } // namespace
 
@@ -140,7 +134,7 @@ eng::Routine VQTrain::Grow(VQBlock* block) {
         co_return;
     }
     const int32_t blockValue = block->value;
-    if (blockValue != segments[0]->value || blockValue == kTopOfLadder) {
+    if (blockValue != segments[0]->value || blockValue == Numbers2048::kTop) {
         feedback::playOneShot(soundGrow);
         feedback::pulse(engine(), eng::HapticType::HeavyImpact);
         co_await eng::WaitSeconds{0.1f};
@@ -163,7 +157,7 @@ eng::Routine VQTrain::Grow(VQBlock* block) {
         feedback::pulse(engine(), eng::HapticType::MediumImpact);
         co_await eng::WaitSeconds{0.1f};
         if (VQWagon* own = segments[0].get()) {
-            own->UpdateValue(nextOnLadder(own->value));
+            own->UpdateValue(Numbers2048::NextOf(own->value));
         }
     }
     playState(thisAnimator, "Pickup");
@@ -193,7 +187,7 @@ eng::Routine VQTrain::CheckMerge(int firstIndex, int secondIndex) {
     if (a == nullptr || b == nullptr) {
         co_return;
     }
-    if (a->value == b->value && b->value != kTopOfLadder) {
+    if (a->value == b->value && b->value != Numbers2048::kTop) {
         co_await eng::WaitSeconds{0.3f};
         // after the wait the chain may have changed: touch only entries that still exist
         a = entry(firstIndex);
@@ -201,7 +195,7 @@ eng::Routine VQTrain::CheckMerge(int firstIndex, int secondIndex) {
         if (a == nullptr || b == nullptr) {
             co_return;
         }
-        a->UpdateValue(nextOnLadder(a->value));
+        a->UpdateValue(Numbers2048::NextOf(a->value));
         playState(b->thisAnimator, "Merge");
         engine().Destroy(b->gameObject(), 0.5f);
         segments.erase(segments.begin() + secondIndex);
