@@ -23,17 +23,31 @@ float cross2(Vec2 a, Vec2 b) {
     return a.x * b.y - a.y * b.x;
 }
 
+// cos and sin of `quarter` quarter turns plus the fraction `f` of one, exact at the quarter turns
+// themselves so that shapes meet their neighbours on the very same line.
+Vec2 onCircle(int quarter, float f) {
+    static constexpr Vec2 kAxes[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    if (f <= 0) {
+        return kAxes[quarter & 3];
+    }
+    if (f >= 1) {
+        return kAxes[(quarter + 1) & 3];
+    }
+    float a = (static_cast<float>(quarter) + f) * kPi * 0.5f;
+    return {std::cos(a), std::sin(a)};
+}
+
 Vec2 normalized(Vec2 v) {
     float l = v.length();
     return l > 1e-6f ? v * (1.0f / l) : Vec2{};
 }
 
 int cornerSegments(float radiusPixels) {
-    return std::clamp(static_cast<int>(radiusPixels / 4.0f), 2, 8);
+    return std::clamp(static_cast<int>(radiusPixels / 3.0f), 2, 12);
 }
 
 int ellipseSegments(float radiusPixels) {
-    return std::clamp(static_cast<int>(radiusPixels * 0.6f), 10, 48);
+    return std::clamp(static_cast<int>(radiusPixels * 1.2f), 12, 64);
 }
 
 } // namespace
@@ -62,9 +76,21 @@ void Batch::convex(const Vec2* points, int n, const Affine& map, Color color) {
     if (n < 3 || color.a <= 0.002f) {
         return;
     }
+    // points that fall together (where a rounded end has no straight side) would leave an edge
+    // without a direction
     mapped_.clear();
     for (int i = 0; i < n; ++i) {
-        mapped_.push_back(map(points[i]));
+        Vec2 p = map(points[i]);
+        if (mapped_.empty() || (p - mapped_.back()).length() > 0.01f) {
+            mapped_.push_back(p);
+        }
+    }
+    while (mapped_.size() > 1 && (mapped_.front() - mapped_.back()).length() <= 0.01f) {
+        mapped_.pop_back();
+    }
+    n = static_cast<int>(mapped_.size());
+    if (n < 3) {
+        return;
     }
     float area = 0;
     for (int i = 0; i < n; ++i) {
@@ -143,15 +169,15 @@ void Batch::box(Vec2 size, const Affine& map, Color color) {
     convex(pts, 4, map, color);
 }
 
-void Batch::corner(Vec2 centre, Vec2 ru, Vec2 rv, float a0, int segs, Color color) {
+void Batch::corner(Vec2 centre, Vec2 ru, Vec2 rv, int quarter, int segs, Color color) {
     const SDL_Color solid = toSdl(color);
     const SDL_Color clear = toSdl(color, 0);
     const int base = static_cast<int>(vertices_.size());
     vertices_.push_back({{centre.x, centre.y}, solid, {0, 0}});
     const float rpx = std::max(ru.length(), rv.length());
     for (int s = 0; s <= segs; ++s) {
-        float a = a0 + static_cast<float>(s) / static_cast<float>(segs) * kPi * 0.5f;
-        Vec2 d = ru * std::cos(a) + rv * std::sin(a);
+        Vec2 cs = onCircle(quarter, static_cast<float>(s) / static_cast<float>(segs));
+        Vec2 d = ru * cs.x + rv * cs.y;
         Vec2 p = centre + d;
         Vec2 out = centre + d * ((rpx + kFringe) / std::max(rpx, 1e-3f));
         vertices_.push_back({{p.x, p.y}, solid, {0, 0}});
@@ -174,20 +200,24 @@ void Batch::roundedBox(Vec2 size, float radius, const Affine& map, Color color) 
     const int segs = cornerSegments(pixels);
     const float area = 4 * hx * hy * map.u.length() * map.v.length();
     if (map.upright() && renderer_ != nullptr && area > kLargeArea) {
-        // a large upright box: three rectangles and four quarter discs
-        Vec2 a = map({-hx + r, -hy}), b = map({hx - r, hy});
-        fillRect(a.x, a.y, b.x, b.y, color);
-        a = map({-hx, -hy + r});
-        b = map({-hx + r, hy - r});
-        fillRect(a.x, a.y, b.x, b.y, color);
-        a = map({hx - r, -hy + r});
-        b = map({hx, hy - r});
-        fillRect(a.x, a.y, b.x, b.y, color);
-        const Vec2 ru = map.u * r, rv = map.v * r;
-        corner(map({hx - r, hy - r}), ru, rv, 0, segs, color);
-        corner(map({-hx + r, hy - r}), ru, rv, kPi * 0.5f, segs, color);
-        corner(map({-hx + r, -hy + r}), ru, rv, kPi, segs, color);
-        corner(map({hx - r, -hy + r}), ru, rv, kPi * 1.5f, segs, color);
+        // a large upright box: three rectangles and four quarter discs, all meeting on whole pixels
+        // so that a see-through box shows no seams
+        const Vec2 a = map({-hx, -hy}), b = map({hx, hy});
+        const float left = std::round(std::min(a.x, b.x)), right = std::round(std::max(a.x, b.x));
+        const float top = std::round(std::min(a.y, b.y)), bottom = std::round(std::max(a.y, b.y));
+        const float rx = std::min(std::round(r * (std::fabs(map.u.x) + std::fabs(map.v.x))),
+                                  std::floor((right - left) * 0.5f));
+        const float ry = std::min(std::round(r * (std::fabs(map.u.y) + std::fabs(map.v.y))),
+                                  std::floor((bottom - top) * 0.5f));
+        const float xl = left + rx, xr = right - rx, yt = top + ry, yb = bottom - ry;
+        fillRect(xl, top, xr, bottom, color);
+        fillRect(left, yt, xl, yb, color);
+        fillRect(xr, yt, right, yb, color);
+        const Vec2 ru{rx, 0}, rv{0, -ry}; // angles counted upward on the screen
+        corner({xr, yt}, ru, rv, 0, segs, color);
+        corner({xl, yt}, ru, rv, 1, segs, color);
+        corner({xl, yb}, ru, rv, 2, segs, color);
+        corner({xr, yb}, ru, rv, 3, segs, color);
         return;
     }
     scratch_.clear();
@@ -195,8 +225,8 @@ void Batch::roundedBox(Vec2 size, float radius, const Affine& map, Color color) 
         {hx - r, hy - r}, {-(hx - r), hy - r}, {-(hx - r), -(hy - r)}, {hx - r, -(hy - r)}};
     for (int c = 0; c < 4; ++c) {
         for (int s = 0; s <= segs; ++s) {
-            float a = (static_cast<float>(c) + static_cast<float>(s) / static_cast<float>(segs)) * kPi * 0.5f;
-            scratch_.push_back(centres[c] + Vec2{std::cos(a) * r, std::sin(a) * r});
+            scratch_.push_back(centres[c] +
+                               onCircle(c, static_cast<float>(s) / static_cast<float>(segs)) * r);
         }
     }
     convex(scratch_.data(), static_cast<int>(scratch_.size()), map, color);

@@ -52,8 +52,9 @@ public:
 private:
     // An upright rectangle in output pixels, drawn at once (after whatever is queued).
     void fillRect(float x0, float y0, float x1, float y1, Color color);
-    // A quarter disc at `centre` (output pixels) from angle a0 to a1, its fringe on the arc only.
-    void corner(Vec2 centre, Vec2 ru, Vec2 rv, float a0, int segs, Color color);
+    // A quarter disc at `centre` (output pixels), the `quarter`-th counted from `ru` toward `rv`,
+    // its fringe on the arc only.
+    void corner(Vec2 centre, Vec2 ru, Vec2 rv, int quarter, int segs, Color color);
 
     SDL_Renderer* renderer_;
     std::vector<SDL_Vertex> vertices_;

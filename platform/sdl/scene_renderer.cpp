@@ -202,14 +202,18 @@ SceneRenderer::Look SceneRenderer::lookOf(const MeshRenderer& mesh) const {
         look.color = mat->color;
         look.finish = mat->finish;
     }
-    if (mesh.shape == Shape::RoundedBox || mesh.shape == Shape::Box) {
-        // a train part's mesh name gives it the look of a locomotive or a wagon
-        const GameObject& o = mesh.gameObject();
-        const MeshFilter* mf = o.getComponent<MeshFilter>();
-        if (mf == nullptr && o.transform().parent() != nullptr) {
-            mf = o.transform().parent()->getComponent<MeshFilter>();
-        }
-        if (mf != nullptr) {
+    // the mesh's name gives a train part the look of a locomotive or a wagon, and makes an effect
+    // a burst of confetti
+    const GameObject& o = mesh.gameObject();
+    const MeshFilter* mf = o.getComponent<MeshFilter>();
+    if (mf == nullptr && o.transform().parent() != nullptr) {
+        mf = o.transform().parent()->getComponent<MeshFilter>();
+    }
+    if (mf != nullptr) {
+        if (mf->mesh == "Confetti") {
+            look.part = Part::Confetti;
+            look.shadow = false;
+        } else if (mesh.shape == Shape::RoundedBox || mesh.shape == Shape::Box) {
             look.part = mf->mesh == "Locomotive" ? Part::Locomotive
                         : mf->mesh == "Wagon"    ? Part::Wagon
                                                  : Part::None;
@@ -248,6 +252,10 @@ void SceneRenderer::drawMesh(const WorldItem& item, const View& view, double now
         return;
     }
     const Look look = lookOf(mesh);
+    if (look.part == Part::Confetti) {
+        drawConfetti(look, map, unit, shownFor(mesh, now));
+        return;
+    }
     if (const Sprite* sp = fx.flashAmount < 0.01f ? spriteFor(look, map, unit) : nullptr) {
         // a small upright shape: one copy of its picture, moved, scaled and faded by the response
         const float k = (fx.scaleX + fx.scaleY) * 0.5f;
@@ -445,6 +453,46 @@ void SceneRenderer::drawTrainPart(bool locomotive, Vec2 size, const Affine& map,
     batch_.roundedBox({w * 0.74f, h * 0.62f}, 0.16f * h, map, withAlpha(lighter(color, 0.22f), 0.9f));
 }
 
+void SceneRenderer::drawConfetti(const Look& look, const Affine& map, float unit, double t) {
+    // a burst of paper bits from the effect's centre that drift down and fade, again every 2.5 s
+    constexpr int kPieces = 70;
+    constexpr double kBurst = 2.5;
+    static constexpr Color kColors[] = {{1.0f, 0.84f, 0.25f, 1},  {0.95f, 0.45f, 0.6f, 1},
+                                        {0.35f, 0.75f, 0.95f, 1}, {0.4f, 0.85f, 0.5f, 1},
+                                        {0.98f, 0.6f, 0.2f, 1},   {1, 1, 1, 1}};
+    const float phase = static_cast<float>(std::fmod(t, kBurst));
+    const float reach = std::max(std::fabs(look.size.x), std::fabs(look.size.y)) * 0.9f;
+    const float fade = std::clamp((static_cast<float>(kBurst) - phase) / 0.8f, 0.0f, 1.0f);
+    // a soft flash of the effect's own colour as it bursts
+    if (phase < 0.5f) {
+        Color glow = look.color;
+        glow.a *= 1 - phase / 0.5f;
+        batch_.ellipse(look.size * (0.6f + phase), map, glow);
+    }
+    uint32_t seed = 0x9E3779B9u;
+    auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return static_cast<float>(seed & 0xFFFF) / 65535.0f;
+    };
+    const float ease = 1 - std::exp(-3.0f * phase);
+    for (int i = 0; i < kPieces; ++i) {
+        const float angle = next() * 2 * kPi, speed = 0.35f + 0.65f * next(), spin = (next() - 0.5f) * 14;
+        const float size = 0.14f + 0.1f * next();
+        const Color c = kColors[i % 6];
+        Vec2 at =
+            Vec2{std::cos(angle), std::sin(angle)} * (reach * speed * ease) + Vec2{0, -0.45f * phase * phase};
+        Affine piece;
+        piece.origin = map.origin + Vec2{at.x, -at.y} * unit;
+        const float a = angle + spin * phase;
+        piece.u = Vec2{std::cos(a), std::sin(a)} * unit;
+        piece.v = Vec2{-std::sin(a), std::cos(a)} *
+                  (unit * (0.45f + 0.55f * std::fabs(std::cos(phase * 9 + angle))));
+        batch_.box({size, size * 0.6f}, piece, withAlpha(c, fade));
+    }
+}
+
 void SceneRenderer::drawWorldLabel(const WorldItem& item, const View& view, double now) {
     const Text& t = *item.label;
     const GameObject& o = t.gameObject();
@@ -514,11 +562,11 @@ void SceneRenderer::drawLabel(std::string_view text, float pixelSize, Vec2 ancho
 
 // ---------------------------------------------------------------- the interface
 
-double SceneRenderer::canvasFadeIn(const Canvas& c, double now) {
+double SceneRenderer::shownFor(const Component& c, double now) {
     uint32_t slot = 0;
     uint64_t serial = 0;
     detail::componentHandle(&c, slot, serial);
-    for (CanvasSeen& s : canvasSeen_) {
+    for (Shown& s : shown_) {
         if (s.serial == serial) {
             if (s.lastFrame != frame_ - 1) {
                 s.since = now; // shown again after being hidden
@@ -527,10 +575,10 @@ double SceneRenderer::canvasFadeIn(const Canvas& c, double now) {
             return now - s.since;
         }
     }
-    // forget canvases of earlier scenes
-    std::erase_if(canvasSeen_, [this](const CanvasSeen& s) { return s.lastFrame < frame_ - 1; });
-    // a canvas present from the first frame does not fade in
-    canvasSeen_.push_back({serial, frame_ == 1 ? now - 10 : now, frame_});
+    // forget what was hidden since (and what belonged to earlier scenes)
+    std::erase_if(shown_, [this](const Shown& s) { return s.lastFrame < frame_ - 1; });
+    // what is there from the first frame on counts as shown long ago: it does not fade in
+    shown_.push_back({serial, frame_ == 1 ? now - 10 : now, frame_});
     return frame_ == 1 ? 10.0 : 0.0;
 }
 
@@ -539,7 +587,7 @@ void SceneRenderer::drawCanvas(const Canvas& canvas, const View& view, double no
     map.scale = canvas.scaleFactor * view.scale;
     map.origin = view.toOutput({view.gameWidth * 0.5f, view.gameHeight * 0.5f});
     // a screen that opens fades in and grows into place
-    const double t = canvasFadeIn(canvas, now);
+    const double t = shownFor(canvas, now);
     float alpha = 1;
     if (t < 0.2) {
         float k = static_cast<float>(t / 0.2);

@@ -79,7 +79,8 @@ private:
         const Canvas* canvas = nullptr;
         uint64_t order = 0;
     };
-    struct CanvasSeen {
+    // Since when a canvas or an effect has been shown, for the responses to its appearing.
+    struct Shown {
         uint64_t serial = 0;
         double since = 0; // real time it was first drawn after being hidden
         int64_t lastFrame = 0;
@@ -91,7 +92,7 @@ private:
         Vec2 operator()(Vec2 ref) const { return {origin.x + ref.x * scale, origin.y - ref.y * scale}; }
     };
 
-    enum class Part : uint8_t { None, Locomotive, Wagon };
+    enum class Part : uint8_t { None, Locomotive, Wagon, Confetti };
     struct Look {
         Shape shape = Shape::Box;
         Part part = Part::None;
@@ -136,7 +137,9 @@ private:
     // `maxWidth` and `maxHeight` (0: no limit).
     void drawLabel(std::string_view text, float pixelSize, Vec2 anchor, float maxWidth, float maxHeight,
                    TextAlign align, Color color, Outline outline, Fit fit);
-    double canvasFadeIn(const Canvas& c, double now);
+    // Real seconds since `c` has been drawn without a break (called once a frame for it).
+    double shownFor(const Component& c, double now);
+    void drawConfetti(const Look& look, const Affine& map, float unit, double t);
     Vec2 project(Vec3 world, const View& view) const;
 
     SDL_Renderer* renderer_;
@@ -144,7 +147,7 @@ private:
     Batch batch_;
     std::vector<WorldItem> items_;
     std::vector<CanvasItem> canvases_;
-    std::vector<CanvasSeen> canvasSeen_;
+    std::vector<Shown> shown_;
     std::vector<Control> controls_;
     std::unordered_map<SpriteKey, Sprite, SpriteHash> sprites_;
     bool spritesSupported_ = false;

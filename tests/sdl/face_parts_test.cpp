@@ -147,6 +147,53 @@ TEST(Geometry, ConvexShapesAreCutIntoTrianglesThatCoverThemOnceWithASoftEdge) {
     EXPECT_TRUE(b.empty());
 }
 
+TEST(Geometry, ASeeThroughPanelCoversEveryPixelOnce) {
+    // Large upright panels are filled as rectangles and corner pieces; where they meet, a pixel
+    // drawn twice would show as a dark seam through a see-through panel.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 400, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(r, nullptr);
+    struct Case {
+        Vec2 size;
+        float radius;
+        Vec2 centre;
+    };
+    for (const Case& c : {Case{{260, 55}, 27.5f, {200, 100}}, Case{{300, 120}, 24, {200.5f, 99.5f}},
+                          Case{{201, 101}, 50, {190.3f, 100.7f}}, Case{{360, 150}, 0, {200, 100}}}) {
+        SCOPED_TRACE(std::to_string(c.size.x) + "x" + std::to_string(c.size.y));
+        SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
+        SDL_RenderClear(r);
+        eng::sdl::Batch b(r);
+        eng::sdl::Affine map;
+        map.origin = c.centre;
+        map.v = {0, -1};
+        b.roundedBox(c.size, c.radius, map, {0, 0, 0, 0.5f});
+        b.flush();
+        SDL_RenderFlush(r);
+        // every pixel of the panel well inside its outline has the same shade
+        const auto* px = static_cast<const uint32_t*>(surface->pixels);
+        const uint32_t inside = px[static_cast<int>(c.centre.y) * 400 + static_cast<int>(c.centre.x)];
+        const Vec2 half = c.size * 0.5f;
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 400; ++x) {
+                // how far the pixel's centre lies inside the rounded outline
+                float qx = std::fabs(static_cast<float>(x) + 0.5f - c.centre.x) - (half.x - c.radius);
+                float qy = std::fabs(static_cast<float>(y) + 0.5f - c.centre.y) - (half.y - c.radius);
+                float outside =
+                    Vec2{std::max(qx, 0.0f), std::max(qy, 0.0f)}.length() + std::min(std::max(qx, qy), 0.0f);
+                if (outside - c.radius < -3) {
+                    // a pixel drawn twice is about a quarter darker; rounding moves a shade by a step or two
+                    const int shade = static_cast<int>(px[y * 400 + x] & 0xFF);
+                    ASSERT_NEAR(shade, static_cast<int>(inside & 0xFF), 3) << "at " << x << "," << y;
+                }
+            }
+        }
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
+}
+
 // ---------------------------------------------------------------- the input queue
 
 namespace {
