@@ -296,6 +296,13 @@ void WindowedGame::handle(const SDL_Event& e) {
     case SDL_KEYDOWN:
         handleKey(e.key);
         break;
+    case SDL_RENDER_TARGETS_RESET:
+        scene_->forgetTextures(); // the kept pictures of shapes were lost with the targets
+        break;
+    case SDL_RENDER_DEVICE_RESET:
+        scene_->forgetTextures();
+        text_->clear();
+        break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
             pointerDown(windowToGame({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
@@ -566,9 +573,10 @@ bool WindowedGame::step() {
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         const uint64_t deadline = start + static_cast<uint64_t>(freq / target);
         for (uint64_t now = SDL_GetPerformanceCounter(); now < deadline; now = SDL_GetPerformanceCounter()) {
+            // sleep while there is time enough; wait out the last moment awake, as a sleep oversleeps
             double ms = static_cast<double>(deadline - now) * 1000.0 / freq;
-            if (ms > 2.0) {
-                SDL_Delay(static_cast<Uint32>(ms - 1.0));
+            if (ms >= 1.5) {
+                SDL_Delay(static_cast<Uint32>(ms - 0.5));
             }
         }
     }

@@ -1,6 +1,7 @@
 // Drawing one frame of the window face with SDL's software renderer at the reference size 1080 x 1920:
 // the real game scene and its interface, with a 30-part train and 12 number blocks standing on the
-// board. Reports the time, the heap allocations and the label textures rendered per frame.
+// board. Reports the time, the heap allocations, the label textures and the shape pictures rendered
+// per frame (a steady frame should render none).
 
 #include <benchmark/benchmark.h>
 
@@ -108,6 +109,7 @@ void BM_DrawSteadyFrame(benchmark::State& state) {
     eng::Engine& e = stage.game->engine();
     const uint64_t allocs = bench::allocations();
     const int64_t renders = stage.text->renderCount();
+    const int64_t pictures = stage.scene->spriteRenders();
     int64_t frames = 0;
     for (auto _ : state) {
         stage.scene->draw(e, stage.view);
@@ -118,6 +120,8 @@ void BM_DrawSteadyFrame(benchmark::State& state) {
         static_cast<double>(bench::allocations() - allocs) / static_cast<double>(frames);
     state.counters["texts/frame"] =
         static_cast<double>(stage.text->renderCount() - renders) / static_cast<double>(frames);
+    state.counters["pictures/frame"] =
+        static_cast<double>(stage.scene->spriteRenders() - pictures) / static_cast<double>(frames);
     // PLINTHAR_BENCH_PICTURE=FILE saves the frame that was measured, to look at
     if (const char* file = std::getenv("PLINTHAR_BENCH_PICTURE")) {
         eng::sdl::savePng(eng::sdl::readPixels(stage.renderer), file);

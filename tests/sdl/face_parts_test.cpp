@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "app/windowed.h"
 #include "platform/sdl/effects.h"
 #include "platform/sdl/geometry.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/synth.h"
 #include "platform/sdl/view.h"
 
@@ -64,6 +66,65 @@ TEST(Synth, EveryCueIsItsOwnShortCleanSound) {
     std::vector<float> blip = eng::sdl::synthesize("no-such-cue", kRate);
     EXPECT_EQ(blip, eng::sdl::synthesize("another-unknown", kRate));
     EXPECT_EQ(seen.count(blip), 0u);
+}
+
+TEST(Sound, WithoutAnAudioDeviceTheGameRunsSilentWithOneLogLine) {
+    struct Lines : eng::LogSink {
+        std::vector<std::string> lines;
+        void log(std::string_view text) override { lines.emplace_back(text); }
+    } log;
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before != nullptr ? before : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    {
+        eng::sdl::SdlAudio audio(log, false);
+        EXPECT_FALSE(audio.open());
+        audio.playOneShot(eng::AudioClip{"crash"}, 1.0f); // plays nothing, and does not fail
+        audio.setPaused(true);
+        audio.setPaused(false);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (before != nullptr) {
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_AUDIODRIVER");
+    }
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].rfind("No audio device, playing silent", 0), 0u) << log.lines[0];
+}
+
+TEST(Sound, ACuePlaysOnceAtTheVolumeTheGameAsksFor) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    struct Quiet : eng::LogSink {
+        void log(std::string_view) override {}
+    } log;
+    {
+        eng::sdl::SdlAudio audio(log, false);
+        ASSERT_TRUE(audio.open());
+        audio.playOneShot(eng::AudioClip{"merge"}, 0.0f); // the game muted: nothing sounds
+        EXPECT_EQ(Mix_Playing(-1), 0);
+        audio.playOneShot(eng::AudioClip{"merge"}, 0.5f);
+        audio.playOneShot(eng::AudioClip{"something-new"}, 1.0f); // a neutral blip
+        ASSERT_EQ(Mix_Playing(-1), 2);
+        std::vector<int> volumes;
+        for (int ch = 0; ch < 24; ++ch) {
+            if (Mix_Playing(ch) != 0) {
+                volumes.push_back(Mix_Volume(ch, -1));
+            }
+        }
+        EXPECT_EQ(volumes, (std::vector<int>{MIX_MAX_VOLUME / 2, MIX_MAX_VOLUME}));
+        audio.setPaused(true); // the window went to the background: no new sound either
+        audio.playOneShot(eng::AudioClip{"crash"}, 1.0f);
+        EXPECT_EQ(Mix_Playing(-1), 2);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    struct Lines : eng::LogSink {
+        std::vector<std::string> lines;
+        void log(std::string_view text) override { lines.emplace_back(text); }
+    } muted;
+    eng::sdl::SdlAudio silent(muted, true);
+    EXPECT_FALSE(silent.open());
+    EXPECT_EQ(muted.lines, (std::vector<std::string>{"Sound output muted (--mute)"}));
 }
 
 TEST(Effects, StatesRespondBrieflyAndThenLeaveTheObjectAsItIs) {
