@@ -96,7 +96,13 @@ Vec2 SceneRenderer::project(Vec3 world, const View& view) const {
     return view.toOutput({s.x, s.y});
 }
 
-void SceneRenderer::collect(Engine& engine) {
+void SceneRenderer::collect(Engine& engine, double now) {
+    // what responds to the game just now (a pickup, a merge, a crash) is lifted above the rest of
+    // its layer while it does, so the locomotive that crashes into its own wagon shows its crash
+    auto lift = [now](const GameObject& o) {
+        const Animator* a = o.getComponentInParent<Animator>();
+        return a != nullptr && !animatorEffect(*a, now).none() ? 0.75f : 0.0f;
+    };
     items_.clear();
     canvases_.clear();
     camera_ = nullptr;
@@ -111,13 +117,14 @@ void SceneRenderer::collect(Engine& engine) {
             }
             Component* comp = c.get();
             if (auto* mesh = dynamic_cast<MeshRenderer*>(comp)) {
-                items_.push_back({static_cast<float>(mesh->layer), position.z, o->creationOrder(), mesh,
-                                  nullptr, nullptr});
+                items_.push_back({static_cast<float>(mesh->layer) + lift(*o), position.z, o->creationOrder(),
+                                  mesh, nullptr, nullptr});
             } else if (auto* text = dynamic_cast<Text*>(comp)) {
                 if (!text->text.empty() && o->getComponentInParent<Canvas>() == nullptr) {
                     const MeshRenderer* near = rendererNear(*o);
                     float layer = near != nullptr ? static_cast<float>(near->layer) : 0.0f;
-                    items_.push_back({layer + 0.5f, position.z, o->creationOrder(), nullptr, text, near});
+                    items_.push_back(
+                        {layer + 0.5f + lift(*o), position.z, o->creationOrder(), nullptr, text, near});
                 }
             } else if (auto* canvas = dynamic_cast<Canvas*>(comp)) {
                 canvases_.push_back({canvas, o->creationOrder()});
@@ -147,9 +154,9 @@ void SceneRenderer::collect(Engine& engine) {
 
 void SceneRenderer::draw(Engine& engine, const View& view) {
     ++frame_;
-    collect(engine);
-    controls_.clear();
     const double now = engine.time().realtimeSinceStartup;
+    collect(engine, now);
+    controls_.clear();
 
     const Color background = camera_ != nullptr ? camera_->background : Color{0.1f, 0.1f, 0.1f, 1};
     // the bars beside the game's screen, if the window has any, are a darker shade of its background

@@ -118,7 +118,7 @@ private:
         size_t operator()(const SpriteKey& k) const;
     };
 
-    void collect(Engine& engine);
+    void collect(Engine& engine, double now);
     void drawWorld(const View& view, double now);
     Look lookOf(const MeshRenderer& mesh) const;
     void drawMesh(const WorldItem& item, const View& view, double now);
