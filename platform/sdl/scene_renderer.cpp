@@ -535,10 +535,19 @@ void SceneRenderer::drawLabel(std::string_view text, float pixelSize, Vec2 ancho
     if (color.a <= 0.01f) {
         return;
     }
-    const LabelTexture* lt =
-        text_.get(text, pixelSize, fit == Fit::Wrap ? maxWidth : 0, align, color, outline);
+    const LabelTexture* lt = text_.get(text, pixelSize, 0, align, color, outline);
     if (lt == nullptr) {
         return;
+    }
+    if (fit == Fit::Wrap && maxWidth > 0) {
+        // a line a little too long is made a little smaller; a much longer one is broken into lines
+        const float width =
+            static_cast<float>(lt->width - 2 * lt->outlinePixels) * pixelSize / lt->renderSize;
+        if (width * 0.8f > maxWidth) {
+            if (const LabelTexture* wrapped = text_.get(text, pixelSize, maxWidth, align, color, outline)) {
+                lt = wrapped;
+            }
+        }
     }
     float k = pixelSize / lt->renderSize;
     // a text too long for its box is shrunk to fit rather than spilling over

@@ -131,7 +131,7 @@ private:
     void drawElement(const GameObject& o, Vec2 parentCentre, UiMap map, float alpha, const View& view,
                      double now, int depth);
     void drawSlider(const Slider& s, Vec2 centre, const UiMap& map, float alpha);
-    // A text wider than it may be: broken into lines (interface labels), or made smaller (numbers).
+    // A text wider than it may be: made smaller, or (interface labels much too long) broken into lines.
     enum class Fit : uint8_t { Wrap, Shrink };
     // Draws a label; `anchor` is its centre (or its left or right end). It is made smaller to fit
     // `maxWidth` and `maxHeight` (0: no limit).
