@@ -14,8 +14,11 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/headless.h"
+#include "app/input_script.h"
 #include "app/state.h"
 #include "app/windowed.h"
 #include "game/shell/VQSettings.h"
@@ -109,6 +112,19 @@ void pushMouse(Uint32 type, Vec2 window) {
         e.button.x = x;
         e.button.y = y;
     }
+    push(e);
+}
+
+void pushFinger(Uint32 type, Vec2 window, SDL_Window* w) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(w, &ww, &wh);
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = window.x / static_cast<float>(ww);
+    e.tfinger.y = window.y / static_cast<float>(wh);
+    e.tfinger.pressure = 1;
     push(e);
 }
 
@@ -240,22 +256,54 @@ TEST_F(WindowTest, ThePictureShowsTheBoardTheLocomotiveInItsColourAndItsNumber) 
     EXPECT_GT(fs::file_size(png), 1000u);
 }
 
-TEST_F(WindowTest, AMouseDragTurnsTheTrainExactlyAsTheSameSwipeHeadless) {
+TEST_F(WindowTest, AMouseOrTouchDragTurnsTheTrainExactlyAsTheSameSwipeHeadless) {
     const Vec2 from{540, 720}, to{540, 1020};
     const std::string want = headlessState([&](app::HeadlessGame& h) {
         h.runFrames(40);
         h.swipe(from, to - from);
         h.runFrames(30);
     });
-    open(options());
-    steps(40);
-    pushMouse(SDL_MOUSEBUTTONDOWN, game->gameToWindow(from));
-    steps(1);
-    pushMouse(SDL_MOUSEMOTION, game->gameToWindow(to));
-    steps(1);
-    pushMouse(SDL_MOUSEBUTTONUP, game->gameToWindow(to));
-    steps(31);
-    EXPECT_EQ(follower().currentDirection, Plinthar::SnakeManager::Direction::Up);
+    for (bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "mouse");
+        open(options());
+        steps(40);
+        auto send = [&](Uint32 mouse, Uint32 finger, Vec2 at) {
+            if (touch) {
+                pushFinger(finger, game->gameToWindow(at), game->window());
+            } else {
+                pushMouse(mouse, game->gameToWindow(at));
+            }
+        };
+        send(SDL_MOUSEBUTTONDOWN, SDL_FINGERDOWN, from);
+        steps(1);
+        send(SDL_MOUSEMOTION, SDL_FINGERMOTION, to);
+        steps(1);
+        send(SDL_MOUSEBUTTONUP, SDL_FINGERUP, to);
+        steps(31);
+        EXPECT_EQ(follower().currentDirection, Plinthar::SnakeManager::Direction::Up);
+        EXPECT_EQ(app::stateJson(game->engine()), want);
+        game.reset();
+        fs::remove_all(dir_ / "window");
+    }
+}
+
+TEST_F(WindowTest, AnInputScriptReplaysInTheWindowAsItDoesHeadless) {
+    const fs::path script = dir_ / "input.txt";
+    std::ofstream(script) << "0.5 down 540 600\n0.55 move 540 800\n0.6 up 540 800\n"
+                             "1.2 down 540 800\n1.25 move 700 800\n1.3 up 700 800\n1.5 key R\n";
+    app::ParseResult parsed = app::loadInputScript(script);
+    ASSERT_EQ(parsed.error, "");
+    const std::string want = headlessState([&](app::HeadlessGame& h) {
+        app::InputPlayer player(parsed.events);
+        for (int i = 0; i < 150; ++i) {
+            h.frame(player.next(static_cast<double>(i + 1) * app::kFrameSeconds));
+        }
+    });
+    app::WindowedOptions o = options();
+    o.input = script;
+    open(o);
+    steps(150);
+    EXPECT_EQ(follower().currentDirection, Plinthar::SnakeManager::Direction::Right);
     EXPECT_EQ(app::stateJson(game->engine()), want);
 }
 
@@ -298,6 +346,21 @@ TEST_F(WindowTest, ALostFocusStopsTheFramesAndTheFirstFrameBackIsOfNormalLength)
     pushWindow(SDL_WINDOWEVENT_RESTORED);
     steps(1);
     EXPECT_EQ(game->engine().time().frameCount, frames + 2);
+}
+
+TEST_F(WindowTest, F11TogglesFullscreen) {
+    open(options());
+    steps(2);
+    auto full = [&] {
+        return (SDL_GetWindowFlags(game->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    };
+    ASSERT_FALSE(full());
+    pushKey(SDLK_F11);
+    steps(1);
+    EXPECT_TRUE(full());
+    pushKey(SDLK_F11);
+    steps(1);
+    EXPECT_FALSE(full());
 }
 
 TEST_F(WindowTest, KeyMFlipsTheSoundSwitchAndTheGameStoresIt) {
@@ -372,6 +435,47 @@ TEST_F(WindowTest, ServicesWriteTheLogAndTheEventsAndRefuseAddressesThatAreNotHt
         EXPECT_EQ(line.front(), '{');
         EXPECT_EQ(line.back(), '}');
     }
+}
+
+namespace {
+struct Rumbles {
+    std::vector<std::pair<Uint16, Uint16>> seen;
+    static int rumble(void* self, Uint16 low, Uint16 high) {
+        static_cast<Rumbles*>(self)->seen.emplace_back(low, high);
+        return 0;
+    }
+};
+} // namespace
+
+TEST_F(WindowTest, HapticPulsesRumbleAControllerPluggedInWhileTheGameRuns) {
+    open(options());
+    steps(2);
+    eng::HapticsOut& haptics = *game->engine().services().haptics;
+    haptics.pulse(eng::HapticType::HeavyImpact); // no controller yet: nothing happens
+
+    Rumbles rumbles;
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "test pad";
+    desc.userdata = &rumbles;
+    desc.Rumble = &Rumbles::rumble;
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0 || SDL_IsGameController(index) != SDL_TRUE) {
+        GTEST_SKIP() << "no virtual game controller here: " << SDL_GetError();
+    }
+    steps(2); // the window hears of the new controller
+    haptics.pulse(eng::HapticType::HeavyImpact);
+    haptics.pulse(eng::HapticType::LightImpact);
+    ASSERT_EQ(rumbles.seen.size(), 2u);
+    EXPECT_GT(rumbles.seen[0].first, rumbles.seen[1].first); // a heavy pulse shakes harder than a light one
+
+    SDL_JoystickDetachVirtual(index);
+    steps(2);
+    haptics.pulse(eng::HapticType::HeavyImpact); // unplugged: nothing, and nothing breaks
+    EXPECT_EQ(rumbles.seen.size(), 2u);
 }
 
 TEST_F(WindowTest, AMissingFontIsOneClearMessageAndExitCodeOne) {
