@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
         "--data-dir", dataDir,
         "Folder of the preferences (prefs.json), the log and the events; created when missing. The "
         "window's default: the user's data folder");
-    cli.add_option("--seed", o.seed, "Seed of the random generator");
+    cli.add_option("--seed", o.seed,
+                   "Seed of the random generator (the window's default: a new one every run)");
     cli.add_option("--screen", screen, "Screen size in pixels the game sees, WxH")->capture_default_str();
     cli.add_option("--resources", resources, "Read the level catalogue from DIR/LevelsData/LevelsData.json");
     cli.add_option("--input", input,

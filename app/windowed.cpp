@@ -394,7 +394,7 @@ void WindowedGame::pointerDown(eng::Vec2 at) {
     pressedAt_ = at;
     pressMoved_ = false;
     pressed_.reset();
-    if (const eng::sdl::Control* c = scene_->controlAt(at)) {
+    if (const eng::sdl::Control* c = scene_->controlAt(at); c != nullptr && (c->button || c->slider)) {
         pressed_ = *c;
         eng::Slider* s = c->slider.get();
         if (s != nullptr && !isSwitch(*s)) {

@@ -656,21 +656,23 @@ void SceneRenderer::drawElement(const GameObject& o, Vec2 parentCentre, UiMap ma
             batch_.roundedBar(img->rect.size, img->cornerRadius, img->fillAmount, a, c);
         }
     }
-    if (const Slider* s = enabledComponent<Slider>(o)) {
-        drawSlider(*s, centre, map, alpha);
+    if (const Slider* sl = enabledComponent<Slider>(o)) {
+        drawSlider(*sl, centre, map, alpha);
     }
-    if (button != nullptr || o.getComponent<Slider>() != nullptr) {
-        const UiRect& r = *rect;
-        Vec2 lo = view.toGame(map(centre + Vec2{-r.size.x * 0.5f, r.size.y * 0.5f}));
-        Vec2 hi = view.toGame(map(centre + Vec2{r.size.x * 0.5f, -r.size.y * 0.5f}));
+    // Buttons and sliders take the pointer; an image in front of them (a screen's panel or shade)
+    // keeps it from reaching what lies behind, as on a phone.
+    const Slider* slider = enabledComponent<Slider>(o);
+    const Image* image = enabledComponent<Image>(o);
+    if (rect != nullptr &&
+        (button != nullptr || slider != nullptr || (image != nullptr && image->color.a * alpha > 0.01f))) {
+        Vec2 lo = view.toGame(map(centre + Vec2{-rect->size.x * 0.5f, rect->size.y * 0.5f}));
+        Vec2 hi = view.toGame(map(centre + Vec2{rect->size.x * 0.5f, -rect->size.y * 0.5f}));
         Control ctl;
         ctl.button = const_cast<Button*>(button);
-        ctl.slider = enabledComponent<Slider>(o);
+        ctl.slider = const_cast<Slider*>(slider);
         ctl.min = {std::min(lo.x, hi.x), std::min(lo.y, hi.y)};
         ctl.max = {std::max(lo.x, hi.x), std::max(lo.y, hi.y)};
-        if (ctl.button || ctl.slider) {
-            controls_.push_back(ctl);
-        }
+        controls_.push_back(ctl);
     }
     if (const Text* t = enabledComponent<Text>(o); t != nullptr && !t->text.empty()) {
         const Vec2 tc = parentCentre + t->rect.center;

@@ -35,7 +35,8 @@ class Slider;
 
 namespace eng::sdl {
 
-// A button or slider as last drawn, in game pixels (y upward).
+// A button or slider as last drawn, in game pixels (y upward); neither for an image that only
+// stands in the way of the pointer.
 struct Control {
     Ref<Button> button;
     Ref<Slider> slider;
@@ -57,7 +58,7 @@ public:
 
     // The controls of the last drawn frame, the topmost last.
     const std::vector<Control>& controls() const { return controls_; }
-    // The topmost control under a point in game pixels, or nullptr.
+    // The topmost control under a point in game pixels (perhaps an image in the way), or nullptr.
     const Control* controlAt(Vec2 gamePoint) const;
     // The control held down by the pointer, drawn pressed.
     void setPressed(const Control* c);

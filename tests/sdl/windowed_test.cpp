@@ -409,6 +409,47 @@ TEST_F(WindowTest, TheInterfacesButtonsAndSwitchesWorkWithTheMouse) {
     EXPECT_EQ(e.audioVolume(), 0.0f);
 }
 
+TEST_F(WindowTest, AScreenInFrontKeepsClicksFromTheButtonsBehindIt) {
+    open(options());
+    steps(2);
+    eng::Engine& e = game->engine();
+    // a button on a low canvas, and a shade on a higher one that can be shown over it
+    eng::GameObject& low = e.CreateObject("TestLow");
+    low.addComponent<eng::Canvas>().sortOrder = 100;
+    eng::GameObject& b = e.CreateObject("TestButton", &low);
+    auto& button = b.addComponent<eng::Button>();
+    button.rect = {{0, -300}, {300, 150}};
+    int clicks = 0;
+    button.AddListener([&clicks] { ++clicks; });
+    eng::GameObject& high = e.CreateObject("TestHigh");
+    high.addComponent<eng::Canvas>().sortOrder = 101;
+    auto& shade = e.CreateObject("Shade", &high).addComponent<eng::Image>();
+    shade.rect = {{0, 0}, {1080, 1920}};
+    shade.color = {0, 0, 0, 0.5f};
+    const Vec2 at = game->gameToWindow({540, 660});
+    auto click = [&] {
+        pushMouse(SDL_MOUSEBUTTONDOWN, at);
+        steps(1);
+        pushMouse(SDL_MOUSEBUTTONUP, at);
+        steps(1);
+    };
+    steps(1); // drawn once, so the window knows where things are
+    click();
+    EXPECT_EQ(clicks, 0);
+    high.setActive(false);
+    steps(1);
+    click();
+    EXPECT_EQ(clicks, 1);
+    // a press that slides off the button before it is let go does not click
+    pushMouse(SDL_MOUSEBUTTONDOWN, at);
+    steps(1);
+    pushMouse(SDL_MOUSEMOTION, game->gameToWindow({540, 900}));
+    steps(1);
+    pushMouse(SDL_MOUSEBUTTONUP, game->gameToWindow({540, 900}));
+    steps(1);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(WindowTest, ServicesWriteTheLogAndTheEventsAndRefuseAddressesThatAreNotHttps) {
     open(options());
     steps(10);
