@@ -33,10 +33,6 @@ eng::Vec2 steerDelta(Steer d) {
     return {};
 }
 
-bool isSwitch(const eng::Slider& s) {
-    return s.wholeNumbers && std::fabs(s.maxValue - s.minValue) == 1.0f;
-}
-
 void setSliderAt(eng::Slider& s, const eng::sdl::Control& c, eng::Vec2 at) {
     float width = c.max.x - c.min.x;
     if (width <= 0) {
@@ -147,7 +143,7 @@ std::unique_ptr<WindowedGame> WindowedGame::create(const WindowedOptions& o, std
         g->script_ = std::make_unique<InputPlayer>(std::move(parsed.events));
     }
 
-    // Touch is read as touch, not also as a mouse; the window keeps the screen awake.
+    // Touch is read as touch, not also as a mouse (and the mouse not also as touch).
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -397,7 +393,7 @@ void WindowedGame::pointerDown(eng::Vec2 at) {
     if (const eng::sdl::Control* c = scene_->controlAt(at); c != nullptr && (c->button || c->slider)) {
         pressed_ = *c;
         eng::Slider* s = c->slider.get();
-        if (s != nullptr && !isSwitch(*s)) {
+        if (s != nullptr && !eng::sdl::isSwitch(*s)) {
             setSliderAt(*s, *c, at);
         }
     }
@@ -411,7 +407,7 @@ void WindowedGame::pointerMove(eng::Vec2 at) {
     }
     if (pressed_) {
         eng::Slider* s = pressed_->slider.get();
-        if (s != nullptr && !isSwitch(*s)) {
+        if (s != nullptr && !eng::sdl::isSwitch(*s)) {
             setSliderAt(*s, *pressed_, at);
         }
     }
@@ -427,7 +423,7 @@ void WindowedGame::pointerUp(eng::Vec2 at) {
         if (eng::Button* b = c.button.get(); b != nullptr && c.contains(at)) {
             b->Click();
         }
-        if (eng::Slider* s = c.slider.get(); s != nullptr && isSwitch(*s)) {
+        if (eng::Slider* s = c.slider.get(); s != nullptr && eng::sdl::isSwitch(*s)) {
             if (!pressMoved_ && c.contains(at)) {
                 s->setValue(s->maxValue - (s->value() - s->minValue)); // a tap flips the switch
             } else {

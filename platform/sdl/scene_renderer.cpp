@@ -85,11 +85,11 @@ const UiRect* rectOf(const GameObject& o) {
     return nullptr;
 }
 
+} // namespace
+
 bool isSwitch(const Slider& s) {
     return s.wholeNumbers && std::fabs(s.maxValue - s.minValue) == 1.0f;
 }
-
-} // namespace
 
 Vec2 SceneRenderer::project(Vec3 world, const View& view) const {
     Vec3 s = camera_->WorldToScreenPoint(world);

@@ -44,6 +44,10 @@ struct Control {
     bool contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
 };
 
+// A slider of whole numbers from one value to the next is an on/off switch: drawn as one, and a
+// tap flips it.
+bool isSwitch(const Slider& s);
+
 class SceneRenderer {
 public:
     SceneRenderer(SDL_Renderer* renderer, TextCache& text);
