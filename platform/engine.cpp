@@ -231,6 +231,7 @@ GameObject& Engine::newObject(std::string name, GameObject* parent, bool isTempl
     ref.template_ = isTemplate || (parent != nullptr && parent->template_);
     objects_[slot].object = std::move(obj);
     objects_[slot].serial = ref.serial_;
+    objectsByCreation_.push_back(&ref);
     if (parent != nullptr) {
         ref.transform_.parent_ = ObjectRef(parent);
         parent->transform_.children_.emplace_back(&ref);
@@ -491,12 +492,8 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> Engine::allObjects() const {
     std::vector<GameObject*> out;
-    for (const auto& s : objects_) {
-        if (s.object) {
-            out.push_back(s.object.get());
-        }
-    }
-    std::sort(out.begin(), out.end(), [](GameObject* a, GameObject* b) { return a->order_ < b->order_; });
+    out.reserve(objectsByCreation_.size());
+    forEachObject([&](GameObject& o) { out.push_back(&o); });
     return out;
 }
 
@@ -788,6 +785,11 @@ void Engine::destroyNow(GameObject& root) {
         }
         uint32_t slot = o->slot_;
         std::erase(pendingDestroy_, o);
+        if (auto pos = std::find(objectsByCreation_.begin(), objectsByCreation_.end(), o);
+            pos != objectsByCreation_.end()) {
+            *pos = nullptr;
+            creationHoles_ = true;
+        }
         objects_[slot].serial = 0;
         freeObjectSlots_.push_back(slot);
         objects_[slot].object.reset(); // frees the components
@@ -829,6 +831,7 @@ void Engine::runDestructions() {
     }
     if (creationHoles_) {
         std::erase(byCreation_, nullptr);
+        std::erase(objectsByCreation_, nullptr);
         creationHoles_ = false;
     }
 }
@@ -848,6 +851,7 @@ void Engine::loadPendingScene() {
         }
     }
     std::erase(byCreation_, nullptr);
+    std::erase(objectsByCreation_, nullptr);
     creationHoles_ = false;
 
     activeScene_ = name;

@@ -144,6 +144,14 @@ public:
     GameObject* FindWithTag(std::string_view tag) const;
     // Every object that exists now (live, inactive and templates), in creation order.
     std::vector<GameObject*> allObjects() const;
+    // The same, one at a time, without building a list (a steady frame allocates nothing).
+    template <class F> void forEachObject(F&& visit) const {
+        for (size_t i = 0; i < objectsByCreation_.size(); ++i) {
+            if (GameObject* o = objectsByCreation_[i]) {
+                visit(*o);
+            }
+        }
+    }
 
     // ---- the frame
     void frame(double realDeltaSeconds, const InputFrame& input = {});
@@ -236,6 +244,7 @@ private:
     std::vector<ComponentSlot> componentSlots_;
     std::vector<uint32_t> freeComponentSlots_;
     std::vector<Component*> byCreation_; // nullptr where a component was removed; compacted at frame end
+    std::vector<GameObject*> objectsByCreation_; // nullptr where an object was freed; compacted at frame end
     bool creationHoles_ = false;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<ObjectRef> dueScratch_;

@@ -106,9 +106,10 @@ void SceneRenderer::collect(Engine& engine, double now) {
     items_.clear();
     canvases_.clear();
     camera_ = nullptr;
-    for (GameObject* o : engine.allObjects()) {
+    engine.forEachObject([&](GameObject& obj) {
+        GameObject* o = &obj;
         if (o->isTemplate() || !o->activeInHierarchy()) {
-            continue;
+            return;
         }
         const Vec3 position = o->transform().position();
         for (const auto& c : o->components()) {
@@ -134,7 +135,7 @@ void SceneRenderer::collect(Engine& engine, double now) {
                 }
             }
         }
-    }
+    });
     std::sort(items_.begin(), items_.end(), [](const WorldItem& a, const WorldItem& b) {
         if (a.layer != b.layer) {
             return a.layer < b.layer;
