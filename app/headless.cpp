@@ -4,8 +4,8 @@
 #include <fstream>
 #include <ostream>
 
+#include "app/game_setup.h"
 #include "app/state.h"
-#include "game/scene/game_scene.h"
 #include "platform/prefs.h"
 
 namespace app {
@@ -13,22 +13,10 @@ namespace app {
 namespace fs = std::filesystem;
 
 HeadlessGame::HeadlessGame(const GameConfig& config) : recording_(trace_) {
-    scene::resetClassWideState();
-    eng::Prefs prefs = config.dataDir ? eng::Prefs(*config.dataDir) : eng::Prefs();
-    prefsProblem_ = prefs.problem();
-    eng::Resources resources = config.resources ? eng::Resources(*config.resources) : eng::Resources();
-    eng::EngineConfig ec;
-    ec.seed = config.seed;
-    ec.screenWidth = config.screenWidth;
-    ec.screenHeight = config.screenHeight;
-    engine_ =
-        std::make_unique<eng::Engine>(recording_.services(), std::move(prefs), std::move(resources), ec);
+    CreatedGame created = createGame(config, recording_.services());
+    engine_ = std::move(created.engine);
+    prefsProblem_ = std::move(created.prefsProblem);
     trace_.setClock([e = engine_.get()] { return std::pair{e->time().time, e->time().frameCount}; });
-    if (!prefsProblem_.empty()) {
-        engine_->Log(prefsProblem_);
-    }
-    scene::registerGameScene(*engine_);
-    engine_->LoadScene(scene::kGameScene);
 }
 
 HeadlessGame::~HeadlessGame() = default;
