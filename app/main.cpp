@@ -4,24 +4,33 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
-#include <regex>
 
 #include "app/headless.h"
+#include "platform/numbers.h"
 #if PLINTHAR_WITH_WINDOW
 #include "app/windowed.h"
 #endif
 
 namespace {
 
+// "WIDTHxHEIGHT", each 10 to 99999 pixels.
 bool parseSize(const std::string& text, int& w, int& h) {
-    std::smatch m;
-    static const std::regex form("^([1-9][0-9]{1,4})x([1-9][0-9]{1,4})$");
-    if (!std::regex_match(text, m, form)) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) {
         return false;
     }
-    w = std::stoi(m[1]);
-    h = std::stoi(m[2]);
-    return true;
+    auto part = [](const std::string& digits, int& out) {
+        if (digits.size() < 2 || digits.size() > 5 || digits[0] == '0') {
+            return false;
+        }
+        auto v = eng::parseInt(digits);
+        if (!v || digits.find_first_not_of("0123456789") != std::string::npos) {
+            return false;
+        }
+        out = *v;
+        return true;
+    };
+    return part(text.substr(0, x), w) && part(text.substr(x + 1), h);
 }
 
 } // namespace
