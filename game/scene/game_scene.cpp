@@ -66,8 +66,8 @@ constexpr Vec2 kStationStopCenter{-9.2f, 11.5f};
 constexpr Vec2 kStationStopSize{1.0f, 4.0f};
 
 // The camera shows the board, the station and the interface bars above and below.
-constexpr Vec3 kCameraPosition{0, 2.4f, -10};
-constexpr float kCameraHalfHeight = 11.0f;
+constexpr Vec3 kCameraPosition{0, 2.6f, -10};
+constexpr float kCameraHalfHeight = 11.4f;
 
 const Color kBackground{0.10f, 0.12f, 0.16f, 1};
 const Color kBoardColor{0.20f, 0.27f, 0.25f, 1};
@@ -228,10 +228,20 @@ void buildBoard(eng::Engine& e) {
 }
 
 void buildStation(eng::Engine& e) {
+    // The track the train takes after a win runs along the turning band to the station at its left.
+    GameObject& track = e.CreateObject("StationTrack");
+    track.transform().setPosition({0, kStationTurnCenter.y - 0.05f, 0.6f});
+    auto rail = material("Rail", {0.55f, 0.58f, 0.62f, 1});
+    for (float offset : {-0.24f, 0.24f}) {
+        GameObject& r = e.CreateObject("Rail", &track);
+        r.transform().setLocalPosition({0, offset, 0});
+        addLook(r, eng::Shape::Box, {kStationTurnSize.x * 0.5f, 0.07f}, rail, -9);
+    }
+    // The station's shed stands over the track at the left edge; the train drives in under its roof.
     GameObject& station = e.CreateObject("Station");
-    station.transform().setPosition({-2.5f, kStationTurnCenter.y - 0.3f, 0.5f});
-    addLook(station, eng::Shape::Station, {5.0f, 1.4f}, material("Station", {0.55f, 0.35f, 0.25f, 1}), -8);
-    eng::Text& name = worldLabel(e, station, "Name", 45, kWhite);
+    station.transform().setPosition({-5.2f, kStationTurnCenter.y - 0.05f, -0.5f});
+    addLook(station, eng::Shape::Station, {2.8f, 1.5f}, material("Station", {0.55f, 0.35f, 0.25f, 1}), 9);
+    eng::Text& name = worldLabel(e, station, "Name", 40, kWhite);
     name.text = "STATION";
 
     GameObject& turn = e.CreateObject("StationTurn");
@@ -286,7 +296,7 @@ GameObject& buildLocomotiveTemplate(eng::Engine& e, const Sounds& s, GameObject&
     GameObject& plate = e.CreateObject("Plate", &loco);
     plate.transform().setLocalPosition({-0.42f, 0, -0.1f});
     auto& plateText = plate.addComponent<eng::Text>();
-    plateText.fontSize = 16;
+    plateText.fontSize = 22;
     plateText.color = kWhite;
 
     auto& animator = loco.addComponent<eng::Animator>();
@@ -342,7 +352,8 @@ std::vector<eng::Ref<Plinthar::FoodManager>> buildBlocks(eng::Engine& e, const S
         GameObject& inner = e.CreateObject("Block", &block);
         GameObject& base = e.CreateObject("Base", &inner);
         GameObject& shell = e.CreateObject("train", &base);
-        addLook(shell, eng::Shape::RoundedBox, {kBlockSize, kBlockSize}, nullptr, 1);
+        // round number tokens, so that they never pass for a wagon
+        addLook(shell, eng::Shape::Circle, {kBlockSize, kBlockSize}, nullptr, 1);
         eng::Text& number = worldLabel(e, block, "Number", 44, kWhite);
         auto& animator = block.addComponent<eng::Animator>();
         auto& v = block.addComponent<Plinthar::VQBlock>();
@@ -402,11 +413,10 @@ Interface buildInterface(eng::Engine& e) {
     ui.level = &uiLabel(e, game, "LevelLabel", "LEVEL 1", {0, 880}, {520, 110}, 64);
     uiLabel(e, game, "TargetCaption", "TARGET", {330, 880}, {200, 60}, 30);
     ui.targetIcon = &uiPanel(e, game, "TargetIcon", {460, 880}, {120, 120}, kWhite, 26);
-    ui.target =
-        &uiLabel(e, ui.targetIcon->gameObject(), "TargetLabel", "16", {0, 0}, {120, 120}, 50, kBackground);
+    ui.target = &uiLabel(e, ui.targetIcon->gameObject(), "TargetLabel", "16", {0, 0}, {120, 120}, 50, kWhite);
     eng::Button& settingsButton =
         uiButton(e, game, "SettingsButton", "||", {-460, 880}, {110, 110}, {1, 1, 1, 0.85f});
-    ui.shift = &uiButton(e, game, "ShiftButton", "SHIFT", {400, -880}, {220, 100});
+    ui.shift = &uiButton(e, game, "ShiftButton", "SHIFT", {400, -900}, {220, 90});
 
     // Win and loss screens.
     GameObject& win = canvas(e, "CanvasWin", 10, false);
@@ -468,6 +478,7 @@ void build(eng::Engine& e) {
     GameObject& winEffect = e.CreateObject("WinEffect");
     winEffect.transform().setPosition({0, 2, -0.5f});
     addLook(winEffect, eng::Shape::Circle, {4, 4}, material("Confetti", {1.0f, 0.85f, 0.3f, 0.5f}), 8);
+    winEffect.addComponent<eng::MeshFilter>().mesh = "Confetti";
     winEffect.addComponent<eng::Animator>();
     winEffect.setActive(false);
 
