@@ -39,7 +39,7 @@ ParseResult parseInputScript(const std::string& text, const std::string& fileNam
         if (w.empty()) {
             continue;
         }
-        auto t = eng::parseFloat(w[0]);
+        auto t = eng::parseDouble(w[0]);
         if (!t || *t < 0) {
             return fail("expected a time in seconds (0 or more) first, found '" + w[0] + "'");
         }

@@ -112,23 +112,32 @@ std::optional<int32_t> parseInt(std::string_view text) {
     return static_cast<int32_t>(value);
 }
 
-std::optional<float> parseFloat(std::string_view text) {
+namespace {
+template <class T> std::optional<T> parseReal(std::string_view text) {
     std::string_view s = trim(text);
     bool negative = false;
     if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
         negative = s[0] == '-';
         s.remove_prefix(1);
     }
-    // from_chars would take "inf" and "nan"; a level number is digits only
+    // from_chars would take "inf" and "nan"; a number here is digits only
     if (s.empty() || !((s[0] >= '0' && s[0] <= '9') || s[0] == '.')) {
         return std::nullopt;
     }
-    float value = 0;
+    T value = 0;
     auto res = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
     if (res.ec != std::errc{} || res.ptr != s.data() + s.size()) {
         return std::nullopt;
     }
     return negative ? -value : value;
+}
+} // namespace
+
+std::optional<float> parseFloat(std::string_view text) {
+    return parseReal<float>(text);
+}
+std::optional<double> parseDouble(std::string_view text) {
+    return parseReal<double>(text);
 }
 
 } // namespace eng

@@ -25,5 +25,7 @@ std::optional<int32_t> parseInt(std::string_view text);
 // Optional white space and sign, digits with "." as the decimal point, an optional exponent,
 // optional white space. No group separators.
 std::optional<float> parseFloat(std::string_view text);
+// The same in double precision (times in an input script, which must land on the right frame).
+std::optional<double> parseDouble(std::string_view text);
 
 } // namespace eng

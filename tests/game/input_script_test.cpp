@@ -1,0 +1,51 @@
+// Input scripts: their form, their errors, and the frame each event lands in.
+
+#include <gtest/gtest.h>
+
+#include "app/headless.h"
+#include "app/input_script.h"
+
+TEST(InputScript, EachMalformedLineIsOneMessageNamingFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"0.1 down 1 2\n0.2 jump 3 4\n", "s.txt:2: unknown event 'jump' (expected down, move, up or key)"},
+        {"soon down 1 2\n", "s.txt:1: expected a time in seconds (0 or more) first, found 'soon'"},
+        {"-1 down 1 2\n", "s.txt:1: expected a time in seconds (0 or more) first, found '-1'"},
+        {"0.5 up 1 2\n0.4 down 1 2\n", "s.txt:2: time 0.4 is earlier than the line before"},
+        {"# a comment\n\n0.1 move 1\n", "s.txt:3: 'move' takes two numbers, X and Y"},
+        {"0.1 down 1,5 2\n", "s.txt:1: 'down' needs numbers for X and Y, found '1,5 2'"},
+        {"0.1 key\n", "s.txt:1: 'key' takes one key name"},
+        {"0.1\n", "s.txt:1: missing event after the time (down, move, up or key)"},
+    };
+    for (const Case& c : cases) {
+        app::ParseResult r = app::parseInputScript(c.text, "s.txt");
+        EXPECT_EQ(r.error, c.error) << c.text;
+        EXPECT_TRUE(r.events.empty());
+    }
+    app::ParseResult ok = app::parseInputScript("0 down 10 20 # press\n0.5 key R\n", "s.txt");
+    EXPECT_TRUE(ok.error.empty());
+    EXPECT_EQ(ok.events.size(), 2u);
+}
+
+TEST(InputScript, AnEventLandsInTheFirstFrameThatHasReachedItsTime) {
+    // times written with many decimals (as a recorder writes them) land exactly on their frame
+    app::ParseResult r = app::parseInputScript(
+        "0.250000000 down 540 960\n0.266666667 move 540 1060\n0.283333333 up 540 1060\n0.3 key R\n", "s.txt");
+    ASSERT_TRUE(r.error.empty());
+    app::InputPlayer player(r.events);
+    std::vector<eng::InputFrame> frames;
+    for (int i = 1; i <= 20; ++i) {
+        frames.push_back(player.next(i * app::kFrameSeconds));
+    }
+    EXPECT_TRUE(frames[14].pointer.down); // frame 15, at 0.25 s
+    EXPECT_TRUE(frames[14].pointer.held);
+    EXPECT_EQ(frames[15].pointer.position, (eng::Vec2{540, 1060})); // frame 16
+    EXPECT_TRUE(frames[15].pointer.held);
+    EXPECT_TRUE(frames[16].pointer.up); // frame 17
+    EXPECT_FALSE(frames[16].pointer.held);
+    EXPECT_EQ(frames[17].keysPressed, std::vector<std::string>{"R"}); // frame 18, at 0.3 s
+    EXPECT_TRUE(frames[18].keysPressed.empty());
+}
