@@ -7,6 +7,7 @@
 
 #include "app/game_setup.h"
 #include "app/headless.h"
+#include "game/flow/GameManager.h"
 #include "game/shell/VQSettings.h"
 #include "game/shell/VQSwitchToggle.h"
 #include "platform/sdl/icon.h"
@@ -468,9 +469,12 @@ void WindowedGame::flipSoundSwitch() {
 }
 
 void WindowedGame::toggleSettingsScreen() {
-    // Escape opens and closes the settings screen once the game has a screen manager
-    // (UIManager: ShowSettingsScreen / HideSettingsScreen). Until then the key only reaches the
-    // game by its name, like every other key.
+    // The settings screen the controller knows, opened and closed as the scene's own buttons do.
+    if (Plinthar::GameManager* gm = Plinthar::GameManager::_instance.get()) {
+        if (eng::GameObject* screen = gm->settingsCanvas.get()) {
+            screen->setActive(!screen->activeSelf());
+        }
+    }
 }
 
 void WindowedGame::setPaused(bool was) {

@@ -21,6 +21,7 @@
 #include "app/input_script.h"
 #include "app/state.h"
 #include "app/windowed.h"
+#include "game/flow/GameManager.h"
 #include "game/shell/VQSettings.h"
 #include "game/train/SnakeManager.h"
 #include "game/train/VQTrain.h"
@@ -361,6 +362,20 @@ TEST_F(WindowTest, F11TogglesFullscreen) {
     pushKey(SDLK_F11);
     steps(1);
     EXPECT_FALSE(full());
+}
+
+TEST_F(WindowTest, EscapeOpensAndClosesTheSettingsScreen) {
+    open(options());
+    steps(10);
+    eng::GameObject* screen = Plinthar::GameManager::_instance->settingsCanvas.get();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_FALSE(screen->activeSelf());
+    pushKey(SDLK_ESCAPE);
+    steps(1);
+    EXPECT_TRUE(screen->activeSelf());
+    pushKey(SDLK_ESCAPE);
+    steps(1);
+    EXPECT_FALSE(screen->activeSelf());
 }
 
 TEST_F(WindowTest, KeyMFlipsTheSoundSwitchAndTheGameStoresIt) {
