@@ -117,18 +117,23 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
-void PhysicsWorld::release(Rigidbody2D& rb) {
-    if (rb.body_ != nullptr) {
-        // fixtures on it go with it
-        for (Collider2D* c : colliders_) {
-            if (c->builtOn_ == rb.body_) {
-                c->fixture_ = nullptr;
-                c->builtOn_ = nullptr;
-            }
-        }
-        world_->DestroyBody(rb.body_);
-        rb.body_ = nullptr;
+void PhysicsWorld::dropBody(Rigidbody2D& rb) {
+    if (rb.body_ == nullptr) {
+        return;
     }
+    // the fixtures on it go with it; their colliders build them again where they belong
+    for (Collider2D* c : colliders_) {
+        if (c->builtOn_ == rb.body_) {
+            c->fixture_ = nullptr;
+            c->builtOn_ = nullptr;
+        }
+    }
+    world_->DestroyBody(rb.body_);
+    rb.body_ = nullptr;
+}
+
+void PhysicsWorld::release(Rigidbody2D& rb) {
+    dropBody(rb);
     rb.world_ = nullptr;
     std::erase(bodies_, &rb);
 }
@@ -212,16 +217,7 @@ void pushPose(b2Body* body, const Transform& t) {
 void PhysicsWorld::syncBody(Rigidbody2D& rb) {
     bool wanted = wantedInWorld(rb);
     if (!wanted) {
-        if (rb.body_ != nullptr) {
-            for (Collider2D* c : colliders_) {
-                if (c->builtOn_ == rb.body_) {
-                    c->fixture_ = nullptr;
-                    c->builtOn_ = nullptr;
-                }
-            }
-            world_->DestroyBody(rb.body_);
-            rb.body_ = nullptr;
-        }
+        dropBody(rb);
         return;
     }
     if (rb.body_ == nullptr) {

@@ -33,6 +33,7 @@ private:
     class Listener;
     void sync();
     void syncBody(Rigidbody2D& rb);
+    void dropBody(Rigidbody2D& rb);
     void syncCollider(Collider2D& col);
     void readBack();
     void deliver();

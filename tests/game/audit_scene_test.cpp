@@ -30,15 +30,6 @@ protected:
             x += 40;
         }
     }
-    FoodManager& block(int index) {
-        for (FoodManager* f : blocks()) {
-            if (f->index == index) {
-                return *f;
-            }
-        }
-        ADD_FAILURE() << "no block with index " << index;
-        return *blocks().front();
-    }
     // Queues a wagon of this value and drives on until it has spawned; the train must be moving.
     void grow(int32_t value) {
         const size_t want = follower().snakeBody.size() + 1;
@@ -47,7 +38,7 @@ protected:
     }
     // Puts block 0 one unit ahead of the heading-up locomotive and drives until the contact.
     void eatAheadGoingUp(int32_t value) {
-        FoodManager& f = block(0);
+        FoodManager& f = blockAt(0);
         const int before = f.thisAnimatior->playCount("Spawn");
         const eng::Vec3 p = locoPosition();
         feed(0, {p.x, p.y + 1}, value);
@@ -66,7 +57,7 @@ TEST_F(AuditSceneTest, EachContactTestReadsTheGameStateAtItsOwnTurn) {
     parkBlocksAway();
     steer(D::Up);
     grow(8);
-    block(0).gameObject().setTag("MoveLeft");
+    blockAt(0).gameObject().setTag("MoveLeft");
     eatAheadGoingUp(8); // the tail becomes 16: the win starts inside the contact
     ASSERT_EQ(logCount("WIN!"), 1);
     EXPECT_EQ(gm().gameState, GameManager::GameState::Paused);

@@ -58,15 +58,6 @@ float apart(eng::Vec3 a, eng::Vec3 b) {
 
 class BoardSceneTest : public SceneTest {
 protected:
-    FoodManager& blockAt(int index) {
-        for (FoodManager* f : blocks()) {
-            if (f->index == index) {
-                return *f;
-            }
-        }
-        ADD_FAILURE() << "no block with index " << index;
-        return *blocks().front();
-    }
     static VQBlock& numberOf(FoodManager& f) { return *f.gameObject().getComponent<VQBlock>(); }
     static int spawns(FoodManager& f) { return f.thisAnimatior->playCount("Spawn"); }
     static int despawns(FoodManager& f) { return f.thisAnimatior->playCount("Despawn"); }

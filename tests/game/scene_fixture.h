@@ -69,6 +69,16 @@ protected:
     std::vector<Plinthar::FoodManager*> blocks() {
         return game->engine().FindObjectsOfType<Plinthar::FoodManager>();
     }
+    // The block that uses candidate list `index` (0 or 1).
+    Plinthar::FoodManager& blockAt(int index) {
+        for (Plinthar::FoodManager* f : blocks()) {
+            if (f->index == index) {
+                return *f;
+            }
+        }
+        ADD_FAILURE() << "no block with index " << index;
+        return *blocks().front();
+    }
     const std::string& label(const eng::Ref<eng::Text>& t) { return t->text; }
 
     std::vector<std::string> logs() const { return game->trace().logLines(); }
