@@ -415,7 +415,7 @@ Interface buildInterface(eng::Engine& e) {
     ui.targetIcon = &uiPanel(e, game, "TargetIcon", {460, 880}, {120, 120}, kWhite, 26);
     ui.target = &uiLabel(e, ui.targetIcon->gameObject(), "TargetLabel", "16", {0, 0}, {120, 120}, 50, kWhite);
     eng::Button& settingsButton =
-        uiButton(e, game, "SettingsButton", "||", {-460, 880}, {110, 110}, {1, 1, 1, 0.85f});
+        uiButton(e, game, "SettingsButton", "\u2699", {-460, 880}, {110, 110}, {1, 1, 1, 0.85f});
     ui.shift = &uiButton(e, game, "ShiftButton", "SHIFT", {400, -900}, {220, 90});
 
     // Win and loss screens.
