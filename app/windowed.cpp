@@ -10,6 +10,7 @@
 #include "game/flow/GameManager.h"
 #include "game/shell/VQSettings.h"
 #include "game/shell/VQSwitchToggle.h"
+#include "game/train/SnakeManager.h"
 #include "platform/sdl/icon.h"
 #include "platform/ui.h"
 
@@ -18,6 +19,7 @@ namespace app {
 namespace {
 
 constexpr double kNoticeSeconds = 1.4;
+constexpr double kSteerHintAfterSeconds = 1.5;
 
 eng::Vec2 steerDelta(Steer d) {
     const float k = InputQueue::kKeySwipePixels;
@@ -542,6 +544,13 @@ void WindowedGame::drawFrame() {
     if (t >= 0 && t < kNoticeSeconds) {
         float alpha = static_cast<float>(std::min(1.0, (kNoticeSeconds - t) / 0.3));
         scene_->drawNotice(notice_, alpha, v);
+    } else if (const auto* sm = engine_->FindObjectOfType<Plinthar::SnakeManager>();
+               sm != nullptr && sm->currentDirection == Plinthar::SnakeManager::Direction::Idle) {
+        // a player who has not steered yet in this level is told how, after a moment
+        const double waited = engine_->time().timeSinceLevelLoad - kSteerHintAfterSeconds;
+        if (waited > 0) {
+            scene_->drawNotice("Drag to steer", static_cast<float>(std::min(1.0, waited / 0.3)), v);
+        }
     }
 }
 

@@ -323,6 +323,25 @@ TEST_F(WindowTest, AnArrowKeyIsASwipeOfTheGamesOwnKind) {
     EXPECT_EQ(app::stateJson(game->engine()), want);
 }
 
+TEST_F(WindowTest, APlayerWhoHasNotSteeredYetIsToldHowAndTheHintGoesWithTheFirstTurn) {
+    open(options());
+    // the hint's dark box sits low on the screen, where the board shows otherwise
+    auto hintShown = [&] {
+        eng::sdl::Pixels px = game->capture();
+        const eng::sdl::View view = eng::sdl::View::fit(px.width, px.height);
+        Vec2 at = view.toOutput({540 - 200, 1920 * 0.16f});
+        Rgb p = rgbOf(px.at(static_cast<int>(at.x), static_cast<int>(at.y)));
+        return p.r < 25 && p.g < 25 && p.b < 25;
+    };
+    steps(60); // a second: too early to tell anyone
+    EXPECT_FALSE(hintShown());
+    steps(60);
+    EXPECT_TRUE(hintShown());
+    pushKey(SDLK_UP);
+    steps(30);
+    EXPECT_FALSE(hintShown());
+}
+
 TEST_F(WindowTest, ALostFocusStopsTheFramesAndTheFirstFrameBackIsOfNormalLength) {
     open(options(false)); // real frame times, as a player gets them
     steps(5);
