@@ -51,7 +51,7 @@ public:
     void fixedUpdate() override;
 
     void LogDirection(Direction direction);
-    bool ValidateDirection(Direction direction) { return (void)direction, true; }
+    bool ValidateDirection(Direction /*direction*/) { return true; } // every heading is allowed
     // Returns false when the body has become empty and this component is on its way out.
     bool ManageBody();
     void SnakeMovement();
