@@ -21,15 +21,6 @@ protected:
                                             : eng::Vec2{100, 0};
         swipe(by.x, by.y);
     }
-    // Both blocks far off the board, for good.
-    void parkBlocksAway() {
-        float x = -20;
-        for (FoodManager* f : blocks()) {
-            f->transform().setPosition({x, -20, 0});
-            f->timeLeftDespawn = 10000;
-            x += 40;
-        }
-    }
     // Queues a wagon of this value and drives on until it has spawned; the train must be moving.
     void grow(int32_t value) {
         const size_t want = follower().snakeBody.size() + 1;

@@ -71,15 +71,6 @@ protected:
     eng::Vec2 heading() { return unit(follower().currentDirection); }
     void steer(D d) { game->swipe({540, 960}, swipeFor(d)); }
 
-    // Both blocks far off the board, where no drive of these tests passes, for good.
-    void parkBlocksAway() {
-        float x = -20;
-        for (FoodManager* f : blocks()) {
-            f->transform().setPosition({x, -20, 0});
-            f->timeLeftDespawn = 10000;
-            x += 40;
-        }
-    }
     // Queues one wagon per value, one at a time (a queued copy carries the value written last), and
     // drives on until each has spawned. The train must be moving.
     void grow(std::initializer_list<int32_t> values) {

@@ -112,6 +112,15 @@ protected:
             }
         }
     }
+    // Both blocks far off the board, where no drive of a test passes, for good.
+    void parkBlocksAway() {
+        float x = -20;
+        for (auto* f : blocks()) {
+            f->transform().setPosition({x, -20, 0});
+            f->timeLeftDespawn = 10000;
+            x += 40;
+        }
+    }
     // Puts both blocks out of the train's way.
     void parkBlocks() {
         float x = -4;
