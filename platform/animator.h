@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/ref.h"
 
 namespace eng {
 
@@ -44,5 +45,12 @@ private:
     std::vector<std::pair<std::string, float>> values_; // flags and numbers by name
     std::vector<std::pair<std::string, int>> playCounts_;
 };
+
+// Plays `state` on the animator the reference names, when it is there (a part without one plays nothing).
+inline void PlayState(const Ref<Animator>& animator, std::string_view state) {
+    if (Animator* a = animator.get()) {
+        a->Play(state);
+    }
+}
 
 } // namespace eng

@@ -58,9 +58,7 @@ void FoodManager::RandomPosition() {
             transform().setPosition({3, 5, 3});
         }
     }
-    if (eng::Animator* a = thisAnimatior.get()) {
-        a->Play("Spawn");
-    }
+    eng::PlayState(thisAnimatior, "Spawn");
     if (VQBlock* block = gameObject().getComponent<VQBlock>()) {
         block->SetValue();
     }
@@ -86,9 +84,7 @@ void FoodManager::update() {
 
 eng::Routine FoodManager::DespawnFood() {
     isDespawning = true;
-    if (eng::Animator* a = thisAnimatior.get()) {
-        a->Play("Despawn");
-    }
+    eng::PlayState(thisAnimatior, "Despawn");
     co_await eng::WaitSeconds{3.3f};
     isDespawning = false;
     timeLeftDespawn = despawnBlock;

@@ -54,9 +54,7 @@ void VQBlock::RandomizePosition(float /*delay*/) {
     float z = engine().random().range(b.min.z, b.max.z);
     transform().setPosition(
         {static_cast<float>(eng::roundHalfEven(x)), 0, static_cast<float>(eng::roundHalfEven(z))});
-    if (eng::Animator* a = thisAnimator.get()) {
-        a->Play("Spawn");
-    }
+    eng::PlayState(thisAnimator, "Spawn");
     feedback::playOneShot(soundSpawn);
 }
 

@@ -276,9 +276,7 @@ eng::Routine GameManager::Lose() {
     engine().Log("LOSE!");
     setActive(canvasGame, false);
     if (VQTrain* t = train.get()) {
-        if (eng::Animator* a = t->thisAnimator.get()) {
-            a->Play("Crash");
-        }
+        eng::PlayState(t->thisAnimator, "Crash");
     }
     if (SnakeManager* sm = engine().FindObjectOfType<SnakeManager>()) {
         sm->rotateTarget = -1;
@@ -305,9 +303,7 @@ eng::Routine GameManager::dropAllPassengers() {
             sm->currentDirection = SnakeManager::Direction::Right;
         }
         if (VQTrain* t = train.get()) {
-            if (eng::Animator* a = t->thisAnimator.get()) {
-                a->Play("Rotate");
-            }
+            eng::PlayState(t->thisAnimator, "Rotate");
         }
         feedback::playOneShot(soundRotate);
     }

@@ -2,18 +2,13 @@
 
 #include "game/shell/VQAudioPlayer.h"
 #include "game/shell/VQSettings.h"
-#include "platform/audio.h"
 #include "platform/engine.h"
 
 namespace feedback {
 
 void playOneShot(const eng::ClipRef& clip) {
-    Plinthar::VQAudioPlayer* player = Plinthar::VQAudioPlayer::Instance.get();
-    if (player == nullptr) {
-        return;
-    }
-    if (eng::AudioSource* source = player->audioSource.get()) {
-        source->PlayOneShot(clip);
+    if (Plinthar::VQAudioPlayer* player = Plinthar::VQAudioPlayer::Instance.get()) {
+        player->PlaySound(clip);
     }
 }
 

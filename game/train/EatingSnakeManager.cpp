@@ -20,12 +20,6 @@ VQWagon* wagonOf(const eng::ObjectRef& part) {
     eng::GameObject* o = part.get();
     return o != nullptr ? o->getComponent<VQWagon>() : nullptr;
 }
-
-void playMerge(VQWagon& w) {
-    if (eng::Animator* a = w.thisAnimator.get()) {
-        a->Play("Merge");
-    }
-}
 } // namespace
 
 void EatingSnakeManager::start() {
@@ -58,7 +52,7 @@ void EatingSnakeManager::Grow(VQBlock& block) {
         gm->highestNum = std::max(gm->highestNum, v);
         return;
     }
-    playMerge(*tail);
+    eng::PlayState(tail->thisAnimator, "Merge");
     feedback::playOneShot(gm->soundMerge);
     tail->UpdateValue(Numbers2048::NextOf(v));
     const int m = static_cast<int>(sm->snakeBody.size());
@@ -95,7 +89,7 @@ eng::Routine EatingSnakeManager::CheckMerge(int firstIndex, int secondIndex) {
     if (a->value == b->value && b->value != Numbers2048::kTop) {
         a->UpdateValue(Numbers2048::NextOf(a->value));
         gm->highestNum = std::max(gm->highestNum, a->value);
-        playMerge(*a);
+        eng::PlayState(a->thisAnimator, "Merge");
         feedback::pulse(engine(), eng::HapticType::HeavyImpact);
         engine().Destroy(*objB, 0.1f);
         body.erase(body.begin() + secondIndex);

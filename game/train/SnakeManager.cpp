@@ -45,9 +45,7 @@ eng::Rigidbody2D& ensureBody(eng::GameObject& obj) {
 
 void playRotate(const GameManager& gm) {
     if (VQTrain* t = gm.train.get()) {
-        if (eng::Animator* a = t->thisAnimator.get()) {
-            a->Play("Rotate");
-        }
+        eng::PlayState(t->thisAnimator, "Rotate");
     }
 }
 } // namespace

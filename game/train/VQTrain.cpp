@@ -14,15 +14,6 @@
 
 namespace Plinthar {
 
-namespace {
-
-void playState(const eng::Ref<eng::Animator>& animator, const char* state) {
-    if (eng::Animator* a = animator.get()) {
-        a->Play(state);
-    }
-}
-} // namespace
-
 void VQTrain::awake() {
     engine().time().targetFrameRate = 60;
     if (eng::GameObject* arrow = directionArrow.get()) {
@@ -113,10 +104,10 @@ void VQTrain::ShiftWagon() {
     int32_t first = segments[0]->value;
     for (size_t i = 0; i + 1 < segments.size(); ++i) {
         segments[i]->UpdateValue(segments[i + 1]->value);
-        playState(segments[i]->thisAnimator, "Pickup");
+        eng::PlayState(segments[i]->thisAnimator, "Pickup");
     }
     segments.back()->UpdateValue(first);
-    playState(segments.back()->thisAnimator, "Pickup");
+    eng::PlayState(segments.back()->thisAnimator, "Pickup");
     StartRoutine(CheckMerge(0, 1));
     if (GameManager* gm = GameManager::_instance.get()) {
         if (eng::Button* button = gm->shiftButton.get()) {
@@ -160,7 +151,7 @@ eng::Routine VQTrain::Grow(VQBlock* block) {
             own->UpdateValue(Numbers2048::NextOf(own->value));
         }
     }
-    playState(thisAnimator, "Pickup");
+    eng::PlayState(thisAnimator, "Pickup");
     if (segments.size() >= 2) {
         StartRoutine(CheckMerge(0, 1));
     }
@@ -196,7 +187,7 @@ eng::Routine VQTrain::CheckMerge(int firstIndex, int secondIndex) {
             co_return;
         }
         a->UpdateValue(Numbers2048::NextOf(a->value));
-        playState(b->thisAnimator, "Merge");
+        eng::PlayState(b->thisAnimator, "Merge");
         engine().Destroy(b->gameObject(), 0.5f);
         segments.erase(segments.begin() + secondIndex);
         if (segments.size() >= 2) {
