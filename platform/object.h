@@ -172,4 +172,11 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Activates or deactivates the object the reference names, when it is there.
+inline void SetActive(const ObjectRef& obj, bool on) {
+    if (GameObject* o = obj.get()) {
+        o->setActive(on);
+    }
+}
+
 } // namespace eng

@@ -27,12 +27,6 @@ constexpr const char* kLevelIndexKey = "LEVELINDEX";
 int32_t plusOne(int32_t v) {
     return v < std::numeric_limits<int32_t>::max() ? v + 1 : v;
 }
-
-void setActive(const eng::ObjectRef& obj, bool on) {
-    if (eng::GameObject* o = obj.get()) {
-        o->setActive(on);
-    }
-}
 } // namespace
 
 void GameManager::awake() {
@@ -252,14 +246,14 @@ eng::Routine GameManager::Win() {
         events->LogLevelFinishEvent(levelText_());
     }
     engine().Log("WIN!");
-    setActive(canvasGame, false);
+    eng::SetActive(canvasGame, false);
     PauseGame();
     feedback::pulse(engine(), eng::HapticType::Success);
     HideObjects();
-    setActive(winEffect, true);
+    eng::SetActive(winEffect, true);
     co_await eng::WaitSeconds{0.2f};
     co_await StartRoutine(dropAllPassengers());
-    setActive(canvasWin, true);
+    eng::SetActive(canvasWin, true);
     Invoke("NextLevel", 2.0f);
     feedback::playOneShot(soundWin);
     matchEnded = true;
@@ -274,7 +268,7 @@ eng::Routine GameManager::Lose() {
     }
     PauseGame();
     engine().Log("LOSE!");
-    setActive(canvasGame, false);
+    eng::SetActive(canvasGame, false);
     if (VQTrain* t = train.get()) {
         eng::PlayState(t->thisAnimator, "Crash");
     }
@@ -282,7 +276,7 @@ eng::Routine GameManager::Lose() {
         sm->rotateTarget = -1;
     }
     co_await eng::WaitSeconds{0.3f};
-    setActive(canvasLose, true);
+    eng::SetActive(canvasLose, true);
     Invoke("RestartLevel", 3.0f);
     matchEnded = true;
     feedback::playOneShot(soundLose);
@@ -290,7 +284,7 @@ eng::Routine GameManager::Lose() {
 
 eng::Routine GameManager::dropAllPassengers() {
     isDroppingPassengers = true;
-    setActive(directionArrow, false);
+    eng::SetActive(directionArrow, false);
     if (SnakeManager* sm = snakeManager.get();
         sm != nullptr && sm->currentDirection == SnakeManager::Direction::Down) {
         eng::Rigidbody2D* head = sm->snakeHead.get();

@@ -153,12 +153,6 @@ GameObject& canvas(eng::Engine& e, std::string name, int sortOrder, bool active)
     return o;
 }
 
-void setActive(const eng::ObjectRef& obj, bool on) {
-    if (GameObject* o = obj.get()) {
-        o->setActive(on);
-    }
-}
-
 // ---------------------------------------------------------------- the pieces
 
 struct Sounds {
@@ -439,8 +433,8 @@ Interface buildInterface(eng::Engine& e) {
     buildSwitch(e, panel, "SOUND", Plinthar::VQSettings::SoundFX, 80);
     buildSwitch(e, panel, "VIBRATION", Plinthar::VQSettings::Vibrations, -80);
     eng::Button& close = uiButton(e, panel, "CloseButton", "CLOSE", {0, -260}, {360, 110});
-    close.AddListener([s = eng::ObjectRef(settings)] { setActive(s, false); });
-    settingsButton.AddListener([s = eng::ObjectRef(settings)] { setActive(s, true); });
+    close.AddListener([s = eng::ObjectRef(settings)] { eng::SetActive(s, false); });
+    settingsButton.AddListener([s = eng::ObjectRef(settings)] { eng::SetActive(s, true); });
 
     // The rating prompt.
     GameObject& rate = canvas(e, "RateCanvas", 30, false);
@@ -463,7 +457,7 @@ Interface buildInterface(eng::Engine& e) {
     });
     eng::Button& later =
         uiButton(e, ratePanel, "LaterButton", "LATER", {180, -170}, {300, 110}, {0.7f, 0.7f, 0.7f, 1});
-    later.AddListener([r = eng::ObjectRef(rate)] { setActive(r, false); });
+    later.AddListener([r = eng::ObjectRef(rate)] { eng::SetActive(r, false); });
     return ui;
 }
 

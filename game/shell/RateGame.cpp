@@ -2,21 +2,18 @@
 
 #include "platform/engine.h"
 #include "platform/instance_slot.h"
+#include "platform/object.h"
 
 void RateGame::awake() {
     eng::claimInstanceSlot(Instance, *this);
 }
 
 void RateGame::ShowRateApp() {
-    if (eng::GameObject* canvas = rateAppCanvas.get()) {
-        canvas->setActive(true);
-    }
+    eng::SetActive(rateAppCanvas, true);
 }
 
 void RateGame::RateUs() {
     engine().prefs().SetInt("AlreadyRated", 1);
     engine().services().url->open(android_URL);
-    if (eng::GameObject* canvas = rateAppCanvas.get()) {
-        canvas->setActive(false);
-    }
+    eng::SetActive(rateAppCanvas, false);
 }

@@ -85,9 +85,7 @@ void SnakeManager::start() {
     if (!snakeBody.empty()) {
         snakeHead = snakeBody.front()->getComponent<eng::Rigidbody2D>();
     }
-    if (eng::GameObject* arrow = directionArrow.get()) {
-        arrow->setActive(false);
-    }
+    eng::SetActive(directionArrow, false);
     // ridersManager: the seat bookkeeping beside this component, once riders are part of the game.
 }
 
@@ -105,9 +103,7 @@ void SnakeManager::update() {
         previousMousePosition = pointer;
         sawPress_ = true;
         if (!slot->isDroppingPassengers) {
-            if (eng::GameObject* arrow = directionArrow.get()) {
-                arrow->setActive(true);
-            }
+            eng::SetActive(directionArrow, true);
         }
     }
 
@@ -152,9 +148,7 @@ void SnakeManager::update() {
     if (input.GetMouseButtonUp()) {
         sawPress_ = false;
         if (!gm->DropPassengers && !slot->isDroppingPassengers) {
-            if (eng::GameObject* arrow = directionArrow.get()) {
-                arrow->setActive(false);
-            }
+            eng::SetActive(directionArrow, false);
         }
     }
 }

@@ -16,9 +16,7 @@ namespace Plinthar {
 
 void VQTrain::awake() {
     engine().time().targetFrameRate = 60;
-    if (eng::GameObject* arrow = directionArrow.get()) {
-        arrow->setActive(false);
-    }
+    eng::SetActive(directionArrow, false);
 }
 
 void VQTrain::start() {
