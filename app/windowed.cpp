@@ -216,8 +216,9 @@ std::unique_ptr<WindowedGame> WindowedGame::create(const WindowedOptions& o, std
     g->trace_.setClock(clock);
     g->services_->setClock(clock);
     if (!o.seed) {
-        g->services_->log("Seed " + std::to_string(config.seed) + " (play this game again with --seed " +
-                          std::to_string(config.seed) + ")");
+        g->services_->log(eng::LogLevel::Info, "Seed " + std::to_string(config.seed) +
+                                                   " (play this game again with --seed " +
+                                                   std::to_string(config.seed) + ")");
     }
     g->lastCounter_ = SDL_GetPerformanceCounter();
     exitCode = 0;

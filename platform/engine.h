@@ -172,7 +172,7 @@ public:
     const Resources& resources() const { return resources_; }
     const Services& services() const { return services_; }
     PhysicsWorld& physics() { return *physics_; }
-    void Log(std::string_view text) { services_.log->log(text); }
+    void Log(std::string_view text, LogLevel level = LogLevel::Info) { services_.log->log(level, text); }
     // The global audio volume; it keeps its value across scene loads.
     float audioVolume() const { return audioVolume_; }
     void setAudioVolume(float v) { audioVolume_ = v; }

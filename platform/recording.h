@@ -22,7 +22,7 @@ public:
     // Also copy every log line to standard error.
     void setEcho(bool on) { echo_ = on; }
 
-    void log(std::string_view text) override;
+    void log(LogLevel level, std::string_view text) override;
     void playOneShot(const AudioClip& clip, float volume) override;
     void pulse(HapticType type) override;
     void initialize() override;

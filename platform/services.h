@@ -17,10 +17,15 @@ const char* hapticName(HapticType t);
 enum class ProgressionStatus { Start, Complete, Fail };
 const char* progressionName(ProgressionStatus s);
 
+// How much a log line matters. Standard error and the log file keep the lines at or above their own
+// threshold; the headless trace keeps every line.
+enum class LogLevel { Debug, Info, Warning, Error };
+const char* logLevelName(LogLevel level);
+
 class LogSink {
 public:
     virtual ~LogSink() = default;
-    virtual void log(std::string_view text) = 0;
+    virtual void log(LogLevel level, std::string_view text) = 0;
 };
 
 class AudioOut {

@@ -116,7 +116,21 @@ const char* progressionName(ProgressionStatus s) {
     return "?";
 }
 
-void RecordingServices::log(std::string_view text) {
+const char* logLevelName(LogLevel level) {
+    switch (level) {
+    case LogLevel::Debug:
+        return "debug";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
+    }
+    return "info";
+}
+
+void RecordingServices::log(LogLevel /*level*/, std::string_view text) {
     if (echo_) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
     }

@@ -14,16 +14,16 @@ namespace eng::sdl {
 
 SdlAudio::SdlAudio(LogSink& log, bool muted) {
     if (muted) {
-        log.log("Sound output muted (--mute)");
+        log.log(LogLevel::Info, "Sound output muted (--mute)");
         return;
     }
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log.log(std::string("No audio device, playing silent: ") + SDL_GetError());
+        log.log(LogLevel::Warning, std::string("No audio device, playing silent: ") + SDL_GetError());
         return;
     }
     // signed 16-bit stereo, converted by SDL to whatever the device wants
     if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 512, nullptr, 0) != 0) {
-        log.log(std::string("No audio device, playing silent: ") + Mix_GetError());
+        log.log(LogLevel::Warning, std::string("No audio device, playing silent: ") + Mix_GetError());
         return;
     }
     int frequency = 0, channels = 0;

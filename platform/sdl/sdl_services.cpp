@@ -101,7 +101,7 @@ void SdlServices::record(std::string kind, std::vector<std::pair<std::string, st
 
 // ---------------------------------------------------------------- log
 
-void SdlServices::log(std::string_view text) {
+void SdlServices::log(LogLevel level, std::string_view text) {
     if (console_) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
     }
@@ -110,7 +110,7 @@ void SdlServices::log(std::string_view text) {
         std::fflush(logFile_);
     }
     if (mirror_ != nullptr) {
-        mirror_->log(text);
+        mirror_->log(level, text);
     }
 }
 
@@ -125,7 +125,7 @@ void SdlServices::openFirstController() {
             controller_ = SDL_GameControllerOpen(i);
             if (controller_ != nullptr) {
                 controllerId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_));
-                log(std::string("Game controller: ") + SDL_GameControllerName(controller_));
+                log(LogLevel::Info, std::string("Game controller: ") + SDL_GameControllerName(controller_));
                 return;
             }
         }
@@ -217,12 +217,12 @@ void SdlServices::open(std::string_view address) {
     }
     // only a secure web address goes to the browser; anything else (a file, a script) is refused
     if (address.substr(0, 8) != "https://") {
-        log("Refused to open an address that is not https://: " + std::string(address));
+        log(LogLevel::Warning, "Refused to open an address that is not https://: " + std::string(address));
         return;
     }
     std::string a(address);
     if (SDL_OpenURL(a.c_str()) != 0) {
-        log("Cannot open " + a + ": " + SDL_GetError());
+        log(LogLevel::Warning, "Cannot open " + a + ": " + SDL_GetError());
     }
 }
 

@@ -61,7 +61,7 @@ public:
     void handleEvent(const SDL_Event& e);
     bool hasController() const { return controller_ != nullptr; }
 
-    void log(std::string_view text) override;
+    void log(LogLevel level, std::string_view text) override;
     void pulse(HapticType type) override;
     void initialize() override;
     void progression(ProgressionStatus status, std::string_view name) override;

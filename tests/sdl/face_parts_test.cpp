@@ -71,7 +71,7 @@ TEST(Synth, EveryCueIsItsOwnShortCleanSound) {
 TEST(Sound, WithoutAnAudioDeviceTheGameRunsSilentWithOneLogLine) {
     struct Lines : eng::LogSink {
         std::vector<std::string> lines;
-        void log(std::string_view text) override { lines.emplace_back(text); }
+        void log(eng::LogLevel, std::string_view text) override { lines.emplace_back(text); }
     } log;
     const char* before = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = before != nullptr ? before : "";
@@ -96,7 +96,7 @@ TEST(Sound, WithoutAnAudioDeviceTheGameRunsSilentWithOneLogLine) {
 TEST(Sound, ACuePlaysOnceAtTheVolumeTheGameAsksFor) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     struct Quiet : eng::LogSink {
-        void log(std::string_view) override {}
+        void log(eng::LogLevel, std::string_view) override {}
     } log;
     {
         eng::sdl::SdlAudio audio(log, false);
@@ -120,7 +120,7 @@ TEST(Sound, ACuePlaysOnceAtTheVolumeTheGameAsksFor) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     struct Lines : eng::LogSink {
         std::vector<std::string> lines;
-        void log(std::string_view text) override { lines.emplace_back(text); }
+        void log(eng::LogLevel, std::string_view text) override { lines.emplace_back(text); }
     } muted;
     eng::sdl::SdlAudio silent(muted, true);
     EXPECT_FALSE(silent.open());
