@@ -2,6 +2,7 @@
 // The base of every component. The engine calls the lifecycle steps in the order written down in
 // engine.h; a component overrides the ones it needs.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,46 +19,42 @@ class GameObject;
 class Transform;
 class Collider2D;
 
-// The operations of a component that can be called by name after a delay.
+// The operations of a component that can be called by name after a delay. Each type's table is built
+// once, the first time a call by name reaches a component of that type.
 class CallTable {
 public:
+    struct Entry {
+        std::string name;
+        std::function<void(Component&)> call;
+    };
     template <class T> void add(std::string_view name, void (T::*fn)()) {
         entries_.push_back({std::string(name), [fn](Component& c) {
                                 (static_cast<T&>(c).*fn)();
                             }});
     }
-    const std::function<void(Component&)>* find(std::string_view name) const {
+    const Entry* find(std::string_view name) const {
         for (const auto& e : entries_) {
             if (e.name == name) {
-                return &e.call;
+                return &e;
             }
         }
         return nullptr;
     }
 
 private:
-    struct Entry {
-        std::string name;
-        std::function<void(Component&)> call;
-    };
     std::vector<Entry> entries_;
 };
 
 // Walks the reference fields of a component, so that a copy of a template can point inside itself.
-// Each component lists its reference fields once, in visitRefs.
+// Each component lists its reference fields once, in visitRefs; the copier checks after every copy
+// that no reference field it was not shown still points into the template.
 class RefVisitor {
 public:
     virtual ~RefVisitor() = default;
-    virtual void object(ObjectRef& r) = 0;
-    virtual void component(uint32_t& slot, uint64_t& serial) = 0;
+    virtual void visit(Handle& h) = 0;
 
-    void operator()(ObjectRef& r) { object(r); }
-    template <class T> void operator()(Ref<T>& r) {
-        uint32_t slot = r.slot();
-        uint64_t serial = r.serial();
-        component(slot, serial);
-        r = Ref<T>::fromHandle(slot, serial);
-    }
+    void operator()(ObjectRef& r) { visit(r.h_); }
+    template <class T> void operator()(Ref<T>& r) { visit(r.h_); }
     template <class T> void operator()(std::vector<T>& list) {
         for (auto& r : list) {
             (*this)(r);
@@ -88,6 +85,8 @@ public:
     // Every reference field, so a copy's references can point into the copy.
     virtual void visitRefs(RefVisitor& /*visit*/) {}
     virtual std::unique_ptr<Component> clone() const = 0;
+    // The size of the whole component, for the copier's check of reference fields left unlisted.
+    virtual size_t objectSize() const = 0;
     std::string typeName() const;
 
     bool enabled() const { return enabled_; }
@@ -109,9 +108,10 @@ public:
 private:
     friend class Engine;
     friend class GameObject;
+    friend class SlotTables;
+    friend Handle detail::handleOf(const Component&);
     GameObject* owner_ = nullptr;
-    uint32_t slot_ = 0;
-    uint64_t serial_ = 0;
+    Handle handle_;
     uint64_t order_ = 0; // creation order
     bool enabled_ = true;
     bool woken_ = false;
@@ -119,8 +119,6 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     bool removePending_ = false;
-
-    friend void detail::componentHandle(const Component*, uint32_t&, uint64_t&);
 };
 
 // Base for concrete components: gives each one its copy operation.
@@ -129,6 +127,7 @@ public:
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
+    size_t objectSize() const override { return sizeof(Derived); }
 };
 
 } // namespace eng

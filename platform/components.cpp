@@ -115,12 +115,8 @@ void Slider::setValue(float v) {
 
 // ---------------------------------------------------------------- camera
 
-Camera* Camera::main() {
-    Engine* e = Engine::current();
-    if (e == nullptr) {
-        return nullptr;
-    }
-    for (Camera* c : e->FindObjectsOfType<Camera>()) {
+Camera* Camera::main(const Engine& e) {
+    for (Camera* c : e.FindObjectsOfType<Camera>()) {
         if (c->gameObject().compareTag("MainCamera") && c->enabled()) {
             return c;
         }

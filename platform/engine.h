@@ -24,12 +24,14 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/handles.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/routine.h"
+#include "platform/scheduler.h"
 #include "platform/services.h"
 
 namespace eng {
@@ -86,12 +88,12 @@ struct EngineConfig {
 
 class Engine {
 public:
+    // Making an engine also empties every class-wide instance slot (instance_slot.h), so the singletons
+    // of an engine made earlier are never taken for this one's.
     Engine(Services services, Prefs prefs, Resources resources, EngineConfig config = {});
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
-    // The engine references resolve in: the one whose frame runs or that last made an object.
-    static Engine* current();
 
     // ---- scenes
     using SceneBuilder = std::function<void(Engine&)>;
@@ -156,12 +158,12 @@ public:
     // ---- the frame
     void frame(double realDeltaSeconds, const InputFrame& input = {});
 
-    // ---- routines and scheduled calls
+    // ---- routines and scheduled calls (scheduler.h)
     RoutineHandle StartRoutine(Component& owner, Routine routine);
     void StopAllRoutines(Component& owner);
     void Invoke(Component& target, std::string_view name, float delaySeconds);
     void CancelInvoke(Component& target, std::string_view name);
-    size_t pendingRoutineCount() const;
+    size_t pendingRoutineCount() const { return scheduler_.pendingRoutines(); }
 
     // ---- services and state
     Time& time() { return time_; }
@@ -182,37 +184,42 @@ public:
         config_.screenWidth = w;
         config_.screenHeight = h;
     }
-
-    // ---- used by the engine's own parts
-    Component* resolveComponent(uint32_t slot, uint64_t serial) const;
-    GameObject* resolveObject(uint32_t slot, uint64_t serial) const;
-    void activationChanged(GameObject& obj, bool wasActiveInHierarchy);
-    void componentEnabledChanged(Component& c);
-    void attachComponent(GameObject& obj, std::unique_ptr<Component> c);
+    // Whether `o` is one of this engine's objects.
+    bool owns(const GameObject& o) const;
 
 private:
-    struct Scheduled; // a routine or a scheduled call
-    void loadPendingScene();
+    // The objects and components tell the engine what happens to them.
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    // ---- lifecycle passes (lifecycle.cpp)
+    void attachComponent(GameObject& obj, std::unique_ptr<Component> c);
+    void activationChanged(GameObject& obj, bool wasActiveInHierarchy);
+    void componentEnabledChanged(Component& c);
+    void wake(Component& c);
+    void disableNotify(Component& c);
     void runStarts();
     void runFixedStep();
     void runUpdates();
-    void runRoutines();
     void runDestructions();
     bool destructionDue(const GameObject& obj) const;
     bool steppable(const Component* c) const;
     void destroyNow(GameObject& obj);
     void destroyComponentNow(Component& c);
-    void wake(Component& c);
-    void disableNotify(Component& c);
-    void stopRoutinesOf(const Component& c);
-    bool waitOver(const Scheduled& s) const;
-    void resume(size_t index);
-    void resumeWaitersOf(uint64_t id);
-    GameObject& newObject(std::string name, GameObject* parent, bool isTemplate);
-    GameObject& cloneHierarchy(const GameObject& original, GameObject* parent);
-    void wakeHierarchy(GameObject& root);
     void collectHierarchy(GameObject& root, std::vector<GameObject*>& out) const;
 
+    // ---- template copies (templates.cpp)
+    GameObject& cloneHierarchy(const GameObject& original, GameObject* parent);
+    void wakeHierarchy(GameObject& root);
+
+    // ---- objects and scenes (engine.cpp)
+    GameObject& newObject(std::string name, GameObject* parent, bool isTemplate);
+    void loadPendingScene();
+
+    // Declared first: every reference into this engine resolves through these tables, down to the
+    // last destroy step.
+    SlotTables slots_;
     Services services_;
     Prefs prefs_;
     Resources resources_;
@@ -221,6 +228,7 @@ private:
     Input input_;
     Random random_;
     std::unique_ptr<PhysicsWorld> physics_;
+    Scheduler scheduler_{*this};
     float audioVolume_ = 1.0f;
     double fixedAccumulator_ = 0;
 
@@ -230,34 +238,14 @@ private:
     bool building_ = false;
     std::vector<Component*> buildWakeQueue_;
 
-    // Slot tables behind Ref and ObjectRef.
-    struct ObjectSlot {
-        std::unique_ptr<GameObject> object;
-        uint64_t serial = 0;
-    };
-    std::vector<ObjectSlot> objects_;
-    std::vector<uint32_t> freeObjectSlots_;
-    struct ComponentSlot {
-        Component* component = nullptr;
-        uint64_t serial = 0;
-    };
-    std::vector<ComponentSlot> componentSlots_;
-    std::vector<uint32_t> freeComponentSlots_;
     std::vector<Component*> byCreation_; // nullptr where a component was removed; compacted at frame end
     std::vector<GameObject*> objectsByCreation_; // nullptr where an object was freed; compacted at frame end
     bool creationHoles_ = false;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<ObjectRef> dueScratch_;
     uint64_t nextOrder_ = 1;
-
-    std::vector<Scheduled> scheduled_;
-    uint64_t nextRoutineId_ = 1;
-    std::vector<uint64_t> runningStack_; // routines executing now, innermost last
     std::vector<Ref<Component>> pendingComponentDestroy_;
     int suppressWake_ = 0;
-    friend uint64_t detail::startNested(Routine&& child);
-    friend bool detail::routineRunning(uint64_t id);
-    friend void detail::beginWait(WaitState& w, WaitKind kind, double seconds);
 };
 
 } // namespace eng

@@ -135,11 +135,15 @@ GameObject* Transform::find(std::string_view path) const {
 }
 
 void Transform::setParent(GameObject* newParent, bool keepWorld) {
+    PLINTHAR_ASSERT(newParent == nullptr || owner_->engine().owns(*newParent),
+                    "an object put under a parent of another engine");
     // under itself or its own descendant the hierarchy would be a loop that every walk up hangs in
     for (GameObject* p = newParent; p != nullptr; p = p->transform().parent()) {
         if (p == owner_) {
             owner_->engine().Log("Cannot put '" + owner_->name() + "' under '" + newParent->name() +
-                                 "': it is the object itself or one of its children");
+                                     "': it is the object itself or one of its children; choose a parent "
+                                     "outside its own hierarchy",
+                                 LogLevel::Warning);
             return;
         }
     }

@@ -141,7 +141,8 @@ public:
 private:
     friend class Engine;
     friend class Transform;
-    friend void detail::objectHandle(const GameObject*, uint32_t&, uint64_t&);
+    friend class SlotTables;
+    friend Handle detail::handleOf(const GameObject&);
     void attach(std::unique_ptr<Component> c);
     template <class T> T* findInChildren(bool includeInactive) const {
         if (T* t = getComponent<T>()) {
@@ -165,8 +166,7 @@ private:
     bool template_ = false;
     bool survivesLoad_ = false;
     double destroyAt_ = -1; // game time at which a requested destruction takes effect
-    uint32_t slot_ = 0;
-    uint64_t serial_ = 0;
+    Handle handle_;
     uint64_t order_ = 0;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

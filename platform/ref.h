@@ -1,21 +1,34 @@
 #pragma once
-// Weak references to scene objects and components. A reference is a slot index plus a serial that is
-// never reused in the process, so it reads as empty once its target is destroyed, after its scene was
-// unloaded, or when it was taken in an earlier engine.
+// Weak references to scene objects and components. A reference is the id of the engine that issued it,
+// a slot index in that engine's tables and a serial that is never reused in the process. It always
+// resolves in its own engine, and reads as empty once its target is destroyed, after its scene was
+// unloaded, or when its engine is gone.
 
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/assert.h"
 
 namespace eng {
 
 class Component;
 class GameObject;
+class RefVisitor;
+
+// What every reference holds. The copy check of templates looks for exactly this layout in a
+// component's memory, so it stays three plain fields.
+struct Handle {
+    uint32_t slot = 0;
+    uint32_t engine = 0; // the issuing engine's id; 0 for none
+    uint64_t serial = 0; // 0: empty
+    bool operator==(const Handle&) const = default;
+};
 
 namespace detail {
-Component* resolveComponent(uint32_t slot, uint64_t serial);
-GameObject* resolveObject(uint32_t slot, uint64_t serial);
-void componentHandle(const Component* c, uint32_t& slot, uint64_t& serial);
-void objectHandle(const GameObject* o, uint32_t& slot, uint64_t& serial);
+Component* resolveComponent(const Handle& h);
+GameObject* resolveObject(const Handle& h);
+Handle handleOf(const Component& c);
+Handle handleOf(const GameObject& o);
 } // namespace detail
 
 // Reference to a component of type T (or one derived from it).
@@ -25,35 +38,26 @@ public:
     Ref(std::nullptr_t) {} // NOLINT: an empty reference
     Ref(T* target) {       // NOLINT: taking a reference from a live component
         if (target != nullptr) {
-            detail::componentHandle(target, slot_, serial_);
+            h_ = detail::handleOf(*target);
         }
     }
-    T* get() const { return static_cast<T*>(detail::resolveComponent(slot_, serial_)); }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T* get() const { return static_cast<T*>(detail::resolveComponent(h_)); }
+    T* operator->() const { return &**this; }
+    T& operator*() const {
+        T* t = get();
+        PLINTHAR_ASSERT(t != nullptr, "an empty reference was dereferenced; check it (or use get()) first");
+        return *t;
+    }
     explicit operator bool() const { return get() != nullptr; }
-    bool operator==(const Ref& o) const { return serial_ == o.serial_; }
+    bool operator==(const Ref& o) const { return h_.serial == o.h_.serial; }
     bool refersTo(const Component* c) const {
-        if (c == nullptr) {
-            return false;
-        }
-        uint32_t s = 0;
-        uint64_t n = 0;
-        detail::componentHandle(c, s, n);
-        return n == serial_ && serial_ != 0;
+        return c != nullptr && h_.serial != 0 && detail::handleOf(*c).serial == h_.serial;
     }
-    uint32_t slot() const { return slot_; }
-    uint64_t serial() const { return serial_; }
-    static Ref fromHandle(uint32_t slot, uint64_t serial) {
-        Ref r;
-        r.slot_ = slot;
-        r.serial_ = serial;
-        return r;
-    }
+    const Handle& handle() const { return h_; }
 
 private:
-    uint32_t slot_ = 0;
-    uint64_t serial_ = 0;
+    friend class RefVisitor;
+    Handle h_;
 };
 
 // Reference to a scene object (or a template).
@@ -63,27 +67,25 @@ public:
     ObjectRef(std::nullptr_t) {}    // NOLINT
     ObjectRef(GameObject* target) { // NOLINT
         if (target != nullptr) {
-            detail::objectHandle(target, slot_, serial_);
+            h_ = detail::handleOf(*target);
         }
     }
     ObjectRef(GameObject& target) : ObjectRef(&target) {} // NOLINT
-    GameObject* get() const { return detail::resolveObject(slot_, serial_); }
-    GameObject* operator->() const { return get(); }
-    GameObject& operator*() const { return *get(); }
-    explicit operator bool() const { return get() != nullptr; }
-    bool operator==(const ObjectRef& o) const { return serial_ == o.serial_; }
-    uint32_t slot() const { return slot_; }
-    uint64_t serial() const { return serial_; }
-    static ObjectRef fromHandle(uint32_t slot, uint64_t serial) {
-        ObjectRef r;
-        r.slot_ = slot;
-        r.serial_ = serial;
-        return r;
+    GameObject* get() const { return detail::resolveObject(h_); }
+    GameObject* operator->() const { return &**this; }
+    GameObject& operator*() const {
+        GameObject* o = get();
+        PLINTHAR_ASSERT(o != nullptr,
+                        "an empty object reference was dereferenced; check it (or use get()) first");
+        return *o;
     }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const ObjectRef& o) const { return h_.serial == o.h_.serial; }
+    const Handle& handle() const { return h_; }
 
 private:
-    uint32_t slot_ = 0;
-    uint64_t serial_ = 0;
+    friend class RefVisitor;
+    Handle h_;
 };
 
 } // namespace eng

@@ -8,6 +8,8 @@
 
 namespace eng {
 
+class Engine;
+
 enum class Shape { Box, RoundedBox, Circle, Arrow, Station, Person };
 
 class MeshRenderer : public ComponentOf<MeshRenderer> {
@@ -32,7 +34,7 @@ public:
     // Screen pixels with y upward and the depth as z.
     Vec3 WorldToScreenPoint(Vec3 world) const;
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
-    static Camera* main(); // the first live camera on an object tagged "MainCamera"
+    static Camera* main(const Engine& engine); // the first live camera on an object tagged "MainCamera"
 };
 
 } // namespace eng

@@ -1,7 +1,7 @@
 #pragma once
 // Timed routines: C++20 coroutines owned by the component they run on. A routine returned by an
 // operation does not run until it is started; starting it runs it at once up to its first wait. The
-// engine resumes it in the routine phase of a frame once its wait is over.
+// engine's scheduler resumes it in the routine phase of a frame once its wait is over.
 //
 //   eng::Routine GameManager::Lose() {
 //       ...
@@ -14,11 +14,13 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace eng {
 
 class Component;
+class Scheduler;
 
 struct WaitSeconds { // game (scaled) seconds
     float seconds;
@@ -31,16 +33,30 @@ struct WaitUntil { // checked once a frame
     std::function<bool()> condition;
 };
 
-// Names a started routine; awaiting it waits for its end.
+// How a routine stands: never started (an empty handle), running, returned from its body, or
+// stopped before that (stopped by its component, its object deactivated or destroyed, its engine gone).
+enum class RoutineState : uint8_t { None, Running, Finished, Stopped };
+
+// What a routine's handles read; the scheduler writes it as the routine ends.
+struct RoutineStatus {
+    uint64_t id = 0;
+    RoutineState state = RoutineState::Running;
+};
+
+// Names a started routine; awaiting it waits for its end. It stays readable after the routine and its
+// engine are gone.
 class RoutineHandle {
 public:
     RoutineHandle() = default;
-    explicit RoutineHandle(uint64_t id) : id_(id) {}
-    bool running() const;
-    uint64_t id() const { return id_; }
+    explicit RoutineHandle(std::shared_ptr<const RoutineStatus> status) : status_(std::move(status)) {}
+    RoutineState state() const { return status_ ? status_->state : RoutineState::None; }
+    bool running() const { return state() == RoutineState::Running; }
+    bool finished() const { return state() == RoutineState::Finished; }
+    bool stopped() const { return state() == RoutineState::Stopped; }
+    uint64_t id() const { return status_ ? status_->id : 0; }
 
 private:
-    uint64_t id_ = 0;
+    std::shared_ptr<const RoutineStatus> status_;
 };
 
 enum class WaitKind : uint8_t { None, Frame, GameSeconds, RealSeconds, Until, Routine };
@@ -50,23 +66,24 @@ struct WaitState {
     int64_t beganFrame = 0;
     double beganAt = 0; // game or real time when the wait began
     double seconds = 0;
-    uint64_t routine = 0;
+    RoutineHandle routine;
     std::function<bool()> condition;
 };
 
 class Routine;
 
 namespace detail {
-void beginWait(WaitState& w, WaitKind kind, double seconds);
-// Starts `child` on the component that runs the current routine; returns its id, 0 when it ended at once.
-uint64_t startNested(Routine&& child);
-bool routineRunning(uint64_t id);
+void beginWait(Scheduler& scheduler, WaitState& w, WaitKind kind, double seconds);
+// Starts `child` on the component that runs routine `parent`.
+RoutineHandle startNested(Scheduler& scheduler, uint64_t parent, Routine&& child);
 } // namespace detail
 
 class [[nodiscard]] Routine {
 public:
     struct promise_type {
         WaitState wait;
+        Scheduler* scheduler = nullptr; // set when the routine is started, before it first runs
+        uint64_t id = 0;
 
         Routine get_return_object() {
             return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
@@ -83,19 +100,19 @@ public:
             void await_resume() const noexcept {}
         };
         Suspend await_transform(WaitSeconds w) {
-            detail::beginWait(wait, WaitKind::GameSeconds, w.seconds);
+            detail::beginWait(*scheduler, wait, WaitKind::GameSeconds, w.seconds);
             return {};
         }
         Suspend await_transform(WaitRealSeconds w) {
-            detail::beginWait(wait, WaitKind::RealSeconds, w.seconds);
+            detail::beginWait(*scheduler, wait, WaitKind::RealSeconds, w.seconds);
             return {};
         }
         Suspend await_transform(NextFrame) {
-            detail::beginWait(wait, WaitKind::Frame, 0);
+            detail::beginWait(*scheduler, wait, WaitKind::Frame, 0);
             return {};
         }
         Suspend await_transform(WaitUntil w) {
-            detail::beginWait(wait, WaitKind::Until, 0);
+            detail::beginWait(*scheduler, wait, WaitKind::Until, 0);
             wait.condition = std::move(w.condition);
             return {};
         }
@@ -103,12 +120,12 @@ public:
             if (!h.running()) {
                 return {true};
             }
-            detail::beginWait(wait, WaitKind::Routine, 0);
-            wait.routine = h.id();
+            detail::beginWait(*scheduler, wait, WaitKind::Routine, 0);
+            wait.routine = std::move(h);
             return {};
         }
         Suspend await_transform(Routine&& child) {
-            return await_transform(RoutineHandle{detail::startNested(std::move(child))});
+            return await_transform(detail::startNested(*scheduler, id, std::move(child)));
         }
     };
     using Handle = std::coroutine_handle<promise_type>;

@@ -7,6 +7,7 @@
 
 #include "platform/assets.h"
 #include "platform/component.h"
+#include "platform/instance_slot.h"
 #include "platform/math.h"
 #include "platform/ref.h"
 
@@ -25,7 +26,7 @@ public:
         eng::ObjectRef wagon; // holder of the wagon's mesh for this theme
     };
 
-    static inline eng::Ref<VQThemeManager> _instance;
+    static inline eng::InstanceSlot<VQThemeManager> _instance;
 
     std::vector<ColorSet> colorSets; // searched from the front; the first match wins
     std::vector<TrainSet> trainSets;

@@ -8,6 +8,7 @@
 
 #include "platform/assets.h"
 #include "platform/component.h"
+#include "platform/instance_slot.h"
 #include "platform/math.h"
 #include "platform/ref.h"
 #include "platform/routine.h"
@@ -31,7 +32,7 @@ class GameManager : public eng::ComponentOf<GameManager> {
 public:
     enum class GameState { Paused = 0, Started = 1, Idle = 2, GameOver = 3, GameWin = 4 };
 
-    static inline eng::Ref<GameManager> _instance;
+    static inline eng::InstanceSlot<GameManager> _instance;
 
     eng::Ref<VQTrain> train;
     int32_t trainInitValue = 2;

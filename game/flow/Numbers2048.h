@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/instance_slot.h"
 #include "platform/ref.h"
 
 class Numbers2048 : public eng::ComponentOf<Numbers2048> {
@@ -15,7 +16,7 @@ public:
     // The value one step above `value` on the live ladder (`value` itself when there is no ladder).
     static int32_t NextOf(int32_t value);
 
-    static inline eng::Ref<Numbers2048> _instance;
+    static inline eng::InstanceSlot<Numbers2048> _instance;
 
     std::vector<int32_t> numbers{2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048};
     // Kept for the scene; nothing reads it.

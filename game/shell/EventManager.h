@@ -5,11 +5,12 @@
 #include <string>
 
 #include "platform/component.h"
+#include "platform/instance_slot.h"
 #include "platform/ref.h"
 
 class EventManager : public eng::ComponentOf<EventManager> {
 public:
-    static inline eng::Ref<EventManager> _instance;
+    static inline eng::InstanceSlot<EventManager> _instance;
 
     void awake() override;
 

@@ -5,11 +5,12 @@
 #include <string>
 
 #include "platform/component.h"
+#include "platform/instance_slot.h"
 #include "platform/ref.h"
 
 class RateGame : public eng::ComponentOf<RateGame> {
 public:
-    static inline eng::Ref<RateGame> Instance;
+    static inline eng::InstanceSlot<RateGame> Instance;
 
     std::string iOS_URL;
     std::string android_URL;

@@ -7,6 +7,7 @@
 
 #include "platform/assets.h"
 #include "platform/component.h"
+#include "platform/instance_slot.h"
 #include "platform/ref.h"
 
 namespace eng {
@@ -15,7 +16,7 @@ class AudioSource;
 
 class VQAudioManager : public eng::ComponentOf<VQAudioManager> {
 public:
-    static inline eng::Ref<VQAudioManager> Instance;
+    static inline eng::InstanceSlot<VQAudioManager> Instance;
 
     std::vector<eng::ClipRef> movementAudioClips;
     std::vector<eng::ClipRef> clearRowAudioClips; // one per streak step; later steps repeat the last

@@ -6,6 +6,7 @@
 
 #include "platform/assets.h"
 #include "platform/component.h"
+#include "platform/instance_slot.h"
 #include "platform/ref.h"
 
 namespace eng {
@@ -16,7 +17,7 @@ namespace Plinthar {
 
 class VQAudioPlayer : public eng::ComponentOf<VQAudioPlayer> {
 public:
-    static inline eng::Ref<VQAudioPlayer> Instance;
+    static inline eng::InstanceSlot<VQAudioPlayer> Instance;
 
     eng::Ref<eng::AudioSource> audioSource; // the source on this object, found on waking
     std::vector<eng::ClipRef> soundQueue;   // played newest first, one per queueDelay at most

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/component.h"
+#include "platform/instance_slot.h"
 #include "platform/ref.h"
 
 namespace Plinthar {
@@ -17,7 +18,7 @@ public:
     static constexpr const char* kSoundFxKey = "SettingsSoundFx";
     static constexpr const char* kVibrationsKey = "SettingsVibrations";
 
-    static inline eng::Ref<VQSettings> Instance;
+    static inline eng::InstanceSlot<VQSettings> Instance;
     // True while haptic pulses may play; it keeps its value across scene loads.
     static inline bool VibrationsEnabled = false;
 

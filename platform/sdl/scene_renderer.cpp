@@ -580,9 +580,7 @@ void SceneRenderer::drawLabel(std::string_view text, float pixelSize, Vec2 ancho
 // ---------------------------------------------------------------- the interface
 
 double SceneRenderer::shownFor(const Component& c, double now) {
-    uint32_t slot = 0;
-    uint64_t serial = 0;
-    detail::componentHandle(&c, slot, serial);
+    const uint64_t serial = detail::handleOf(c).serial;
     for (Shown& s : shown_) {
         if (s.serial == serial) {
             if (s.lastFrame != frame_ - 1) {

@@ -337,7 +337,8 @@ TEST_F(Lifecycle, AnUnknownSceneIsOneLogLineAndAnEmptyScene) {
     engine.LoadScene("Nowhere");
     frame();
     EXPECT_TRUE(engine.FindObjectsOfType<Probe>().empty());
-    EXPECT_EQ(trace.count("log", "text", "Scene 'Nowhere' is not registered"), 1);
+    EXPECT_EQ(trace.count("log", "text", "Scene 'Nowhere' is not registered; register it before loading it"),
+              1);
 }
 
 } // namespace

@@ -17,6 +17,7 @@ bool freed(const Token& t) {
 struct Runner : eng::ComponentOf<Runner> {
     explicit Runner(Events* events) : out(events) {}
     Events* out;
+    static inline int tablesBuilt = 0;
 
     void note(const std::string& what) {
         out->push_back(what + "@" + std::to_string(engine().time().frameCount));
@@ -24,6 +25,7 @@ struct Runner : eng::ComponentOf<Runner> {
     void Ping() { note("Ping"); }
     void Pong() { note("Pong"); }
     void registerCalls(eng::CallTable& table) override {
+        ++tablesBuilt;
         table.add("Ping", &Runner::Ping);
         table.add("Pong", &Runner::Pong);
     }
@@ -211,9 +213,10 @@ TEST_F(Routines, StartingOnATemplateOrAnInactiveObjectIsANoOpWithOneLogLine) {
         EXPECT_EQ(ticks, 0) << "not even the first segment runs";
         EXPECT_TRUE(freed(token));
     }
-    EXPECT_THAT(logLines(),
-                ElementsAre("Cannot start a routine on 'T' (Runner): the object is not live",
-                            "Cannot start a routine on 'hidden' (Runner): the object is not live"));
+    EXPECT_THAT(logLines(), ElementsAre("Cannot start a routine on 'T' (Runner): the object is not live; "
+                                        "start it once the object is active in the scene",
+                                        "Cannot start a routine on 'hidden' (Runner): the object is not "
+                                        "live; start it once the object is active in the scene"));
     EXPECT_EQ(engine.pendingRoutineCount(), 0u);
 }
 
@@ -281,12 +284,54 @@ TEST_F(Routines, CancelInvokeRemovesEveryPendingCallOfThatNameOnThatComponent) {
     runner->CancelInvoke("Nothing"); // nothing pending: fine
 }
 
+TEST_F(Routines, AHandleTellsARoutineThatReturnedFromOneThatWasStopped) {
+    eng::RoutineHandle none;
+    EXPECT_EQ(none.state(), eng::RoutineState::None);
+    eng::RoutineHandle returns = runner->StartRoutine(runner->Steps("a", 1));
+    int ticks = 0;
+    eng::RoutineHandle stopped = other->StartRoutine(other->Ticking(ticks, std::make_shared<int>()));
+    eng::RoutineHandle byDeactivation = runner->StartRoutine(runner->Ticking(ticks, std::make_shared<int>()));
+    EXPECT_TRUE(returns.running());
+    frame();
+    other->StopAllRoutines();
+    EXPECT_TRUE(returns.finished());
+    EXPECT_TRUE(stopped.stopped());
+    EXPECT_TRUE(byDeactivation.running());
+    runner->gameObject().setActive(false);
+    EXPECT_TRUE(byDeactivation.stopped());
+    // a routine still running when its engine goes away reads as stopped afterwards
+    eng::RoutineHandle outlives;
+    {
+        eng::Trace t;
+        eng::RecordingServices r(t);
+        eng::Engine gone(r.services(), eng::Prefs(), eng::Resources());
+        Runner& other = gone.CreateObject("o").addComponent<Runner>(&events);
+        outlives = other.StartRoutine(other.Ticking(ticks, std::make_shared<int>()));
+        EXPECT_TRUE(outlives.running());
+    }
+    EXPECT_TRUE(outlives.stopped());
+}
+
+TEST_F(Routines, ATypesTableOfCallsIsBuiltOnceForAllItsComponents) {
+    Runner::tablesBuilt = 0;
+    for (int i = 0; i < 5; ++i) {
+        runner->Invoke("Ping", 0);
+        other->Invoke("Pong", 0);
+    }
+    runner->Invoke("Pang", 0); // an unknown name reads the same table
+    frame();
+    EXPECT_EQ(events.size(), 10u);
+    EXPECT_EQ(Runner::tablesBuilt, 1);
+}
+
 TEST_F(Routines, AnUnknownNameIsANoOpWithOneDiagnosticLine) {
     trace.clear();
     runner->Invoke("Pang", 0);
     frames(2);
     EXPECT_TRUE(events.empty());
-    EXPECT_THAT(logLines(), ElementsAre("No operation 'Pang' on Runner to call by name"));
+    EXPECT_THAT(
+        logLines(),
+        ElementsAre("No operation 'Pang' on Runner to call by name; add it to Runner::registerCalls"));
 }
 
 TEST_F(Routines, CallsRunOnDisabledComponentsAndInactiveObjects) {

@@ -209,7 +209,7 @@ TEST_F(WindowTest, ThePictureShowsTheBoardTheLocomotiveInItsColourAndItsNumber) 
     ASSERT_EQ(px.width, 540);
     ASSERT_EQ(px.height, 960);
     eng::Engine& e = game->engine();
-    const eng::Camera* cam = eng::Camera::main();
+    const eng::Camera* cam = eng::Camera::main(game->engine());
     ASSERT_NE(cam, nullptr);
     const eng::sdl::View view = eng::sdl::View::fit(px.width, px.height);
     auto pixelAt = [&](Vec3 world) {

@@ -1,0 +1,253 @@
+// The lifecycle passes: components attached, woken and enabled, their start steps, fixed steps and
+// frame updates in creation order, activation and enabling as they change, and destruction, which
+// disables and destroys a whole hierarchy at the end of the frame (or once its delay has run out).
+#include <algorithm>
+
+#include "platform/engine.h"
+#include "platform/physics_world.h"
+
+namespace eng {
+
+namespace {
+constexpr double kTimeEpsilon = 1e-6; // as the scheduler's waits
+} // namespace
+
+void Engine::attachComponent(GameObject& obj, std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->owner_ = &obj;
+    slots_.add(*raw);
+    raw->order_ = nextOrder_++;
+    byCreation_.push_back(raw);
+    obj.components_.push_back(std::move(c));
+    if (obj.template_ || suppressWake_ > 0) {
+        return;
+    }
+    if (building_) {
+        buildWakeQueue_.push_back(raw);
+    } else if (obj.activeInHierarchy()) {
+        wake(*raw);
+    }
+}
+
+void Engine::wake(Component& c) {
+    // an object switched off by an earlier wake step wakes the rest when it is switched on again
+    if (c.woken_ || c.destroyed_ || !c.owner_->activeInHierarchy()) {
+        return;
+    }
+    c.woken_ = true;
+    c.awake();
+    if (c.enabled_ && !c.notifiedEnabled_ && !c.destroyed_ && c.owner_->activeInHierarchy()) {
+        c.notifiedEnabled_ = true;
+        c.onEnable();
+    }
+}
+
+void Engine::disableNotify(Component& c) {
+    if (c.notifiedEnabled_) {
+        c.notifiedEnabled_ = false;
+        c.onDisable();
+    }
+}
+
+void Engine::collectHierarchy(GameObject& root, std::vector<GameObject*>& out) const {
+    out.push_back(&root);
+    for (const ObjectRef& ch : root.transform_.children_) {
+        if (GameObject* o = ch.get()) {
+            collectHierarchy(*o, out);
+        }
+    }
+}
+
+void Engine::activationChanged(GameObject& obj, bool wasActiveInHierarchy) {
+    bool now = obj.activeInHierarchy();
+    if (now == wasActiveInHierarchy) {
+        return;
+    }
+    std::vector<GameObject*> objs;
+    collectHierarchy(obj, objs);
+    for (GameObject* o : objs) {
+        if (o->activeInHierarchy() != now) {
+            continue; // a descendant that is inactive on its own is not affected
+        }
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (o->activeInHierarchy() != now) {
+                break; // a step of an earlier component switched the object back
+            }
+            if (c.destroyed_) {
+                continue;
+            }
+            if (now) {
+                if (!c.woken_) {
+                    if (building_) {
+                        buildWakeQueue_.push_back(&c); // woken with the rest of the scene
+                    } else {
+                        wake(c);
+                    }
+                } else if (c.enabled_ && !c.notifiedEnabled_) {
+                    c.notifiedEnabled_ = true;
+                    c.onEnable();
+                }
+            } else {
+                scheduler_.stopAll(c);
+                disableNotify(c);
+            }
+        }
+    }
+}
+
+void Engine::componentEnabledChanged(Component& c) {
+    if (c.owner_->template_ || !c.woken_ || c.destroyed_ || !c.owner_->activeInHierarchy()) {
+        return;
+    }
+    if (c.enabled_ && !c.notifiedEnabled_) {
+        c.notifiedEnabled_ = true;
+        c.onEnable();
+    } else if (!c.enabled_) {
+        disableNotify(c);
+    }
+}
+
+// ---------------------------------------------------------------- the passes of a frame
+
+bool Engine::destructionDue(const GameObject& o) const {
+    // an object asked to go with a delay works on until the delay has run out
+    for (const GameObject* p = &o; p != nullptr; p = p->transform().parent()) {
+        if (p->destroyAt_ >= 0 && time_.time + kTimeEpsilon >= p->destroyAt_) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Engine::steppable(const Component* c) const {
+    return c != nullptr && c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->isLive() &&
+           !destructionDue(*c->owner_);
+}
+
+void Engine::runStarts() {
+    for (size_t i = 0; i < byCreation_.size(); ++i) {
+        Component* c = byCreation_[i];
+        if (c == nullptr || c->started_ || c->destroyed_ || !c->woken_ || !c->enabled_ ||
+            !c->owner_->isLive() || destructionDue(*c->owner_)) {
+            continue;
+        }
+        c->started_ = true;
+        c->start();
+    }
+}
+
+void Engine::runFixedStep() {
+    for (size_t i = 0; i < byCreation_.size(); ++i) {
+        Component* c = byCreation_[i];
+        if (steppable(c)) {
+            c->fixedUpdate();
+        }
+    }
+    physics_->step(Time::kFixedStep);
+}
+
+void Engine::runUpdates() {
+    for (size_t i = 0; i < byCreation_.size(); ++i) {
+        Component* c = byCreation_[i];
+        if (steppable(c)) {
+            c->update();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- destruction
+
+void Engine::destroyComponentNow(Component& c) {
+    if (c.destroyed_) {
+        return;
+    }
+    scheduler_.stopAll(c);
+    disableNotify(c);
+    c.destroyed_ = true;
+    if (c.woken_) {
+        c.onDestroy();
+    }
+    scheduler_.dropCallsOf(c);
+}
+
+void Engine::destroyNow(GameObject& root) {
+    std::vector<GameObject*> objs;
+    collectHierarchy(root, objs);
+    for (GameObject* o : objs) {
+        for (auto& c : o->components_) {
+            scheduler_.stopAll(*c);
+            disableNotify(*c);
+        }
+    }
+    for (GameObject* o : objs) {
+        o->destroyAt_ = o->destroyAt_ < 0 ? time_.time : o->destroyAt_;
+        for (auto& c : o->components_) {
+            destroyComponentNow(*c);
+        }
+    }
+    if (GameObject* parent = root.transform_.parent()) {
+        auto& siblings = parent->transform_.children_;
+        const uint64_t serial = root.handle_.serial;
+        std::erase_if(siblings, [&](const ObjectRef& r) { return r.handle().serial == serial; });
+    }
+    for (auto it = objs.rbegin(); it != objs.rend(); ++it) {
+        GameObject* o = *it;
+        for (auto& c : o->components_) {
+            slots_.remove(*c);
+            auto pos = std::find(byCreation_.begin(), byCreation_.end(), c.get());
+            if (pos != byCreation_.end()) {
+                *pos = nullptr;
+                creationHoles_ = true;
+            }
+        }
+        std::erase(pendingDestroy_, o);
+        if (auto pos = std::find(objectsByCreation_.begin(), objectsByCreation_.end(), o);
+            pos != objectsByCreation_.end()) {
+            *pos = nullptr;
+            creationHoles_ = true;
+        }
+        slots_.release(*o); // frees the object and its components
+    }
+}
+
+void Engine::runDestructions() {
+    for (size_t i = 0; i < pendingComponentDestroy_.size(); ++i) {
+        Component* c = pendingComponentDestroy_[i].get();
+        if (c == nullptr) {
+            continue;
+        }
+        GameObject& o = *c->owner_;
+        destroyComponentNow(*c);
+        slots_.remove(*c);
+        std::replace(byCreation_.begin(), byCreation_.end(), c, static_cast<Component*>(nullptr));
+        creationHoles_ = true;
+        std::erase_if(o.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    pendingComponentDestroy_.clear();
+
+    // A copy of the list, as references: destroying a parent also takes children that may be listed
+    // too. The scratch list keeps its capacity, so a frame with a delayed destruction pending
+    // allocates nothing.
+    if (!pendingDestroy_.empty()) {
+        dueScratch_.clear();
+        for (GameObject* o : pendingDestroy_) {
+            if (time_.time + kTimeEpsilon >= o->destroyAt_) {
+                dueScratch_.emplace_back(o);
+            }
+        }
+        for (ObjectRef& r : dueScratch_) {
+            if (GameObject* o = r.get()) {
+                destroyNow(*o);
+            }
+        }
+        dueScratch_.clear();
+    }
+    if (creationHoles_) {
+        std::erase(byCreation_, nullptr);
+        std::erase(objectsByCreation_, nullptr);
+        creationHoles_ = false;
+    }
+}
+
+} // namespace eng

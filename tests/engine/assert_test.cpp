@@ -1,0 +1,134 @@
+// The engine's assertions: misuse of the engine stops the program with a message that names it, and
+// two engines in one process keep to their own objects and their own singletons.
+#include "platform/instance_slot.h"
+#include "tests/engine/engine_fixture.h"
+
+namespace enginetest {
+namespace {
+
+struct Pointer : eng::ComponentOf<Pointer> {
+    eng::Ref<Pointer> other;
+    eng::ObjectRef object;
+    bool useInUpdate = false;
+    void update() override {
+        if (useInUpdate) {
+            (void)object.get();
+        }
+    }
+    void visitRefs(eng::RefVisitor& v) override {
+        v(other);
+        v(object);
+    }
+};
+
+// A component whose visitRefs forgets one of its two reference fields.
+struct Forgetful : eng::ComponentOf<Forgetful> {
+    eng::ObjectRef listed;
+    eng::ObjectRef forgotten;
+    void visitRefs(eng::RefVisitor& v) override { v(listed); }
+};
+
+struct Lonely : eng::ComponentOf<Lonely> {
+    static inline eng::InstanceSlot<Lonely> Instance;
+    bool claimed = false;
+    void awake() override { claimed = eng::claimInstanceSlot(Instance, *this); }
+};
+
+struct Side {
+    Side() : rec(trace), engine(rec.services(), eng::Prefs(), eng::Resources()) {}
+    eng::Trace trace;
+    eng::RecordingServices rec;
+    eng::Engine engine;
+};
+
+class Assertions : public EngineTest {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(Assertions, DereferencingAnEmptyReferenceStopsWithAMessage) {
+    eng::Ref<Pointer> empty;
+    eng::ObjectRef none;
+    EXPECT_DEATH((void)empty->other, "an empty reference was dereferenced");
+    EXPECT_DEATH((void)none->name(), "an empty object reference was dereferenced");
+    // a reference whose target is gone is as empty
+    eng::GameObject& o = engine.CreateObject("o");
+    eng::ObjectRef gone = o;
+    engine.Destroy(o);
+    frame();
+    EXPECT_FALSE(gone);
+    EXPECT_DEATH((void)gone->name(), "an empty object reference was dereferenced");
+}
+
+TEST_F(Assertions, AReferenceOfAnotherLiveEngineUsedDuringAFrameStopsWithAMessage) {
+    Side other;
+    eng::GameObject& there = other.engine.CreateObject("there");
+    Pointer& here = engine.CreateObject("here").addComponent<Pointer>();
+    here.object = there;
+    EXPECT_EQ(here.object.get(), &there) << "outside any frame a reference resolves in its own engine";
+    here.useInUpdate = true;
+    EXPECT_DEATH(frame(), "a reference of another engine was used while this engine runs its frame");
+}
+
+TEST_F(Assertions, HandingAnEngineAnObjectOfAnotherEngineStopsWithAMessage) {
+    Side other;
+    eng::GameObject& foreignTemplate = other.engine.CreateTemplate("T");
+    eng::GameObject& foreign = other.engine.CreateObject("F");
+    EXPECT_DEATH(engine.Instantiate(foreignTemplate), "a template of another engine was copied");
+    EXPECT_DEATH(engine.Destroy(foreign), "destroy an object of another engine");
+    EXPECT_DEATH(engine.CreateObject("child", &foreign), "under a parent of another engine");
+    eng::GameObject& mine = engine.CreateObject("mine");
+    EXPECT_DEATH(mine.transform().setParent(&foreign), "under a parent of another engine");
+}
+
+TEST_F(Assertions, AReferenceFieldLeftOutOfVisitRefsIsCaughtWhenATemplateIsCopied) {
+    eng::GameObject& tmpl = engine.CreateTemplate("Wagon");
+    eng::GameObject& part = engine.CreateObject("Part", &tmpl);
+    auto& f = tmpl.addComponent<Forgetful>();
+    f.listed = part;
+    eng::GameObject& outside = engine.CreateObject("outside");
+    f.forgotten = outside; // pointing out of the template: nothing to remap, so nothing wrong
+    eng::GameObject& copy = engine.Instantiate(tmpl);
+    EXPECT_EQ(copy.getComponent<Forgetful>()->listed.get(), copy.transform().child(0));
+
+    f.forgotten = part; // pointing into the template, and not listed: the copy would point back
+    EXPECT_DEATH(engine.Instantiate(tmpl), "Forgetful holds a reference into the original that its visitRefs "
+                                           "does not list");
+}
+
+TEST(TwoEngines, MakingAnEngineEmptiesTheInstanceSlotsSoEachClaimsItsOwnSingleton) {
+    Side first;
+    Lonely& a = first.engine.CreateObject("a").addComponent<Lonely>();
+    ASSERT_TRUE(a.claimed);
+    Side second; // made while the first is alive
+    EXPECT_FALSE(Lonely::Instance) << "the slot no longer holds the first engine's singleton";
+    Lonely& b = second.engine.CreateObject("b").addComponent<Lonely>();
+    EXPECT_TRUE(b.claimed) << "the second engine's singleton is not destroyed for the first one's";
+    EXPECT_EQ(Lonely::Instance.get(), &b);
+    // both engines still run, each with its own objects
+    second.engine.frame(kFrame);
+    first.engine.frame(kFrame);
+    EXPECT_TRUE(eng::ObjectRef(a.gameObject()));
+    EXPECT_TRUE(eng::ObjectRef(b.gameObject()));
+}
+
+TEST(TwoEngines, AReferenceOfAnEngineThatIsGoneReadsEmptyWithoutAnAssertion) {
+    eng::ObjectRef old;
+    {
+        Side gone;
+        old = gone.engine.CreateObject("o");
+        ASSERT_TRUE(old);
+    }
+    Side now;
+    now.engine.CreateObject("o");
+    EXPECT_FALSE(old);
+    now.engine.frame(kFrame); // read during a frame of another engine: still just empty
+    Pointer& p = now.engine.CreateObject("p").addComponent<Pointer>();
+    p.object = old;
+    p.useInUpdate = true;
+    now.engine.frame(kFrame);
+    EXPECT_FALSE(p.object);
+}
+
+} // namespace
+} // namespace enginetest
