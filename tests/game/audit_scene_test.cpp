@@ -8,36 +8,10 @@
 
 using Plinthar::FoodManager;
 using Plinthar::GameManager;
-using D = Plinthar::SnakeManager::Direction;
 
 namespace {
 
-class AuditSceneTest : public SceneTest {
-protected:
-    void steer(D d) {
-        const eng::Vec2 by = d == D::Up     ? eng::Vec2{0, 100}
-                             : d == D::Down ? eng::Vec2{0, -100}
-                             : d == D::Left ? eng::Vec2{-100, 0}
-                                            : eng::Vec2{100, 0};
-        swipe(by.x, by.y);
-    }
-    // Queues a wagon of this value and drives on until it has spawned; the train must be moving.
-    void grow(int32_t value) {
-        const size_t want = follower().snakeBody.size() + 1;
-        follower().AddBodyParts(eating().snakeBodyObj, value);
-        ASSERT_TRUE(game->runUntil([&] { return follower().snakeBody.size() == want; }, 2));
-    }
-    // Puts block 0 one unit ahead of the heading-up locomotive and drives until the contact.
-    void eatAheadGoingUp(int32_t value) {
-        FoodManager& f = blockAt(0);
-        const int before = f.thisAnimatior->playCount("Spawn");
-        const eng::Vec3 p = locoPosition();
-        feed(0, {p.x, p.y + 1}, value);
-        ASSERT_TRUE(
-            game->runUntil([&] { return f.thisAnimatior->playCount("Spawn") > before || f.eaten; }, 2))
-            << "the block was not eaten";
-    }
-};
+class AuditSceneTest : public SceneTest {};
 
 } // namespace
 
@@ -47,9 +21,9 @@ TEST_F(AuditSceneTest, EachContactTestReadsTheGameStateAtItsOwnTurn) {
     startPlaying(3); // target 16
     parkBlocksAway();
     steer(D::Up);
-    grow(8);
+    grow({8});
     blockAt(0).gameObject().setTag("MoveLeft");
-    eatAheadGoingUp(8); // the tail becomes 16: the win starts inside the contact
+    eatAhead(8); // the tail becomes 16: the win starts inside the contact
     ASSERT_EQ(logCount("WIN!"), 1);
     EXPECT_EQ(gm().gameState, GameManager::GameState::Paused);
     EXPECT_EQ(logCount("Move Left"), 1);

@@ -22,30 +22,6 @@ using D = Plinthar::SnakeManager::Direction;
 
 namespace {
 
-const std::set<int32_t> kLadder{2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048};
-
-eng::Vec2 unit(D d) {
-    switch (d) {
-    case D::Up:
-        return {0, 1};
-    case D::Down:
-        return {0, -1};
-    case D::Left:
-        return {-1, 0};
-    case D::Right:
-        return {1, 0};
-    case D::Idle:
-        break;
-    }
-    return {0, 0};
-}
-
-// The swipe that turns the train to d.
-eng::Vec2 swipeFor(D d) {
-    eng::Vec2 u = unit(d);
-    return {u.x * 100, u.y * 100};
-}
-
 const char* nameOf(D d) {
     return Plinthar::SnakeManager::directionName(d);
 }
@@ -68,29 +44,6 @@ protected:
     eng::GameObject& wagonTemplate() { return *eating().snakeBodyObj.get(); }
     VQWagon& part(size_t i) { return *follower().snakeBody.at(i)->getComponent<VQWagon>(); }
     Plinthar::VQTrain& train() { return *locomotive().getComponent<Plinthar::VQTrain>(); }
-    eng::Vec2 heading() { return unit(follower().currentDirection); }
-    void steer(D d) { game->swipe({540, 960}, swipeFor(d)); }
-
-    // Queues one wagon per value, one at a time (a queued copy carries the value written last), and
-    // drives on until each has spawned. The train must be moving.
-    void grow(std::initializer_list<int32_t> values) {
-        for (int32_t v : values) {
-            const size_t want = follower().snakeBody.size() + 1;
-            follower().AddBodyParts(wagonTemplate(), v);
-            ASSERT_TRUE(game->runUntil([&] { return follower().snakeBody.size() == want; }, 2));
-        }
-    }
-    // Puts block 0 this far ahead of the locomotive with this value and drives until it is eaten: the
-    // block is placed anew in the frame of the contact, unless that meal won and the block is hidden.
-    void eatAhead(int32_t value, float ahead = 1.0f) {
-        eng::Vec3 p = locoPosition();
-        eng::Vec2 h = heading();
-        FoodManager& f = blockAt(0);
-        const int before = spawns(f);
-        feed(0, {p.x + h.x * ahead, p.y + h.y * ahead}, value);
-        ASSERT_TRUE(game->runUntil([&] { return spawns(f) > before || f.eaten; }, 2))
-            << "the block was not eaten";
-    }
     // Sets the wagons' values directly, front to tail, as a body grown that way would hold them; no
     // merge check or win test runs for them.
     void setWagonValues(const std::vector<int32_t>& values) {

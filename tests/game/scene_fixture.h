@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,12 +22,40 @@
 #include "game/train/SnakeManager.h"
 #include "game/train/VQTrain.h"
 #include "game/train/VQWagon.h"
+#include "platform/animator.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
 
+// Every value of the number ladder.
+inline const std::set<int32_t> kLadder{2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048};
+
+// One board unit along a heading.
+inline eng::Vec2 unit(Plinthar::SnakeManager::Direction d) {
+    using D = Plinthar::SnakeManager::Direction;
+    switch (d) {
+    case D::Up:
+        return {0, 1};
+    case D::Down:
+        return {0, -1};
+    case D::Left:
+        return {-1, 0};
+    case D::Right:
+        return {1, 0};
+    case D::Idle:
+        break;
+    }
+    return {0, 0};
+}
+// The swipe that turns the train to d: 100 pixels, well past the game's 65.
+inline eng::Vec2 swipeFor(Plinthar::SnakeManager::Direction d) {
+    return unit(d) * 100.0f;
+}
+
 class SceneTest : public ::testing::Test {
 protected:
+    using D = Plinthar::SnakeManager::Direction;
+
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = std::filesystem::temp_directory_path() / "plinthar-scene-tests" /
@@ -102,6 +132,30 @@ protected:
 
     // Swipes by (dx, dy) screen pixels from the middle of the screen (press, move, release).
     void swipe(float dx, float dy) { game->swipe({540, 960}, {dx, dy}); }
+    void steer(D d) { game->swipe({540, 960}, swipeFor(d)); }
+    eng::Vec2 heading() { return unit(follower().currentDirection); }
+
+    // Queues one wagon per value, one at a time (a queued copy carries the value written last), and
+    // drives on until each has spawned. The train must be moving.
+    void grow(std::initializer_list<int32_t> values) {
+        for (int32_t v : values) {
+            const size_t want = follower().snakeBody.size() + 1;
+            follower().AddBodyParts(eating().snakeBodyObj, v);
+            ASSERT_TRUE(game->runUntil([&] { return follower().snakeBody.size() == want; }, 2));
+        }
+    }
+    // Puts block 0 this far ahead of the locomotive with this value and drives until it is eaten: the
+    // block is placed anew in the frame of the contact, unless that meal won and the block is hidden.
+    void eatAhead(int32_t value, float ahead = 1.0f) {
+        eng::Vec3 p = locoPosition();
+        eng::Vec2 h = heading();
+        Plinthar::FoodManager& f = blockAt(0);
+        const int before = f.thisAnimatior->playCount("Spawn");
+        feed(0, {p.x + h.x * ahead, p.y + h.y * ahead}, value);
+        ASSERT_TRUE(
+            game->runUntil([&] { return f.thisAnimatior->playCount("Spawn") > before || f.eaten; }, 2))
+            << "the block was not eaten";
+    }
     // Puts a block where the locomotive will drive into it, with this value.
     void feed(int index, eng::Vec2 at, int32_t value) {
         for (auto* f : blocks()) {

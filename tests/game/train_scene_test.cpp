@@ -11,9 +11,7 @@ using Plinthar::GameManager;
 using Plinthar::SnakeManager;
 using D = Plinthar::SnakeManager::Direction;
 
-namespace {
-const std::set<int32_t> kLadder{2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048};
-}
+namespace {}
 
 TEST_F(SceneTest, BeforeTheFirstSwipeTheLocomotiveStandsStillTurnedByMinusOneDegree) {
     startPlaying();
