@@ -205,7 +205,7 @@ private:
     void runDestructions();
     bool destructionDue(const GameObject& obj) const;
     bool steppable(const Component* c) const;
-    void destroyNow(GameObject& obj);
+    void destroyNow(GameObject& root);
     void destroyComponentNow(Component& c);
     void collectHierarchy(GameObject& root, std::vector<GameObject*>& out) const;
 
