@@ -196,8 +196,9 @@ std::unique_ptr<WindowedGame> WindowedGame::create(const WindowedOptions& o, std
     if (o.record) {
         g->recording_ = std::make_unique<eng::RecordingServices>(g->trace_);
     }
-    g->services_ =
-        std::make_unique<eng::sdl::SdlServices>(o.dataDir, o.mute, g->recording_.get(), o.logToConsole);
+    g->services_ = std::make_unique<eng::sdl::SdlServices>(
+        o.dataDir, o.mute, g->recording_.get(),
+        o.logToConsole ? eng::ConsoleLog::standard(o.verbose) : eng::ConsoleLog());
 
     GameConfig config;
     config.dataDir = o.dataDir;
@@ -205,11 +206,7 @@ std::unique_ptr<WindowedGame> WindowedGame::create(const WindowedOptions& o, std
     config.seed = o.seed ? *o.seed : std::random_device{}();
     config.screenWidth = static_cast<int>(eng::sdl::kReferenceWidth);
     config.screenHeight = static_cast<int>(eng::sdl::kReferenceHeight);
-    CreatedGame created = createGame(config, g->services_->services());
-    g->engine_ = std::move(created.engine);
-    if (!created.prefsProblem.empty()) {
-        err << "plinthar-rails: " << created.prefsProblem << "\n";
-    }
+    g->engine_ = createGame(config, g->services_->services());
     auto clock = [e = g->engine_.get()] {
         return std::pair{e->time().time, e->time().frameCount};
     };

@@ -17,6 +17,11 @@ file(READ "${WORK}/shot.png" head LIMIT 4 HEX)
 if(NOT head STREQUAL "89504e47")
   message(FATAL_ERROR "the screenshot is not a PNG: ${head}")
 endif()
+# The log file keeps the game's lines but not the whole catalogue, and standard error shows neither.
+file(READ "${WORK}/data/plinthar-rails.log" log)
+if(NOT log MATCHES "Stored SettingsSoundFx" OR log MATCHES "levelsData" OR err MATCHES "levelsData|SettingsSoundFx")
+  message(FATAL_ERROR "the log levels went astray: log=${log} err=${err}")
+endif()
 
 # An input script replays in the window too; a malformed one is the same error as headless.
 file(WRITE "${WORK}/bad.txt" "0.1 down 1 2\n0.2 jump 3 4\n")
