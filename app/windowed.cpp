@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ostream>
 #include <random>
 
@@ -154,6 +155,21 @@ std::unique_ptr<WindowedGame> WindowedGame::create(const WindowedOptions& o, std
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0 &&
         SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         err << "plinthar-rails: cannot open a window: " << SDL_GetError() << "\n";
+        exitCode = 1;
+        return nullptr;
+    }
+    // With no display to reach, SDL settles for a driver that shows nothing and the game would play
+    // unseen; only a run that asks for such a driver by name (the tests, a screenshot on a server)
+    // gets one.
+    const char* current = SDL_GetCurrentVideoDriver();
+    const std::string driver = current != nullptr ? current : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
+        const char* display = std::getenv("DISPLAY");
+        err << "plinthar-rails: no display to open a window on ("
+            << (display == nullptr ? std::string("DISPLAY is not set")
+                                   : "the display " + std::string(display) + " cannot be reached")
+            << "); play on a desktop, or run with --headless\n";
         exitCode = 1;
         return nullptr;
     }

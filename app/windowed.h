@@ -85,7 +85,8 @@ private:
 class WindowedGame {
 public:
     // Opens the window, the renderer, the font, the sound and the game. On failure: nullptr, one
-    // message in `err` and the exit code in `exitCode` (1: no font, no window; 2: a bad input script).
+    // message in `err` and the exit code in `exitCode` (1: no font, no window or no display to open
+    // one on; 2: a bad input script).
     static std::unique_ptr<WindowedGame> create(const WindowedOptions& options, std::ostream& err,
                                                 int& exitCode);
     ~WindowedGame();

@@ -40,3 +40,11 @@ foreach(args "--size;12" "--size;540x" "--screenshot;${WORK}/x.png" "--trace;${W
     message(FATAL_ERROR "'${args}' gave rc=${rc} err=${err}")
   endif()
 endforeach()
+
+# With no display the window face does not play unseen: exit code 1 and one message that says why.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=SDL_VIDEODRIVER
+                        "${EXE}" --data-dir "${WORK}/data" --frames 5 RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 1 OR NOT err MATCHES
+   "plinthar-rails: no display to open a window on \\(DISPLAY is not set\\); play on a desktop, or run with --headless")
+  message(FATAL_ERROR "a run without a display gave rc=${rc} err=${err}")
+endif()
