@@ -3,19 +3,14 @@
 // scene registered and its first load asked for. Each face brings its own services.
 
 #include <memory>
-#include <string>
 
 #include "app/headless.h"
 #include "platform/engine.h"
 
 namespace app {
 
-struct CreatedGame {
-    std::unique_ptr<eng::Engine> engine;
-    std::string prefsProblem; // a preferences file that could not be read, set aside; empty when fine
-};
-
-// The scene loads in the engine's first frame. A preferences problem is also written to the log.
-CreatedGame createGame(const GameConfig& config, const eng::Services& services);
+// The scene loads in the engine's first frame. A preferences file that could not be read (and was set
+// aside) is one warning in the log.
+std::unique_ptr<eng::Engine> createGame(const GameConfig& config, const eng::Services& services);
 
 } // namespace app

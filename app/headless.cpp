@@ -12,10 +12,8 @@ namespace app {
 
 namespace fs = std::filesystem;
 
-HeadlessGame::HeadlessGame(const GameConfig& config) : recording_(trace_) {
-    CreatedGame created = createGame(config, recording_.services());
-    engine_ = std::move(created.engine);
-    prefsProblem_ = std::move(created.prefsProblem);
+HeadlessGame::HeadlessGame(const GameConfig& config, eng::ConsoleLog console) : recording_(trace_, console) {
+    engine_ = createGame(config, recording_.services());
     trace_.setClock([e = engine_.get()] { return std::pair{e->time().time, e->time().frameCount}; });
 }
 
@@ -133,10 +131,7 @@ int runHeadless(const HeadlessOptions& o, std::ostream& err) {
     config.seed = o.seed;
     config.screenWidth = o.screenWidth;
     config.screenHeight = o.screenHeight;
-    HeadlessGame game(config);
-    if (!game.prefsProblem().empty()) {
-        err << "plinthar-rails: " << game.prefsProblem() << "\n";
-    }
+    HeadlessGame game(config, eng::ConsoleLog::standard(o.verbose));
     if (o.trace) {
         // stream every event as it happens, so a crash still leaves the trace up to it
         for (const auto& e : game.trace().events()) {

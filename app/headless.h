@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/input_script.h"
+#include "platform/console_log.h"
 #include "platform/engine.h"
 #include "platform/recording.h"
 #include "platform/trace.h"
@@ -26,15 +27,15 @@ struct GameConfig {
     int screenHeight = 1920;
 };
 
-// One game with its engine, services and trace. The scene loads in the first frame.
+// One game with its engine, services and trace. The scene loads in the first frame. The trace keeps
+// every log line; `console` shows those of its level on standard error as well.
 class HeadlessGame {
 public:
-    explicit HeadlessGame(const GameConfig& config = {});
+    explicit HeadlessGame(const GameConfig& config = {}, eng::ConsoleLog console = {});
     ~HeadlessGame();
 
     eng::Engine& engine() { return *engine_; }
     eng::Trace& trace() { return trace_; }
-    const std::string& prefsProblem() const { return prefsProblem_; }
 
     void frame(const eng::InputFrame& input = {});
     void runFrames(int64_t n);
@@ -66,7 +67,6 @@ private:
     eng::Trace trace_;
     eng::RecordingServices recording_;
     std::unique_ptr<eng::Engine> engine_;
-    std::string prefsProblem_;
     int64_t frames_ = 0;
     bool held_ = false;
     eng::Vec2 pointer_;
@@ -83,6 +83,7 @@ struct HeadlessOptions {
     std::optional<int64_t> frames;
     std::optional<std::filesystem::path> trace;
     std::optional<std::filesystem::path> state;
+    bool verbose = false; // every log line on standard error, not only the warnings and errors
 };
 
 // Checks that the data folder exists (creating it) and can be written; an error text otherwise.

@@ -64,6 +64,9 @@ int main(int argc, char** argv) {
     secondsOpt->excludes(framesOpt);
     auto* traceOpt = cli.add_option("--trace", trace, "Write the trace here, one JSON object a line");
     auto* stateOpt = cli.add_option("--state", state, "Write the state at the end here, as one JSON object");
+    bool verbose = false;
+    cli.add_flag("--verbose", verbose,
+                 "Show every line of the log on standard error (by default only warnings and errors)");
 
     // the window's own options
     bool fullscreen = false, mute = false;
@@ -138,6 +141,7 @@ int main(int argc, char** argv) {
         }
         w.fullscreen = fullscreen;
         w.mute = mute;
+        w.verbose = verbose;
         return app::runWindowed(w, std::cerr);
 #else
         std::cerr << "plinthar-rails: this build has no window; run it with --headless\n";
@@ -174,5 +178,6 @@ int main(int argc, char** argv) {
     if (!state.empty()) {
         o.state = state;
     }
+    o.verbose = verbose;
     return app::runHeadless(o, std::cerr);
 }

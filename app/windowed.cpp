@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ostream>
 #include <random>
 
@@ -157,6 +158,21 @@ std::unique_ptr<WindowedGame> WindowedGame::create(const WindowedOptions& o, std
         exitCode = 1;
         return nullptr;
     }
+    // With no display to reach, SDL settles for a driver that shows nothing and the game would play
+    // unseen; only a run that asks for such a driver by name (the tests, a screenshot on a server)
+    // gets one.
+    const char* current = SDL_GetCurrentVideoDriver();
+    const std::string driver = current != nullptr ? current : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
+        const char* display = std::getenv("DISPLAY");
+        err << "plinthar-rails: no display to open a window on ("
+            << (display == nullptr ? std::string("DISPLAY is not set")
+                                   : "the display " + std::string(display) + " cannot be reached")
+            << "); play on a desktop, or run with --headless\n";
+        exitCode = 1;
+        return nullptr;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -196,8 +212,9 @@ std::unique_ptr<WindowedGame> WindowedGame::create(const WindowedOptions& o, std
     if (o.record) {
         g->recording_ = std::make_unique<eng::RecordingServices>(g->trace_);
     }
-    g->services_ =
-        std::make_unique<eng::sdl::SdlServices>(o.dataDir, o.mute, g->recording_.get(), o.logToConsole);
+    g->services_ = std::make_unique<eng::sdl::SdlServices>(
+        o.dataDir, o.mute, g->recording_.get(),
+        o.logToConsole ? eng::ConsoleLog::standard(o.verbose) : eng::ConsoleLog());
 
     GameConfig config;
     config.dataDir = o.dataDir;
@@ -205,11 +222,7 @@ std::unique_ptr<WindowedGame> WindowedGame::create(const WindowedOptions& o, std
     config.seed = o.seed ? *o.seed : std::random_device{}();
     config.screenWidth = static_cast<int>(eng::sdl::kReferenceWidth);
     config.screenHeight = static_cast<int>(eng::sdl::kReferenceHeight);
-    CreatedGame created = createGame(config, g->services_->services());
-    g->engine_ = std::move(created.engine);
-    if (!created.prefsProblem.empty()) {
-        err << "plinthar-rails: " << created.prefsProblem << "\n";
-    }
+    g->engine_ = createGame(config, g->services_->services());
     auto clock = [e = g->engine_.get()] {
         return std::pair{e->time().time, e->time().frameCount};
     };

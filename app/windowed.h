@@ -44,7 +44,8 @@ struct WindowedOptions {
     std::optional<int64_t> frames; // run this many frames of 1/60 s each, then stop
     std::filesystem::path fontFile = eng::sdl::kDefaultFontFile;
     bool record = false;      // keep a trace of every service call (tests read it)
-    bool logToConsole = true; // the log also goes to standard error
+    bool logToConsole = true; // the log's warnings and errors also go to standard error
+    bool verbose = false;     // with logToConsole: every line of the log, not only warnings and errors
 };
 
 enum class Steer { Up, Down, Left, Right };
@@ -84,7 +85,8 @@ private:
 class WindowedGame {
 public:
     // Opens the window, the renderer, the font, the sound and the game. On failure: nullptr, one
-    // message in `err` and the exit code in `exitCode` (1: no font, no window; 2: a bad input script).
+    // message in `err` and the exit code in `exitCode` (1: no font, no window or no display to open
+    // one on; 2: a bad input script).
     static std::unique_ptr<WindowedGame> create(const WindowedOptions& options, std::ostream& err,
                                                 int& exitCode);
     ~WindowedGame();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/console_log.h"
 #include "platform/services.h"
 #include "platform/trace.h"
 
@@ -17,10 +18,9 @@ class RecordingServices : public LogSink,
                           public UrlOpener,
                           public SceneObserver {
 public:
-    explicit RecordingServices(Trace& trace) : trace_(trace) {}
+    // Every log line goes into the trace, whatever its level; `console` shows some on standard error too.
+    explicit RecordingServices(Trace& trace, ConsoleLog console = {}) : trace_(trace), console_(console) {}
     Services services() { return {this, this, this, this, this, this, this}; }
-    // Also copy every log line to standard error.
-    void setEcho(bool on) { echo_ = on; }
 
     void log(LogLevel level, std::string_view text) override;
     void playOneShot(const AudioClip& clip, float volume) override;
@@ -37,7 +37,7 @@ public:
 
 private:
     Trace& trace_;
-    bool echo_ = false;
+    ConsoleLog console_;
 };
 
 } // namespace eng

@@ -1,7 +1,6 @@
 #include "platform/trace.h"
 
 #include <charconv>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "platform/assets.h"
@@ -130,10 +129,8 @@ const char* logLevelName(LogLevel level) {
     return "info";
 }
 
-void RecordingServices::log(LogLevel /*level*/, std::string_view text) {
-    if (echo_) {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-    }
+void RecordingServices::log(LogLevel level, std::string_view text) {
+    console_.write(level, text);
     trace_.add("log", {{"text", std::string(text)}});
 }
 

@@ -45,16 +45,18 @@ void GameManager::start() {
 
 void GameManager::LoadLevelsData() {
     std::string text = engine().resources().LoadText("LevelsData/LevelsData").value_or("");
-    engine().Log(text);
+    engine().Log(text, eng::LogLevel::Debug); // the whole catalogue, for a look when something is off
     std::vector<std::string> problems;
     LevelsData data = LevelsData::FromJson(text, problems);
     for (const std::string& p : problems) {
-        engine().Log("Level catalogue: " + p + "; the level keeps its default values");
+        engine().Log("Level catalogue: " + p + "; the level keeps its default values",
+                     eng::LogLevel::Warning);
     }
     const auto& records = data.levelsData;
     if (records.empty()) {
         if (problems.empty()) {
-            engine().Log("Level catalogue: there are no records; the level keeps its default values");
+            engine().Log("Level catalogue: there are no records; the level keeps its default values",
+                         eng::LogLevel::Warning);
         }
         return; // the stored index stays as it is
     }
@@ -67,7 +69,7 @@ void GameManager::LoadLevelsData() {
     const LevelData& record = records[static_cast<size_t>(levelIndex)];
     const std::string where = "Level catalogue: record " + std::to_string(levelIndex) + ": ";
     auto problem = [&](const char* member, const std::string& what) {
-        engine().Log(where + member + " " + what);
+        engine().Log(where + member + " " + what, eng::LogLevel::Warning);
     };
     auto readable = [&](const char* member) {
         if (record.has(member)) {
@@ -191,7 +193,7 @@ void GameManager::SetLevelTarget(int32_t newLevelTarget) {
 }
 
 void GameManager::RestartLevel() {
-    engine().Log("RESTART!");
+    engine().Log("RESTART!", eng::LogLevel::Info);
     engine().LoadScene(engine().activeSceneName());
 }
 
@@ -201,7 +203,7 @@ void GameManager::NextLevel() {
 }
 
 void GameManager::Skip() {
-    engine().Log("SKIP!");
+    engine().Log("SKIP!", eng::LogLevel::Info);
     RestartLevel();
 }
 
@@ -245,7 +247,7 @@ eng::Routine GameManager::Win() {
     if (EventManager* events = EventManager::_instance.get()) {
         events->LogLevelFinishEvent(levelText_());
     }
-    engine().Log("WIN!");
+    engine().Log("WIN!", eng::LogLevel::Info);
     eng::SetActive(canvasGame, false);
     PauseGame();
     feedback::pulse(engine(), eng::HapticType::Success);
@@ -267,7 +269,7 @@ eng::Routine GameManager::Lose() {
         events->LogLevelFailEvent(levelText_());
     }
     PauseGame();
-    engine().Log("LOSE!");
+    engine().Log("LOSE!", eng::LogLevel::Info);
     eng::SetActive(canvasGame, false);
     if (VQTrain* t = train.get()) {
         eng::PlayState(t->thisAnimator, "Crash");
@@ -305,12 +307,12 @@ eng::Routine GameManager::dropAllPassengers() {
     if (SnakeManager* sm = engine().FindObjectOfType<SnakeManager>()) {
         sm->rotateTarget = 90;
     }
-    engine().Log("Start Dropping");
+    engine().Log("Start Dropping", eng::LogLevel::Info);
     while (!DropPassengers) {
         co_await eng::WaitSeconds{engine().time().deltaTime};
     }
     // Seated riders get off here one by one once riders are part of the scene.
-    engine().Log("Stop Dropping");
+    engine().Log("Stop Dropping", eng::LogLevel::Info);
 }
 
 void GameManager::registerCalls(eng::CallTable& t) {

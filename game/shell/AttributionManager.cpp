@@ -40,8 +40,10 @@ void AttributionManager::start() {
 void AttributionManager::InitAttribution(const std::string& appToken) {
     // The token is a credential of the app: it goes to the tracker and nowhere else.
     if (!isValidAttributionToken(appToken)) {
+        // A build without a token is an ordinary one (a developer's, a test's): no warning for it.
         engine().Log("Attribution tracker not started: no valid app token is configured "
-                     "(PLINTHAR_ATTRIBUTION_TOKEN takes 12 lowercase letters and digits)");
+                     "(PLINTHAR_ATTRIBUTION_TOKEN takes 12 lowercase letters and digits)",
+                     eng::LogLevel::Info);
         return;
     }
     eng::AttributionTracker& tracker = *engine().services().attribution;

@@ -15,12 +15,13 @@ void VQSettings::awake() {
 
     eng::Prefs& prefs = engine().prefs();
     VibrationsEnabled = prefs.GetInt(kVibrationsKey, 1) != 0;
-    engine().Log("Stored SettingsSoundFx (default 1): " + std::to_string(prefs.GetInt(kSoundFxKey, 1)));
+    engine().Log("Stored SettingsSoundFx (default 1): " + std::to_string(prefs.GetInt(kSoundFxKey, 1)),
+                 eng::LogLevel::Info);
     // Waking only ever mutes; sound comes back on through the switch.
     if (prefs.GetInt(kSoundFxKey, 1) != 0) {
         return;
     }
-    engine().Log("Global audio volume: " + eng::formatShortest(engine().audioVolume()));
+    engine().Log("Global audio volume: " + eng::formatShortest(engine().audioVolume()), eng::LogLevel::Info);
     engine().setAudioVolume(0);
 }
 

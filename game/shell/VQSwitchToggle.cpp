@@ -13,7 +13,8 @@ bool VQSwitchToggle::knownSetting() const {
     if (setting == VQSettings::SoundFX || setting == VQSettings::Vibrations) {
         return true;
     }
-    engine().Log("Switch setting out of range: " + std::to_string(static_cast<int32_t>(setting)));
+    engine().Log("Switch setting out of range: " + std::to_string(static_cast<int32_t>(setting)),
+                 eng::LogLevel::Warning);
     return false;
 }
 

@@ -47,13 +47,13 @@ void EatStat::onTrigger(eng::Collider2D& other) {
         StartRoutine(gm->Lose()); // does nothing unless the level is under way
     }
     if (touched.compareTag("MoveLeft") && inState(GameManager::GameState::Paused)) {
-        engine().Log("Move Left");
+        engine().Log("Move Left", eng::LogLevel::Info);
         if (SnakeManager* sm = engine().FindObjectOfType<SnakeManager>()) {
             sm->rotateTarget = 180;
         }
     }
     if (touched.compareTag("MoveStop") && inState(GameManager::GameState::Paused)) {
-        engine().Log("MoveStop");
+        engine().Log("MoveStop", eng::LogLevel::Info);
         if (GameManager* first = engine().FindObjectOfType<GameManager>()) {
             first->DropPassengers = true;
         }

@@ -179,7 +179,7 @@ void SnakeManager::turn(Direction d) {
 }
 
 void SnakeManager::LogDirection(Direction direction) {
-    engine().Log(std::string("GO ") + directionName(direction));
+    engine().Log(std::string("GO ") + directionName(direction), eng::LogLevel::Info);
     if (last3Directions.size() <= 2) {
         last3Directions.push_back(direction);
     } else {

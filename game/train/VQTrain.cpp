@@ -88,12 +88,12 @@ void VQTrain::SetRotation(float setValue) {
 }
 
 void VQTrain::ShiftWagon() {
-    engine().Log("ATTEMPTING TO SHIFT");
+    engine().Log("ATTEMPTING TO SHIFT", eng::LogLevel::Info);
     if (segments.size() < 2) {
-        engine().Log("NOT POSSIBLE TO SHIFT SNWNW!");
+        engine().Log("NOT POSSIBLE TO SHIFT SNWNW!", eng::LogLevel::Info);
         return;
     }
-    engine().Log("SHIFTING!");
+    engine().Log("SHIFTING!", eng::LogLevel::Info);
     for (auto& s : segments) {
         if (!s) {
             return; // a wagon of the chain is gone: nothing sensible to rotate

@@ -1,25 +1,12 @@
 #include "platform/sdl/sdl_services.h"
 
-#include <chrono>
-#include <ctime>
-#include <system_error>
+#include <cstdio>
 
 namespace eng::sdl {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::uintmax_t kLogLimit = 1u << 20; // a longer log is moved aside at start
-
-std::string wallClock() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return buf;
-}
 
 struct Rumble {
     Uint16 low, high;
@@ -46,22 +33,13 @@ Rumble rumbleOf(HapticType t) {
 
 } // namespace
 
-SdlServices::SdlServices(const fs::path& dataDir, bool muteSound, RecordingServices* mirror, bool console)
-    : mirror_(mirror), console_(console) {
-    std::error_code ec;
-    const fs::path logPath = dataDir / kLogFile;
-    if (fs::exists(logPath, ec) && fs::file_size(logPath, ec) > kLogLimit) {
-        fs::rename(logPath, dataDir / (std::string(kLogFile) + ".1"), ec);
-    }
-    logFile_ = std::fopen(logPath.string().c_str(), "a");
+SdlServices::SdlServices(const fs::path& dataDir, bool muteSound, RecordingServices* mirror,
+                         ConsoleLog console)
+    : mirror_(mirror), console_(console), logFile_(dataDir) {
     eventsFile_ = std::fopen((dataDir / kEventsFile).string().c_str(), "a");
-    if (logFile_ == nullptr || eventsFile_ == nullptr) {
+    if (!logFile_.isOpen() || eventsFile_ == nullptr) {
         std::fprintf(stderr, "plinthar-rails: cannot write the log or events file in %s\n",
                      dataDir.string().c_str());
-    }
-    if (logFile_ != nullptr) {
-        std::fprintf(logFile_, "---- %s start\n", wallClock().c_str());
-        std::fflush(logFile_);
     }
     events_.setListener([this](const TraceEvent& e) {
         if (eventsFile_ != nullptr) {
@@ -81,9 +59,6 @@ SdlServices::~SdlServices() {
     if (controller_ != nullptr) {
         SDL_GameControllerClose(controller_);
     }
-    if (logFile_ != nullptr) {
-        std::fclose(logFile_);
-    }
     if (eventsFile_ != nullptr) {
         std::fclose(eventsFile_);
     }
@@ -102,13 +77,8 @@ void SdlServices::record(std::string kind, std::vector<std::pair<std::string, st
 // ---------------------------------------------------------------- log
 
 void SdlServices::log(LogLevel level, std::string_view text) {
-    if (console_) {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-    }
-    if (logFile_ != nullptr) {
-        std::fprintf(logFile_, "%.*s\n", static_cast<int>(text.size()), text.data());
-        std::fflush(logFile_);
-    }
+    console_.write(level, text);
+    logFile_.write(level, text);
     if (mirror_ != nullptr) {
         mirror_->log(level, text);
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The services of the window face, for real: the console log on standard error and in a log file,
+// The services of the window face, for real: the log on standard error and in a log file a run,
 // sound through SDL2_mixer, haptic pulses as rumble on the first game controller (plugged in at any
 // time), analytics events and the attribution tracker's steps appended as JSON lines to a file (no
 // network), and web addresses opened with the desktop's browser, https only. All files live in
@@ -12,14 +12,15 @@
 #include <memory>
 #include <string>
 
+#include "platform/console_log.h"
 #include "platform/recording.h"
+#include "platform/sdl/log_file.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/services.h"
 #include "platform/trace.h"
 
 namespace eng::sdl {
 
-inline constexpr const char* kLogFile = "plinthar-rails.log";
 inline constexpr const char* kEventsFile = "events.jsonl";
 
 // Audio goes to the mixer and, when mirrored, to the recording too.
@@ -45,10 +46,10 @@ class SdlServices : public LogSink,
                     public UrlOpener,
                     public SceneObserver {
 public:
-    // `mirror`, when given, also records every call (tests read it); `console` copies the log to
-    // standard error.
+    // `mirror`, when given, also records every call (tests read it); `console` shows the log lines of
+    // its level on standard error.
     SdlServices(const std::filesystem::path& dataDir, bool muteSound, RecordingServices* mirror = nullptr,
-                bool console = true);
+                ConsoleLog console = ConsoleLog::standard(false));
     ~SdlServices() override;
     SdlServices(const SdlServices&) = delete;
     SdlServices& operator=(const SdlServices&) = delete;
@@ -78,8 +79,8 @@ private:
     void record(std::string kind, std::vector<std::pair<std::string, std::string>> fields);
 
     RecordingServices* mirror_;
-    bool console_;
-    std::FILE* logFile_ = nullptr;
+    ConsoleLog console_;
+    LogFile logFile_;
     std::FILE* eventsFile_ = nullptr;
     Trace events_; // formats the lines of the events file; holds none of them
     std::unique_ptr<SdlAudio> audio_;

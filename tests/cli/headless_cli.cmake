@@ -3,9 +3,14 @@ file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 file(WRITE "${WORK}/input.txt" "# a swipe up\n0.5 down 540 600\n0.55 move 540 800\n0.6 up 540 800\n")
 execute_process(COMMAND "${EXE}" --headless --data-dir "${WORK}/data" --input "${WORK}/input.txt" --seconds 2
-                        --trace "${WORK}/trace.jsonl" --state "${WORK}/state.json" RESULT_VARIABLE rc)
+                        --trace "${WORK}/trace.jsonl" --state "${WORK}/state.json" RESULT_VARIABLE rc
+                        ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "headless run failed: ${rc}")
+endif()
+# A first run of the normal game has nothing to warn about: standard error stays empty.
+if(NOT err STREQUAL "")
+  message(FATAL_ERROR "a first run wrote to standard error: ${err}")
 endif()
 foreach(f trace.jsonl state.json data/prefs.json)
   if(NOT EXISTS "${WORK}/${f}")
@@ -16,6 +21,37 @@ file(READ "${WORK}/state.json" state)
 string(JSON frame GET "${state}" frame)
 if(NOT frame EQUAL 120)
   message(FATAL_ERROR "expected 120 frames in the state, got ${frame}")
+endif()
+
+# The trace keeps every log line whatever its level: the game's own and the whole catalogue.
+file(READ "${WORK}/trace.jsonl" trace)
+if(NOT trace MATCHES "\"kind\":\"log\",\"text\":\"GO Up\"}" OR NOT trace MATCHES "levelsData")
+  message(FATAL_ERROR "the trace lacks log lines: ${trace}")
+endif()
+
+# --verbose shows every line of the log on standard error: the catalogue and the game's own lines.
+execute_process(COMMAND "${EXE}" --headless --data-dir "${WORK}/data-verbose" --input "${WORK}/input.txt"
+                        --seconds 2 --verbose RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT err MATCHES "\nGO Up\n" OR NOT err MATCHES "\"levelsData\"")
+  message(FATAL_ERROR "a verbose run gave rc=${rc} err=${err}")
+endif()
+
+# Preferences that cannot be read are one warning on standard error, and the game plays on.
+file(MAKE_DIRECTORY "${WORK}/data-corrupt")
+file(WRITE "${WORK}/data-corrupt/prefs.json" "{\"LEVEL\": ")
+execute_process(COMMAND "${EXE}" --headless --data-dir "${WORK}/data-corrupt" --frames 3 RESULT_VARIABLE rc
+                ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT err MATCHES "^plinthar-rails: warning: [^\n]*prefs.json[^\n]*\n$")
+  message(FATAL_ERROR "unreadable preferences gave rc=${rc} err=${err}")
+endif()
+
+# A catalogue without records is one warning on standard error; the catalogue's text is not shown.
+file(WRITE "${WORK}/res/LevelsData/LevelsData.json" "{\"levelsData\": []}")
+execute_process(COMMAND "${EXE}" --headless --data-dir "${WORK}/data-res" --resources "${WORK}/res" --frames 3
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT err STREQUAL
+   "plinthar-rails: warning: Level catalogue: there are no records; the level keeps its default values\n")
+  message(FATAL_ERROR "an empty catalogue gave rc=${rc} err=${err}")
 endif()
 
 # A malformed line is one message naming the file and line, exit code 2, and nothing runs.

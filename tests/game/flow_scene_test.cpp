@@ -233,3 +233,26 @@ TEST_F(SceneTest, CatalogueNumbersReadTheSameUnderADecimalCommaLocale) {
         std::setlocale(LC_ALL, "C");
     }
 }
+
+// A steady frame has nothing to say: whatever logs, logs when something happens, never every frame.
+TEST_F(SceneTest, ALevelLeftToItselfLogsNothingFrameAfterFrame) {
+    struct Case {
+        const char* what;
+        std::map<std::string, int32_t> prefs;
+    };
+    for (const Case& c :
+         {Case{"the first run's tutorial", {}}, Case{"level 3", {{"LEVEL", 3}, {"LEVELINDEX", 2}}},
+          Case{"level 12", {{"LEVEL", 12}, {"LEVELINDEX", 11}}}}) {
+        SCOPED_TRACE(c.what);
+        start(c.prefs);
+        const int64_t from = frame();
+        game->runSeconds(10); // long enough for the blocks to time out, go and come back
+        std::vector<std::string> said;
+        for (const auto& e : game->trace().events()) {
+            if (e.kind == "log" && e.frame > from) {
+                said.push_back("frame " + std::to_string(e.frame) + ": " + e.field("text"));
+            }
+        }
+        EXPECT_EQ(said, std::vector<std::string>{});
+    }
+}

@@ -1,17 +1,21 @@
-// The window face's pure parts: the letterbox, the sound cues, the animation responses and the
-// queue that turns the window's pointer and keys into the game's frames.
+// The window face's pure parts: the letterbox, the sound cues, the animation responses, the log
+// file and the queue that turns the window's pointer and keys into the game's frames.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/windowed.h"
 #include "platform/sdl/effects.h"
 #include "platform/sdl/geometry.h"
+#include "platform/sdl/log_file.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/synth.h"
 #include "platform/sdl/view.h"
@@ -125,6 +129,81 @@ TEST(Sound, ACuePlaysOnceAtTheVolumeTheGameAsksFor) {
     eng::sdl::SdlAudio silent(muted, true);
     EXPECT_FALSE(silent.open());
     EXPECT_EQ(muted.lines, (std::vector<std::string>{"Sound output muted (--mute)"}));
+}
+
+namespace {
+
+// A fresh folder for the test's log files, removed afterwards.
+class LogFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / "plinthar-log-file-tests" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::vector<std::string> lines() const {
+        std::ifstream in(eng::sdl::LogFile::pathOf(dir_, 0));
+        std::vector<std::string> out;
+        for (std::string line; std::getline(in, line);) {
+            out.push_back(line);
+        }
+        return out;
+    }
+    std::filesystem::path dir_;
+};
+
+} // namespace
+
+TEST_F(LogFileTest, KeepsInfoAndAboveAndMarksWarningsAndErrors) {
+    {
+        eng::sdl::LogFile log(dir_);
+        log.write(eng::LogLevel::Debug, "{\"levelsData\": []}");
+        log.write(eng::LogLevel::Info, "GO Up");
+        log.write(eng::LogLevel::Warning, "Switch setting out of range: 7");
+        log.write(eng::LogLevel::Error, "something broke");
+    }
+    std::vector<std::string> got = lines();
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0].rfind("---- ", 0), 0u) << got[0]; // the run's start
+    EXPECT_EQ(std::vector<std::string>(got.begin() + 1, got.end()),
+              (std::vector<std::string>{"GO Up", "warning: Switch setting out of range: 7",
+                                        "error: something broke"}));
+}
+
+TEST_F(LogFileTest, PastItsCapOneLineSaysTheLogWasCutShortAndNothingMoreIsWritten) {
+    constexpr std::uintmax_t kCap = 300;
+    auto numbered = [](int i) { // 30 bytes with its newline
+        return std::string("a line of the game, number ") + (i < 10 ? "0" : "") + std::to_string(i);
+    };
+    {
+        eng::sdl::LogFile log(dir_, kCap);
+        for (int i = 0; i < 40; ++i) {
+            log.write(eng::LogLevel::Info, numbered(i));
+        }
+        EXPECT_FALSE(log.isOpen());
+        log.write(eng::LogLevel::Error, "after the cap"); // goes nowhere
+    }
+    std::vector<std::string> got = lines();
+    ASSERT_GE(got.size(), 3u);
+    std::uintmax_t before = 0; // the bytes ahead of the last line
+    for (size_t i = 0; i + 1 < got.size(); ++i) {
+        before += got[i].size() + 1;
+    }
+    EXPECT_LE(before, kCap);
+    EXPECT_GT(before + numbered(0).size() + 1, kCap) << "the file stopped before it had to";
+    // after the run's start, every line up to the cap, in order, none left out
+    for (size_t i = 1; i + 1 < got.size(); ++i) {
+        EXPECT_EQ(got[i], numbered(static_cast<int>(i) - 1));
+    }
+    EXPECT_NE(got.back().find("cut short"), std::string::npos) << got.back();
+    EXPECT_NE(got.back().find("300 bytes"), std::string::npos) << got.back();
+
+    // the cap is a file's: the next run writes again
+    eng::sdl::LogFile next(dir_, kCap);
+    next.write(eng::LogLevel::Info, "GO Up");
+    EXPECT_EQ(lines().back(), "GO Up");
 }
 
 TEST(Effects, StatesRespondBrieflyAndThenLeaveTheObjectAsItIs) {

@@ -17,6 +17,11 @@ file(READ "${WORK}/shot.png" head LIMIT 4 HEX)
 if(NOT head STREQUAL "89504e47")
   message(FATAL_ERROR "the screenshot is not a PNG: ${head}")
 endif()
+# The log file keeps the game's lines but not the whole catalogue, and standard error shows neither.
+file(READ "${WORK}/data/plinthar-rails.log" log)
+if(NOT log MATCHES "Stored SettingsSoundFx" OR log MATCHES "levelsData" OR err MATCHES "levelsData|SettingsSoundFx")
+  message(FATAL_ERROR "the log levels went astray: log=${log} err=${err}")
+endif()
 
 # An input script replays in the window too; a malformed one is the same error as headless.
 file(WRITE "${WORK}/bad.txt" "0.1 down 1 2\n0.2 jump 3 4\n")
@@ -35,3 +40,11 @@ foreach(args "--size;12" "--size;540x" "--screenshot;${WORK}/x.png" "--trace;${W
     message(FATAL_ERROR "'${args}' gave rc=${rc} err=${err}")
   endif()
 endforeach()
+
+# With no display the window face does not play unseen: exit code 1 and one message that says why.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=SDL_VIDEODRIVER
+                        "${EXE}" --data-dir "${WORK}/data" --frames 5 RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 1 OR NOT err MATCHES
+   "plinthar-rails: no display to open a window on \\(DISPLAY is not set\\); play on a desktop, or run with --headless")
+  message(FATAL_ERROR "a run without a display gave rc=${rc} err=${err}")
+endif()

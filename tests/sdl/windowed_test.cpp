@@ -26,6 +26,7 @@
 #include "game/train/SnakeManager.h"
 #include "game/train/VQTrain.h"
 #include "platform/render.h"
+#include "platform/sdl/log_file.h"
 #include "platform/sdl/view.h"
 #include "platform/ui.h"
 
@@ -509,6 +510,32 @@ TEST_F(WindowTest, ServicesWriteTheLogAndTheEventsAndRefuseAddressesThatAreNotHt
     for (std::string line; std::getline(lines, line);) {
         EXPECT_EQ(line.front(), '{');
         EXPECT_EQ(line.back(), '}');
+    }
+}
+
+TEST_F(WindowTest, EachRunWritesALogFileOfItsOwnAndTheLastFiveRunsAreKept) {
+    const fs::path data = dir_ / "window";
+    auto logFiles = [&] {
+        int n = 0;
+        for (const auto& entry : fs::directory_iterator(data)) {
+            n += entry.path().filename().string().rfind(eng::sdl::kLogFile, 0) == 0 ? 1 : 0;
+        }
+        return n;
+    };
+    // five runs fill the five files; the sixth pushes the first one out
+    for (int run = 1; run <= 6; ++run) {
+        open(options());
+        game->engine().services().log->log(eng::LogLevel::Info, "this is run " + std::to_string(run));
+        steps(2);
+        game.reset(); // closes the files
+        ASSERT_EQ(logFiles(), std::min(run, 5)) << "after run " << run;
+        for (int back = 0; back < std::min(run, 5); ++back) {
+            const std::string text = readFile(eng::sdl::LogFile::pathOf(data, back));
+            EXPECT_EQ(text.rfind("---- ", 0), 0u) << text; // starts with the run's start line
+            EXPECT_NE(text.find("this is run " + std::to_string(run - back) + "\n"), std::string::npos)
+                << "run " << run << ", file " << back << ": " << text;
+            EXPECT_EQ(text.find("this is run"), text.rfind("this is run")) << "more than one run: " << text;
+        }
     }
 }
 
