@@ -1,183 +1,44 @@
-// plinthar-rails: the game in a window. With --headless it runs the same scene without a window,
-// driven by an input script, and writes a trace and a state file.
+// plinthar-rails: the game. Without --headless it plays in a window: the window face is a program of
+// its own beside this one (plinthar-rails-window), started in this one's place, so that the headless
+// face never loads the window's libraries. With --headless it runs the same scene without a window,
+// driven by an input script, writing a trace and a state file.
 
-#include <CLI/CLI.hpp>
-#include <cstdio>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <string>
 
-#include "app/headless.h"
-#include "platform/numbers.h"
-#if PLINTHAR_WITH_WINDOW
-#include "app/windowed.h"
-#endif
+#include "app/cli.h"
 
 namespace {
 
-// "WIDTHxHEIGHT", each 10 to 99999 pixels.
-bool parseSize(const std::string& text, int& w, int& h) {
-    size_t x = text.find('x');
-    if (x == std::string::npos) {
-        return false;
-    }
-    auto part = [](const std::string& digits, int& out) {
-        if (digits.size() < 2 || digits.size() > 5 || digits[0] == '0') {
-            return false;
-        }
-        auto v = eng::parseInt(digits);
-        if (!v || digits.find_first_not_of("0123456789") != std::string::npos) {
-            return false;
-        }
-        out = *v;
-        return true;
-    };
-    return part(text.substr(0, x), w) && part(text.substr(x + 1), h);
+constexpr const char* kWindowProgram = "plinthar-rails-window";
+
+// The window program sits beside this one, wherever both were built or installed.
+std::filesystem::path windowProgram() {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path(kWindowProgram) : self.parent_path() / kWindowProgram;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    CLI::App cli{"Plinthar Rails: steer the train, eat the numbers, reach the target."};
-    cli.set_version_flag("--version", std::string("plinthar-rails ") + PLINTHAR_VERSION);
-
-    bool headless = false;
-    app::HeadlessOptions o;
-    std::string dataDir;
-    std::string screen = "1080x1920";
-    std::string resources, input, trace, state;
-    double seconds = 0;
-    int64_t frames = 0;
-    cli.add_flag("--headless", headless,
-                 "Run without a window, driven by --input, writing --trace and --state");
-    cli.add_option(
-        "--data-dir", dataDir,
-        "Folder of the preferences (prefs.json), the log and the events; created when missing. The "
-        "window's default: the user's data folder");
-    cli.add_option("--seed", o.seed,
-                   "Seed of the random generator (the window's default: a new one every run)");
-    cli.add_option("--screen", screen, "Screen size in pixels the game sees, WxH")->capture_default_str();
-    cli.add_option("--resources", resources, "Read the level catalogue from DIR/LevelsData/LevelsData.json");
-    cli.add_option("--input", input,
-                   "Input script: '<seconds> down|move|up X Y' or '<seconds> key NAME' a line");
-    auto* secondsOpt = cli.add_option("--seconds", seconds, "Run this many seconds of game time")
-                           ->check(CLI::PositiveNumber);
-    auto* framesOpt = cli.add_option("--frames", frames, "Run this many frames")->check(CLI::PositiveNumber);
-    secondsOpt->excludes(framesOpt);
-    auto* traceOpt = cli.add_option("--trace", trace, "Write the trace here, one JSON object a line");
-    auto* stateOpt = cli.add_option("--state", state, "Write the state at the end here, as one JSON object");
-    bool verbose = false;
-    cli.add_flag("--verbose", verbose,
-                 "Show every line of the log on standard error (by default only warnings and errors)");
-
-    // the window's own options
-    bool fullscreen = false, mute = false;
-    std::string size = "540x960";
-    std::string screenshot;
-    auto* fullscreenOpt =
-        cli.add_flag("--fullscreen", fullscreen, "Window: start in fullscreen (F11 toggles it)");
-    auto* sizeOpt =
-        cli.add_option("--size", size, "Window: size in screen points, WxH")->capture_default_str();
-    auto* muteOpt =
-        cli.add_flag("--mute", mute, "Window: no sound out of the speakers (the game's own volume is kept)");
-    auto* screenshotOpt =
-        cli.add_option("--screenshot", screenshot, "Window: after --frames N, save the last frame as PNG");
-
-    try {
-        cli.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return cli.exit(e);
-    } catch (const CLI::CallForVersion& e) {
-        return cli.exit(e);
-    } catch (const CLI::ParseError& e) {
-        std::cerr << "plinthar-rails: " << e.what() << "\nRun with --help for the options.\n";
-        return 2;
-    }
-
-    if (!parseSize(screen, o.screenWidth, o.screenHeight)) {
-        std::cerr << "plinthar-rails: --screen takes WIDTHxHEIGHT in pixels, e.g. 1080x1920, not '" << screen
-                  << "'\n";
-        return 2;
-    }
-    if (!headless) {
-        for (const CLI::Option* opt : {secondsOpt, traceOpt, stateOpt}) {
-            if (opt->count() > 0) {
-                std::cerr << "plinthar-rails: " << opt->get_name() << " works with --headless only\n";
-                return 2;
-            }
-        }
-        if (cli.get_option("--screen")->count() > 0) {
-            std::cerr << "plinthar-rails: --screen works with --headless only; the window takes --size\n";
+    return app::runCommandLine(argc, argv, [argv](const app::WindowedOptions&) {
+        const std::filesystem::path program = windowProgram();
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(program, ec)) {
+            std::cerr << "plinthar-rails: this build has no window (" << program.string()
+                      << " is missing); run it with --headless\n";
             return 2;
         }
-#if PLINTHAR_WITH_WINDOW
-        app::WindowedOptions w;
-        if (!parseSize(size, w.width, w.height)) {
-            std::cerr << "plinthar-rails: --size takes WIDTHxHEIGHT in screen points, e.g. 540x960, not '"
-                      << size << "'\n";
-            return 2;
-        }
-        if (screenshotOpt->count() > 0 && framesOpt->count() == 0) {
-            std::cerr << "plinthar-rails: --screenshot needs --frames N (the frame to save)\n";
-            return 2;
-        }
-        w.dataDir = dataDir.empty() ? app::defaultDataDir() : std::filesystem::path(dataDir);
-        if (w.dataDir.empty()) {
-            std::cerr << "plinthar-rails: no user data folder was found; give one with --data-dir DIR\n";
-            return 2;
-        }
-        if (cli.get_option("--seed")->count() > 0) {
-            w.seed = o.seed;
-        }
-        if (!resources.empty()) {
-            w.resources = resources;
-        }
-        if (!input.empty()) {
-            w.input = input;
-        }
-        if (framesOpt->count() > 0) {
-            w.frames = frames;
-        }
-        if (!screenshot.empty()) {
-            w.screenshot = screenshot;
-        }
-        w.fullscreen = fullscreen;
-        w.mute = mute;
-        w.verbose = verbose;
-        return app::runWindowed(w, std::cerr);
-#else
-        std::cerr << "plinthar-rails: this build has no window; run it with --headless\n";
-        return 2;
-#endif
-    }
-    for (const CLI::Option* opt : {fullscreenOpt, sizeOpt, muteOpt, screenshotOpt}) {
-        if (opt->count() > 0) {
-            std::cerr << "plinthar-rails: " << opt->get_name()
-                      << " is an option of the window, not of --headless\n";
-            return 2;
-        }
-    }
-    if (dataDir.empty()) {
-        std::cerr << "plinthar-rails: --headless needs --data-dir DIR\n";
-        return 2;
-    }
-    o.dataDir = dataDir;
-    if (!resources.empty()) {
-        o.resources = resources;
-    }
-    if (!input.empty()) {
-        o.input = input;
-    }
-    if (secondsOpt->count() > 0) {
-        o.seconds = seconds;
-    }
-    if (framesOpt->count() > 0) {
-        o.frames = frames;
-    }
-    if (!trace.empty()) {
-        o.trace = trace;
-    }
-    if (!state.empty()) {
-        o.state = state;
-    }
-    o.verbose = verbose;
-    return app::runHeadless(o, std::cerr);
+        // the same arguments: the window program reads and checks them as this one just did
+        execv(program.c_str(), argv);
+        std::cerr << "plinthar-rails: cannot start " << program.string() << ": " << std::strerror(errno)
+                  << "\n";
+        return 1;
+    });
 }

@@ -119,8 +119,20 @@ eng::InputFrame InputQueue::next() {
 
 // ---------------------------------------------------------------- set-up
 
-std::unique_ptr<WindowedGame> WindowedGame::create(const WindowedOptions& o, std::ostream& err,
+std::unique_ptr<WindowedGame> WindowedGame::create(const WindowedOptions& options, std::ostream& err,
                                                    int& exitCode) {
+    WindowedOptions o = options;
+    if (o.fontFile.empty()) {
+        o.fontFile = eng::sdl::kDefaultFontFile;
+    }
+    if (o.dataDir.empty()) {
+        o.dataDir = defaultDataDir();
+        if (o.dataDir.empty()) {
+            err << "plinthar-rails: no user data folder was found; give one with --data-dir DIR\n";
+            exitCode = 2;
+            return nullptr;
+        }
+    }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(o.fontFile, ec)) {
         err << "plinthar-rails: the font file " << o.fontFile.string()

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/input_script.h"
+#include "app/window_options.h"
 #include "platform/engine.h"
 #include "platform/recording.h"
 #include "platform/sdl/scene_renderer.h"
@@ -30,23 +31,6 @@
 #include "platform/trace.h"
 
 namespace app {
-
-struct WindowedOptions {
-    std::filesystem::path dataDir;
-    std::optional<std::filesystem::path> resources;
-    std::optional<uint64_t> seed; // none: a new seed every run, written to the log
-    std::optional<std::filesystem::path> input;
-    bool fullscreen = false;
-    int width = 540; // window size in screen points
-    int height = 960;
-    bool mute = false;
-    std::optional<std::filesystem::path> screenshot;
-    std::optional<int64_t> frames; // run this many frames of 1/60 s each, then stop
-    std::filesystem::path fontFile = eng::sdl::kDefaultFontFile;
-    bool record = false;      // keep a trace of every service call (tests read it)
-    bool logToConsole = true; // the log's warnings and errors also go to standard error
-    bool verbose = false;     // with logToConsole: every line of the log, not only warnings and errors
-};
 
 enum class Steer { Up, Down, Left, Right };
 
