@@ -526,7 +526,9 @@ void SceneRenderer::drawWorldLabel(const WorldItem& item, const View& view, doub
     const float fit = item.near != nullptr
                           ? widthOnScreen(*item.near) * unit * 0.9f * (fx.scaleX + fx.scaleY) * 0.5f
                           : 0.0f;
-    drawLabel(t.text, pixels, at, fit, 0, t.align, color, Outline::Full, Fit::Shrink);
+    // a dark number on a light colour reads by itself; its light rim only keeps it off the edge
+    const Outline outline = luma(t.color) < 0.5f ? Outline::Light : Outline::Full;
+    drawLabel(t.text, pixels, at, fit, 0, t.align, color, outline, Fit::Shrink);
 }
 
 // ---------------------------------------------------------------- labels
