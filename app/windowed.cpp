@@ -8,6 +8,9 @@
 
 #include "app/game_setup.h"
 #include "app/headless.h"
+#include "app/looks/game_effects.h"
+#include "app/looks/game_looks.h"
+#include "app/looks/game_sounds.h"
 #include "game/flow/GameManager.h"
 #include "game/shell/VQSettings.h"
 #include "game/shell/VQSwitchToggle.h"
@@ -219,7 +222,10 @@ std::unique_ptr<WindowedGame> WindowedGame::create(const WindowedOptions& option
         exitCode = 1;
         return nullptr;
     }
-    g->scene_ = std::make_unique<eng::sdl::SceneRenderer>(g->renderer_, *g->text_);
+    eng::sdl::LookRegistry painters;
+    looks::registerGameLooks(painters);
+    g->scene_ = std::make_unique<eng::sdl::SceneRenderer>(g->renderer_, *g->text_, std::move(painters),
+                                                          looks::animatorEffect);
 
     if (o.record) {
         g->recording_ = std::make_unique<eng::RecordingServices>(g->trace_);
@@ -227,6 +233,7 @@ std::unique_ptr<WindowedGame> WindowedGame::create(const WindowedOptions& option
     g->services_ = std::make_unique<eng::sdl::SdlServices>(
         o.dataDir, o.mute, g->recording_.get(),
         o.logToConsole ? eng::ConsoleLog::standard(o.verbose) : eng::ConsoleLog());
+    looks::registerGameSounds(g->services_->audio());
 
     GameConfig config;
     config.dataDir = o.dataDir;

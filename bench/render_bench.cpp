@@ -1,7 +1,7 @@
 // Drawing one frame of the window face with SDL's software renderer at the reference size 1080 x 1920:
-// the real game scene and its interface, with a 30-part train and 12 number blocks standing on the
-// board. Reports the time, the heap allocations, the label textures and the shape pictures rendered
-// per frame (a steady frame should render none).
+// the real game scene and its interface with the game's own looks and animation responses, with a
+// 30-part train and 12 number blocks standing on the board. Reports the time, the heap allocations,
+// the label textures and the shape pictures rendered per frame (a steady frame should render none).
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +14,10 @@
 
 #include "alloc_counter.h"
 #include "app/headless.h"
+#include "app/looks/game_effects.h"
+#include "app/looks/game_looks.h"
 #include "game/board/VQThemeManager.h"
+#include "game/scene/looks.h"
 #include "platform/animator.h"
 #include "platform/render.h"
 #include "platform/sdl/scene_renderer.h"
@@ -38,17 +41,18 @@ eng::MaterialRef materialOf(int value) {
         eng::Material{"Value", {0.8f, 0.5f, 0.6f, 1}, eng::Finish::Matte});
 }
 
-// A train part or a block as the scene makes them: a body with the value's material, its number
-// on top, an animation controller.
-void addPiece(eng::Engine& e, const char* mesh, eng::Vec3 at, float angle, int value, float size) {
-    eng::GameObject& part = e.CreateObject(mesh);
+// A train part or a block: a rounded body with the value's material (and the train part's look, if
+// given), its number on top, an animation controller.
+void addPiece(eng::Engine& e, const char* name, const eng::LookKey& look, eng::Vec3 at, float angle,
+              int value, float size) {
+    eng::GameObject& part = e.CreateObject(name);
     part.transform().setPosition(at);
     part.transform().setEulerAngles({0, 0, angle});
     part.addComponent<eng::Animator>();
-    part.addComponent<eng::MeshFilter>().mesh = mesh;
     eng::GameObject& body = e.CreateObject("Body", &part);
     auto& r = body.addComponent<eng::MeshRenderer>();
     r.shape = eng::Shape::RoundedBox;
+    r.look = look;
     r.size = {size, size * 0.85f};
     r.layer = 2;
     r.sharedMaterial = materialOf(value);
@@ -69,7 +73,10 @@ struct Stage {
             std::fprintf(stderr, "%s\n", error.c_str());
             std::exit(1);
         }
-        scene = std::make_unique<eng::sdl::SceneRenderer>(renderer, *text);
+        eng::sdl::LookRegistry painters;
+        app::looks::registerGameLooks(painters);
+        scene = std::make_unique<eng::sdl::SceneRenderer>(renderer, *text, std::move(painters),
+                                                          app::looks::animatorEffect);
         game = std::make_unique<app::HeadlessGame>(app::GameConfig{});
         game->runFrames(30);
         eng::Engine& e = game->engine();
@@ -77,12 +84,14 @@ struct Stage {
         for (int i = 0; i < 30; ++i) {
             int row = i / 8, col = i % 8;
             float x = row % 2 == 0 ? 3.5f - static_cast<float>(col) : -3.5f + static_cast<float>(col);
-            addPiece(e, i == 0 ? "Locomotive" : "Wagon", {x, 5.0f - 1.3f * static_cast<float>(row), 0},
-                     row % 2 == 0 ? 180.0f : 0.0f, 2 << (i % 11), 0.9f);
+            addPiece(e, i == 0 ? "Locomotive" : "Wagon",
+                     i == 0 ? scene::looks::kLocomotive : scene::looks::kWagon,
+                     {x, 5.0f - 1.3f * static_cast<float>(row), 0}, row % 2 == 0 ? 180.0f : 0.0f,
+                     2 << (i % 11), 0.9f);
         }
         // and 12 number blocks below it
         for (int i = 0; i < 12; ++i) {
-            addPiece(e, "Block",
+            addPiece(e, "Block", {},
                      {-4.0f + static_cast<float>(i % 6) * 1.6f, -2.5f - static_cast<float>(i / 6) * 2.0f, 0},
                      0, 2 << (i % 11), 0.9f);
         }

@@ -30,15 +30,17 @@ void VQBlock::SetValue() {
         high = ladder->GetPreviousNumber(highest, random.range(0, 2));
     }
     value = ladder->GetRandomNumber(low, high);
+    VQThemeManager* themes = VQThemeManager::_instance.get();
     if (eng::GameObject* shell = transform().find("Block/Base/train")) {
-        if (auto* r = shell->getComponent<eng::MeshRenderer>()) {
-            if (VQThemeManager* themes = VQThemeManager::_instance.get()) {
-                r->sharedMaterial = themes->GetMaterialFromValue(value);
-            }
+        if (auto* r = shell->getComponent<eng::MeshRenderer>(); r != nullptr && themes != nullptr) {
+            r->sharedMaterial = themes->GetMaterialFromValue(value);
         }
     }
     if (eng::Text* label = textNum.get()) {
         label->text = std::to_string(value);
+        if (themes != nullptr) {
+            label->color = themes->GetTextColorFromValue(value);
+        }
     }
 }
 

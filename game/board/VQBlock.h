@@ -1,6 +1,6 @@
 #pragma once
-// A number block's value: drawn near the highest value on the train, shown on its label and in the
-// colour of its value.
+// A number block's value: drawn near the highest value on the train, shown in the colour of its value
+// with its number on it in black or white, whichever reads better.
 
 #include <cstdint>
 

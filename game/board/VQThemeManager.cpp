@@ -1,5 +1,7 @@
 #include "game/board/VQThemeManager.h"
 
+#include <cmath>
+
 #include "platform/engine.h"
 #include "platform/instance_slot.h"
 
@@ -37,6 +39,10 @@ eng::MaterialRef VQThemeManager::GetMaterialFromValue(int32_t value) const {
     return colorSets.empty() ? nullptr : colorSets.front().material;
 }
 
+eng::Color VQThemeManager::GetTextColorFromValue(int32_t value) const {
+    return textColorOn(GetColorFromValue(value));
+}
+
 VQThemeManager::TrainSet VQThemeManager::GetTrainSet() const {
     // A theme index outside the list gives empty looks instead of reading past its end.
     if (currentTheme < 0 || currentTheme >= static_cast<int32_t>(trainSets.size())) {
@@ -51,6 +57,21 @@ void VQThemeManager::NextTheme() {
     } else {
         currentTheme = 0;
     }
+}
+
+namespace {
+float linear(float channel) {
+    return channel <= 0.04045f ? channel / 12.92f : std::pow((channel + 0.055f) / 1.055f, 2.4f);
+}
+} // namespace
+
+eng::Color textColorOn(eng::Color background) {
+    float luminance =
+        0.2126f * linear(background.r) + 0.7152f * linear(background.g) + 0.0722f * linear(background.b);
+    // Contrast ratios against black and white text; the higher one wins.
+    float withBlack = (luminance + 0.05f) / 0.05f;
+    float withWhite = 1.05f / (luminance + 0.05f);
+    return withBlack >= withWhite ? eng::Color{0, 0, 0, 1} : eng::Color{1, 1, 1, 1};
 }
 
 } // namespace Plinthar

@@ -1,6 +1,6 @@
 #pragma once
-// The look of every ladder value (a colour and a material) and the train looks the player can step
-// through.
+// The look of every ladder value (a colour and a material), the colour its number is written in,
+// and the train looks the player can step through.
 
 #include <cstdint>
 #include <vector>
@@ -39,9 +39,14 @@ public:
     eng::Color GetColorFromValue(int32_t fromValue) const;
     // The material of `value`; the first entry's material when the table has no entry for it.
     eng::MaterialRef GetMaterialFromValue(int32_t value) const;
+    // The colour of the number written on `value`'s colour: black or white, whichever reads better.
+    eng::Color GetTextColorFromValue(int32_t value) const;
     TrainSet GetTrainSet() const;
     // Steps to the next train theme, wrapping to the first.
     void NextTheme();
 };
+
+// Black or white, whichever contrasts more with `background` (relative luminance, as for web text).
+eng::Color textColorOn(eng::Color background);
 
 } // namespace Plinthar

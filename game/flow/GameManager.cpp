@@ -182,13 +182,15 @@ void GameManager::UpdateLevelText(int32_t newLevel) {
 
 void GameManager::SetLevelTarget(int32_t newLevelTarget) {
     levelTarget = newLevelTarget;
+    VQThemeManager* themes = VQThemeManager::_instance.get();
     if (eng::Text* label = levelTargetText.get()) {
         label->text = std::to_string(levelTarget);
-    }
-    if (eng::Image* icon = levelTargetIcon.get()) {
-        if (VQThemeManager* themes = VQThemeManager::_instance.get()) {
-            icon->color = themes->GetColorFromValue(levelTarget);
+        if (themes != nullptr) {
+            label->color = themes->GetTextColorFromValue(levelTarget); // on the icon, in the target's colour
         }
+    }
+    if (eng::Image* icon = levelTargetIcon.get(); icon != nullptr && themes != nullptr) {
+        icon->color = themes->GetColorFromValue(levelTarget);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "game/board/VQThemeManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Numbers2048.h"
+#include "game/scene/looks.h"
 #include "game/scene/palette.h"
 #include "game/shell/AttributionManager.h"
 #include "game/shell/EventManager.h"
@@ -155,19 +156,25 @@ GameObject& canvas(eng::Engine& e, std::string name, int sortOrder, bool active)
 
 // ---------------------------------------------------------------- the pieces
 
+// Every clip the scene hands out is made here and listed in `all` as it is made, so that
+// soundClips() names them all.
 struct Sounds {
-    eng::ClipRef win = eng::makeClip("win");
-    eng::ClipRef lose = eng::makeClip("lose");
-    eng::ClipRef pickup = eng::makeClip("pickup");
-    eng::ClipRef grow = eng::makeClip("grow");
-    eng::ClipRef merge = eng::makeClip("merge");
-    eng::ClipRef rotate = eng::makeClip("rotate");
-    eng::ClipRef crash = eng::makeClip("crash");
-    eng::ClipRef pop = eng::makeClip("pop");
-    eng::ClipRef coin = eng::makeClip("coin");
-    eng::ClipRef spawn = eng::makeClip("spawn");
-    eng::ClipRef shift = eng::makeClip("shift");
-    eng::ClipRef blockSpawn = eng::makeClip("block-spawn");
+    std::vector<eng::ClipRef> all;
+    eng::ClipRef win = make("win");
+    eng::ClipRef lose = make("lose");
+    eng::ClipRef pickup = make("pickup");
+    eng::ClipRef grow = make("grow");
+    eng::ClipRef merge = make("merge");
+    eng::ClipRef rotate = make("rotate");
+    eng::ClipRef crash = make("crash");
+    eng::ClipRef pop = make("pop");
+    eng::ClipRef coin = make("coin");
+    eng::ClipRef spawn = make("spawn");
+    eng::ClipRef shift = make("shift");
+    eng::ClipRef blockSpawn = make("block-spawn");
+
+private:
+    eng::ClipRef make(std::string name) { return all.emplace_back(eng::makeClip(std::move(name))); }
 };
 
 void buildServices(eng::Engine& e) {
@@ -234,7 +241,8 @@ void buildStation(eng::Engine& e) {
     // The station's shed stands over the track at the left edge; the train drives in under its roof.
     GameObject& station = e.CreateObject("Station");
     station.transform().setPosition({-5.2f, kStationTurnCenter.y - 0.05f, -0.5f});
-    addLook(station, eng::Shape::Station, {2.8f, 1.5f}, material("Station", {0.55f, 0.35f, 0.25f, 1}), 9);
+    addLook(station, eng::Shape::RoundedBox, {2.8f, 1.5f}, material("Station", {0.55f, 0.35f, 0.25f, 1}), 9)
+        .look = looks::kStation;
     eng::Text& name = worldLabel(e, station, "Name", 40, kWhite);
     name.text = "STATION";
 
@@ -258,19 +266,20 @@ struct PartLooks {
     eng::MeshRenderer* body;
     eng::Text* number;
 };
-PartLooks partLooks(eng::Engine& e, GameObject& part, float length) {
+PartLooks partLooks(eng::Engine& e, GameObject& part, float length, const eng::LookKey& look) {
     GameObject& body = e.CreateObject("Body", &part);
     auto& r = addLook(body, eng::Shape::RoundedBox, {length, kPartSize * 0.85f}, nullptr, 2);
+    r.look = look;
     eng::Text& n = worldLabel(e, part, "Number", 42, kWhite);
     return {&r, &n};
 }
 
 GameObject& buildWagonTemplate(eng::Engine& e) {
     GameObject& wagon = e.CreateTemplate("Wagon");
-    PartLooks looks = partLooks(e, wagon, kPartSize * 0.9f);
+    PartLooks view = partLooks(e, wagon, kPartSize * 0.9f, looks::kWagon);
     auto& w = wagon.addComponent<Plinthar::VQWagon>();
-    w.thisRenderer = looks.body;
-    w.valueText = looks.number;
+    w.thisRenderer = view.body;
+    w.valueText = view.number;
     w.thisAnimator = &wagon.addComponent<eng::Animator>();
     w.thisMeshFilter = &wagon.addComponent<eng::MeshFilter>();
     w.thisMeshFilter->mesh = "Wagon";
@@ -285,8 +294,7 @@ GameObject& buildWagonTemplate(eng::Engine& e) {
 GameObject& buildLocomotiveTemplate(eng::Engine& e, const Sounds& s, GameObject& wagonTemplate,
                                     const eng::ObjectRef& arrow) {
     GameObject& loco = e.CreateTemplate("Locomotive");
-    PartLooks looks = partLooks(e, loco, kPartSize * 1.1f);
-    looks.body->shape = eng::Shape::RoundedBox;
+    PartLooks view = partLooks(e, loco, kPartSize * 1.1f, looks::kLocomotive);
     GameObject& plate = e.CreateObject("Plate", &loco);
     plate.transform().setLocalPosition({-0.42f, 0, -0.1f});
     auto& plateText = plate.addComponent<eng::Text>();
@@ -297,7 +305,7 @@ GameObject& buildLocomotiveTemplate(eng::Engine& e, const Sounds& s, GameObject&
     auto& train = loco.addComponent<Plinthar::VQTrain>();
     train.thisAnimator = &animator;
     train.segmentTemplate = wagonTemplate;
-    train.textNum = looks.number;
+    train.textNum = view.number;
     train.directionArrow = arrow;
     train.soundSpawn = s.spawn;
     train.soundRotate = s.rotate;
@@ -308,7 +316,7 @@ GameObject& buildLocomotiveTemplate(eng::Engine& e, const Sounds& s, GameObject&
     train.soundCrash = s.crash;
     auto& own = loco.addComponent<Plinthar::VQWagon>();
     own.thisAnimator = &animator;
-    own.thisRenderer = looks.body;
+    own.thisRenderer = view.body;
     own.valueText = &plateText;
     own.thisMeshFilter = &loco.addComponent<eng::MeshFilter>();
     own.thisMeshFilter->mesh = "Locomotive";
@@ -347,7 +355,7 @@ std::vector<eng::Ref<Plinthar::FoodManager>> buildBlocks(eng::Engine& e, const S
         GameObject& base = e.CreateObject("Base", &inner);
         GameObject& shell = e.CreateObject("train", &base);
         // round number tokens, so that they never pass for a wagon
-        addLook(shell, eng::Shape::Circle, {kBlockSize, kBlockSize}, nullptr, 1);
+        addLook(shell, eng::Shape::Circle, {kBlockSize, kBlockSize}, nullptr, 1).look = looks::kBlockToken;
         eng::Text& number = worldLabel(e, block, "Number", 44, kWhite);
         auto& animator = block.addComponent<eng::Animator>();
         auto& v = block.addComponent<Plinthar::VQBlock>();
@@ -471,8 +479,8 @@ void build(eng::Engine& e) {
 
     GameObject& winEffect = e.CreateObject("WinEffect");
     winEffect.transform().setPosition({0, 2, -0.5f});
-    addLook(winEffect, eng::Shape::Circle, {4, 4}, material("Confetti", {1.0f, 0.85f, 0.3f, 0.5f}), 8);
-    winEffect.addComponent<eng::MeshFilter>().mesh = "Confetti";
+    addLook(winEffect, eng::Shape::Circle, {4, 4}, material("Confetti", {1.0f, 0.85f, 0.3f, 0.5f}), 8).look =
+        looks::kConfetti;
     winEffect.addComponent<eng::Animator>();
     winEffect.setActive(false);
 
@@ -534,6 +542,14 @@ void build(eng::Engine& e) {
 
 void registerGameScene(eng::Engine& engine) {
     engine.registerScene(kGameScene, build);
+}
+
+std::vector<std::string> soundClips() {
+    std::vector<std::string> names;
+    for (const eng::ClipRef& clip : Sounds{}.all) {
+        names.push_back(clip->name);
+    }
+    return names;
 }
 
 void resetClassWideState() {

@@ -1,6 +1,5 @@
 #include "game/scene/palette.h"
 
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,10 +44,6 @@ eng::Finish finishOf(int32_t value) {
     return value <= 512 ? eng::Finish::Glossy : eng::Finish::Metallic;
 }
 
-float linear(float channel) {
-    return channel <= 0.04045f ? channel / 12.92f : std::pow((channel + 0.055f) / 1.055f, 2.4f);
-}
-
 } // namespace
 
 std::vector<Plinthar::VQThemeManager::ColorSet> valuePalette() {
@@ -60,15 +55,6 @@ std::vector<Plinthar::VQThemeManager::ColorSet> valuePalette() {
         sets.push_back({e.value, color, std::move(material)});
     }
     return sets;
-}
-
-eng::Color textColorOn(eng::Color background) {
-    float luminance =
-        0.2126f * linear(background.r) + 0.7152f * linear(background.g) + 0.0722f * linear(background.b);
-    // Contrast ratios against black and white text; the higher one wins.
-    float withBlack = (luminance + 0.05f) / 0.05f;
-    float withWhite = 1.05f / (luminance + 0.05f);
-    return withBlack >= withWhite ? eng::Color{0, 0, 0, 1} : eng::Color{1, 1, 1, 1};
 }
 
 } // namespace scene

@@ -1,5 +1,5 @@
 #pragma once
-// The colour and material of every ladder value, and the text colour that reads on a colour.
+// The colour and material of every ladder value.
 
 #include <vector>
 
@@ -13,8 +13,5 @@ namespace scene {
 // strongly in hue and lightness for normal, red-weak, green-weak and blue-weak vision alike. The
 // finish adds a cue that needs no colour at all: matte up to 64, glossy up to 512, metallic above.
 std::vector<Plinthar::VQThemeManager::ColorSet> valuePalette();
-
-// Black or white, whichever contrasts more with `background` (relative luminance, as for web text).
-eng::Color textColorOn(eng::Color background);
 
 } // namespace scene

@@ -4,6 +4,7 @@
 
 #include "game/board/FoodManager.h"
 #include "game/board/VQBlock.h"
+#include "game/board/VQThemeManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Numbers2048.h"
 #include "game/shell/feedback.h"
@@ -76,6 +77,9 @@ void VQTrain::UpdateValue(int32_t newValue) {
     value = newValue;
     if (eng::Text* label = textNum.get()) {
         label->text = std::to_string(value);
+        if (VQThemeManager* themes = VQThemeManager::_instance.get()) {
+            label->color = themes->GetTextColorFromValue(value); // on the locomotive, in the value's colour
+        }
     }
 }
 

@@ -10,17 +10,19 @@ namespace Plinthar {
 
 void VQWagon::UpdateValue(int32_t newValue) {
     value = newValue;
+    VQThemeManager* themes = VQThemeManager::_instance.get();
     if (eng::Text* label = valueText.get()) {
         label->text = std::to_string(value);
+        if (themes != nullptr) {
+            label->color = themes->GetTextColorFromValue(value);
+        }
     }
     if (GameManager* gm = GameManager::_instance.get(); gm != nullptr && value >= gm->levelTarget) {
         // the win sequence itself does nothing unless the level is under way
         StartRoutine(gm->Win());
     }
-    if (eng::MeshRenderer* r = thisRenderer.get()) {
-        if (VQThemeManager* themes = VQThemeManager::_instance.get()) {
-            r->sharedMaterial = themes->GetMaterialFromValue(value);
-        }
+    if (eng::MeshRenderer* r = thisRenderer.get(); r != nullptr && themes != nullptr) {
+        r->sharedMaterial = themes->GetMaterialFromValue(value);
     }
 }
 

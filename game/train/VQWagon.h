@@ -1,6 +1,7 @@
 #pragma once
 // The value holder of every part of the train, the locomotive included: its ladder value, the label
-// that shows it, the material of its value, and the win test whenever the value changes.
+// that shows it (written in black or white, whichever reads on the value's colour), the material of
+// its value, and the win test whenever the value changes.
 
 #include <cstdint>
 

@@ -3,13 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/animator.h"
-
 namespace eng::sdl {
 
-namespace {
-
-// A bump 0 -> 1 -> 0 over the duration.
 float bump(double t, double duration) {
     if (t < 0 || t >= duration) {
         return 0;
@@ -17,7 +12,6 @@ float bump(double t, double duration) {
     return static_cast<float>(std::sin(kPi * t / duration));
 }
 
-// 1 -> 0 over the duration.
 float fall(double t, double duration) {
     if (t < 0 || t >= duration) {
         return 0;
@@ -30,105 +24,8 @@ void swell(Effect& e, float amount) {
     e.scaleY *= 1 + amount;
 }
 
-const Color kWhite{1, 1, 1, 1};
-const Color kRed{1.0f, 0.2f, 0.15f, 1};
-const Color kGold{1.0f, 0.85f, 0.3f, 1};
-const Color kGreen{0.3f, 0.95f, 0.45f, 1};
-
 Vec2 shakeAt(double t, float amount) {
     return {amount * static_cast<float>(std::sin(t * 83.0)), amount * static_cast<float>(std::cos(t * 71.0))};
-}
-
-} // namespace
-
-Effect stateEffect(std::string_view state, double t) {
-    Effect e;
-    if (state.empty() || state == "Idle" || t < 0) {
-        return e;
-    }
-    if (state == "Pickup") {
-        swell(e, 0.25f * bump(t, 0.3));
-    } else if (state == "Merge") {
-        swell(e, 0.35f * bump(t, 0.4));
-        e.flash = kWhite;
-        e.flashAmount = 0.7f * fall(t, 0.4);
-    } else if (state == "Rotate") {
-        swell(e, 0.12f * bump(t, 0.18));
-    } else if (state == "Crash") {
-        float k = fall(t, 0.7);
-        e.shake = shakeAt(t, 0.12f * k);
-        e.flash = kRed;
-        e.flashAmount = 0.6f * k;
-    } else if (state == "Click") {
-        swell(e, -0.12f * bump(t, 0.2));
-    } else if (state == "Spawn") {
-        if (t < 0.35) {
-            // ease out with a small overshoot: 0 -> 1.1 -> 1
-            float x = static_cast<float>(t / 0.35);
-            float c = 1.70158f;
-            float s = 1 + (c + 1) * std::pow(x - 1, 3.0f) + c * std::pow(x - 1, 2.0f);
-            e.scaleX = e.scaleY = std::max(0.0f, s);
-            e.alpha = std::min(1.0f, x * 2.5f);
-        }
-    } else if (state == "Despawn") {
-        constexpr double kLength = 3.3;
-        if (t >= kLength) {
-            e.alpha = 0;
-        } else {
-            // blinking that speeds up from about one to five blinks a second
-            double phase = t * (1.0 + 2.0 * t / kLength) * kPi;
-            e.alpha = 0.35f + 0.65f * static_cast<float>(std::fabs(std::cos(phase)));
-            if (t > kLength - 0.3) {
-                float k = static_cast<float>((kLength - t) / 0.3);
-                e.scaleX = e.scaleY = 0.2f + 0.8f * k;
-            }
-        }
-    } else if (state == "OnWin") {
-        swell(e, 0.06f * static_cast<float>(std::sin(t * 2 * kPi * 1.2)));
-        e.flash = kGold;
-        e.flashAmount = 0.25f + 0.1f * static_cast<float>(std::sin(t * 2 * kPi * 1.2));
-    } else if (state == "Collect") {
-        swell(e, 0.3f * bump(t, 0.3));
-        e.flash = kGold;
-        e.flashAmount = 0.6f * fall(t, 0.3);
-    } else if (state == "Complete") {
-        swell(e, 0.15f * bump(t, 0.5));
-        e.flash = kGreen;
-        e.flashAmount = 0.6f * fall(t, 0.5);
-    } else if (state == "Failed") {
-        float k = fall(t, 0.5);
-        e.shake = shakeAt(t, 0.08f * k);
-        e.flash = kRed;
-        e.flashAmount = 0.6f * k;
-    } else if (state == "Progress") {
-        swell(e, 0.08f * bump(t, 0.25));
-    } else if (state == "SettingsOutro" || state == "RatingScreenOutro" || state == "Outro") {
-        float k = t >= 0.5 ? 0.0f : fall(t, 0.5);
-        e.alpha = k;
-        swell(e, -0.08f * (1 - k));
-    } else {
-        swell(e, 0.1f * bump(t, 0.25));
-    }
-    return e;
-}
-
-Effect animatorEffect(const Animator& a, double now) {
-    Effect e = stateEffect(a.currentState(), now - a.currentStateSince());
-    // the latest trigger gets a small swell of its own
-    const auto& recent = a.recent();
-    for (auto it = recent.rbegin(); it != recent.rend(); ++it) {
-        if (it->kind == AnimatorRequest::Kind::Trigger) {
-            swell(e, 0.1f * bump(now - it->realTime, 0.25));
-            break;
-        }
-    }
-    // riders running and people walking bob up and down
-    if (a.GetBool("isRunning") || a.GetFloat("MoveSpeed") > 0.05f) {
-        float b = static_cast<float>(std::fabs(std::sin(now * 11.0)));
-        e.shake.y += 0.08f * b;
-        e.scaleY *= 1 + 0.05f * b;
-    }
-    return e;
 }
 
 Color applyToColor(const Effect& e, Color c) {

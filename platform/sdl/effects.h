@@ -1,25 +1,11 @@
 #pragma once
-// The short visible responses to what the game asks of an animation controller. They are read from
-// the controller's record (the state and when it was asked, recent triggers, flags and numbers) and
-// change only how an object is drawn; the game never waits for them.
-//
-//   "Pickup"   a quick swell (1.25x) and back, 0.3 s
-//   "Merge"    a bigger swell (1.35x) with a white flash, 0.4 s
-//   "Rotate"   a small bump (1.12x), 0.18 s
-//   "Crash"    a shake that dies down, with a red flash, 0.7 s
-//   "Click"    pressed in (0.88x) and back, 0.2 s
-//   "Spawn"    pops in from nothing with a little overshoot, 0.35 s
-//   "Despawn"  blinks ever faster for 3.3 s, shrinking in the last 0.3 s
-//   "OnWin"    a slow golden glow and pulse while it lasts
-//   "Collect"  a swell with a golden flash, 0.3 s
-//   "Complete" a green flash and swell, 0.5 s; "Failed" a red flash and shake, 0.5 s
-//   "Progress" a small swell, 0.25 s
-//   "SettingsOutro", "RatingScreenOutro", "Outro"  fade out and shrink a little, 0.5 s
-//   "Idle"     nothing
-//   any other state or a trigger: a small swell, 0.25 s
-//   flag "isRunning" or number "MoveSpeed" above zero: a walking bob
+// The short visible responses to what the game asks of an animation controller: a swell, a shake,
+// a flash of colour, a fade. They change only how an object is drawn; the game never waits for them.
+// Which response a controller's record calls for (its state and when it was asked, its triggers,
+// flags and numbers) is the game's own table, handed to the renderer as an AnimatorEffects function;
+// the curves here are the pieces such a table is made of.
 
-#include <string_view>
+#include <functional>
 
 #include "platform/math.h"
 
@@ -42,11 +28,18 @@ struct Effect {
     }
 };
 
-// The response to one state, `t` real seconds after it was asked.
-Effect stateEffect(std::string_view state, double t);
-// The response of a controller at real time `now`: its current state, its latest trigger and its
-// walking flags, combined.
-Effect animatorEffect(const Animator& a, double now);
+// The response of a controller at real time `now` (seconds since the start, as its record keeps them).
+using AnimatorEffects = std::function<Effect(const Animator& a, double now)>;
+
+// A bump 0 -> 1 -> 0 over `duration` seconds; 0 outside it.
+float bump(double t, double duration);
+// 1 -> 0 over `duration` seconds; 0 outside it.
+float fall(double t, double duration);
+// Grows (or, below zero, shrinks) the effect by `amount` of its size.
+void swell(Effect& e, float amount);
+// A jitter of `amount` at time `t`.
+Vec2 shakeAt(double t, float amount);
+
 // Applies `e` to a colour (flash, then fade).
 Color applyToColor(const Effect& e, Color c);
 // `inner` applied inside `outer` (a child's controller under a parent's).

@@ -19,18 +19,6 @@ const Color kSwitchOff{0.40f, 0.43f, 0.48f, 1};
 const Color kTrack{0.30f, 0.32f, 0.38f, 1};
 const Color kKnob{0.97f, 0.97f, 0.97f, 1};
 
-Color scaled(Color c, float k) {
-    return {c.r * k, c.g * k, c.b * k, c.a};
-}
-
-Color lighter(Color c, float t) {
-    return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
-}
-
-Color withAlpha(Color c, float a) {
-    return {c.r, c.g, c.b, c.a * a};
-}
-
 float luma(Color c) {
     return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
 }
@@ -99,9 +87,9 @@ Vec2 SceneRenderer::project(Vec3 world, const View& view) const {
 void SceneRenderer::collect(Engine& engine, double now) {
     // what responds to the game just now (a pickup, a merge, a crash) is lifted above the rest of
     // its layer while it does, so the locomotive that crashes into its own wagon shows its crash
-    auto lift = [now](const GameObject& o) {
+    auto lift = [this, now](const GameObject& o) {
         const Animator* a = o.getComponentInParent<Animator>();
-        return a != nullptr && !animatorEffect(*a, now).none() ? 0.75f : 0.0f;
+        return a != nullptr && !effectOf(*a, now).none() ? 0.75f : 0.0f;
     };
     items_.clear();
     canvases_.clear();
@@ -205,29 +193,21 @@ SceneRenderer::Look SceneRenderer::lookOf(const MeshRenderer& mesh) const {
     Look look;
     look.shape = mesh.shape;
     look.size = mesh.size;
+    // what stands on the board casts a shadow; the board below it and what floats above do not
     look.shadow = mesh.layer > 0 && mesh.layer < 8 && mesh.shape != Shape::Arrow;
     if (const Material* mat = mesh.sharedMaterial.get()) {
         look.color = mat->color;
         look.finish = mat->finish;
     }
-    // the mesh's name gives a train part the look of a locomotive or a wagon, and makes an effect
-    // a burst of confetti
-    const GameObject& o = mesh.gameObject();
-    const MeshFilter* mf = o.getComponent<MeshFilter>();
-    if (mf == nullptr && o.transform().parent() != nullptr) {
-        mf = o.transform().parent()->getComponent<MeshFilter>();
-    }
-    if (mf != nullptr) {
-        if (mf->mesh == "Confetti") {
-            look.part = Part::Confetti;
-            look.shadow = false;
-        } else if (mesh.shape == Shape::RoundedBox || mesh.shape == Shape::Box) {
-            look.part = mf->mesh == "Locomotive" ? Part::Locomotive
-                        : mf->mesh == "Wagon"    ? Part::Wagon
-                                                 : Part::None;
-        }
+    look.painter = looks_.find(mesh.look);
+    if (look.painter != nullptr) {
+        look.key = mesh.look;
     }
     return look;
+}
+
+Effect SceneRenderer::effectOf(const Animator& a, double now) const {
+    return effects_ ? effects_(a, now) : Effect{};
 }
 
 void SceneRenderer::drawMesh(const WorldItem& item, const View& view, double now) {
@@ -253,18 +233,15 @@ void SceneRenderer::drawMesh(const WorldItem& item, const View& view, double now
     Effect fx;
     Vec2 pivot = map.origin;
     if (const Animator* a = o.getComponentInParent<Animator>()) {
-        fx = animatorEffect(*a, now);
+        fx = effectOf(*a, now);
         pivot = project(a->gameObject().transform().position(), view);
     }
     if (fx.alpha <= 0.01f) {
         return;
     }
     const Look look = lookOf(mesh);
-    if (look.part == Part::Confetti) {
-        drawConfetti(look, map, unit, shownFor(mesh, now));
-        return;
-    }
-    if (const Sprite* sp = fx.flashAmount < 0.01f ? spriteFor(look, map, unit) : nullptr) {
+    const bool still = look.painter == nullptr || look.painter->keepAsPicture;
+    if (const Sprite* sp = still && fx.flashAmount < 0.01f ? spriteFor(look, map, unit) : nullptr) {
         // a small upright shape: one copy of its picture, moved, scaled and faded by the response
         const float k = (fx.scaleX + fx.scaleY) * 0.5f;
         const bool acrossX = std::fabs(map.u.x) >= std::fabs(map.u.y);
@@ -286,11 +263,11 @@ void SceneRenderer::drawMesh(const WorldItem& item, const View& view, double now
     }
     Look shown = look;
     shown.color = applyToColor(fx, look.color);
-    emitShape(shown, map, unit);
+    emitShape(shown, map, unit, still ? 0.0 : shownFor(mesh, now));
 }
 
 SceneRenderer::Sprite* SceneRenderer::spriteFor(const Look& look, const Affine& map, float unit) {
-    if (!spritesSupported_ || !map.upright() || look.shape == Shape::Station) {
+    if (!spritesSupported_ || !map.upright()) {
         return nullptr;
     }
     // the picture's extent: the shape with what sticks out of it (couplings), its shadow and fringe
@@ -306,8 +283,8 @@ SceneRenderer::Sprite* SceneRenderer::spriteFor(const Look& look, const Affine& 
     auto q = [](float v) {
         return static_cast<int32_t>(std::lround(v * 64));
     };
-    SpriteKey key{static_cast<int>(look.shape) | static_cast<int>(look.part) << 4 |
-                      static_cast<int>(look.finish) << 8 | (look.shadow ? 1 << 12 : 0),
+    SpriteKey key{static_cast<int>(look.shape) | static_cast<int>(look.finish) << 4 |
+                      (look.shadow ? 1 << 8 : 0),
                   q(look.size.x),
                   q(look.size.y),
                   q(map.u.x),
@@ -315,6 +292,7 @@ SceneRenderer::Sprite* SceneRenderer::spriteFor(const Look& look, const Affine& 
                   q(map.v.x),
                   q(map.v.y),
                   q(unit),
+                  look.key.id(),
                   (uint32_t{byte(look.color.r)} << 24) | (uint32_t{byte(look.color.g)} << 16) |
                       (uint32_t{byte(look.color.b)} << 8) | byte(look.color.a)};
     auto it = sprites_.find(key);
@@ -335,7 +313,7 @@ SceneRenderer::Sprite* SceneRenderer::spriteFor(const Look& look, const Affine& 
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         Affine local = map;
         local.origin = {static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f};
-        emitShape(look, local, unit);
+        emitShape(look, local, unit, 0);
         batch_.flush();
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderSetClipRect(renderer_, &clip_);
@@ -346,7 +324,7 @@ SceneRenderer::Sprite* SceneRenderer::spriteFor(const Look& look, const Affine& 
     return &it->second;
 }
 
-void SceneRenderer::emitShape(const Look& look, const Affine& map, float unit) {
+void SceneRenderer::emitShape(const Look& look, const Affine& map, float unit, double shown) {
     const Vec2 size = look.size;
     const Color color = look.color;
     const float alpha = color.a;
@@ -355,14 +333,14 @@ void SceneRenderer::emitShape(const Look& look, const Affine& map, float unit) {
         Affine sh = map;
         sh.origin = sh.origin + Vec2{0.06f, 0.09f} * unit;
         Color c = withAlpha(kShadow, std::min(1.0f, alpha * 1.5f));
-        if (look.shape == Shape::Circle || look.shape == Shape::Person) {
+        if (look.shape == Shape::Circle) {
             batch_.ellipse(size, sh, c);
         } else {
             batch_.roundedBox(size, 0.22f * std::min(std::fabs(size.x), std::fabs(size.y)), sh, c);
         }
     }
-    if (look.part != Part::None) {
-        drawTrainPart(look.part == Part::Locomotive, size, map, color, alpha);
+    if (look.painter != nullptr) {
+        look.painter->paint(batch_, PaintContext{map, size, color, look.finish, alpha, unit, shown});
         return;
     }
     switch (look.shape) {
@@ -405,99 +383,6 @@ void SceneRenderer::emitShape(const Look& look, const Affine& map, float unit) {
         batch_.convex(tip, 3, map, color);
         break;
     }
-    case Shape::Station: {
-        // seen from above: a platform, the building on it with a darker roof ridge, and windows
-        const float w = size.x, h = size.y;
-        batch_.roundedBox({w, h}, h * 0.12f, map, lighter(color, 0.35f));
-        Affine roof = map;
-        roof.origin = map(Vec2{0, h * 0.12f});
-        batch_.roundedBox({w * 0.9f, h * 0.62f}, h * 0.1f, roof, color);
-        Affine ridge = map;
-        ridge.origin = map(Vec2{0, h * 0.12f});
-        batch_.box({w * 0.86f, h * 0.07f}, ridge, scaled(color, 0.65f));
-        for (int k = 0; k < 4; ++k) {
-            Affine win = map;
-            win.origin = map(Vec2{(-0.3f + 0.2f * static_cast<float>(k)) * w, -h * 0.36f});
-            batch_.box({w * 0.08f, h * 0.1f}, win, Color{0.95f, 0.9f, 0.6f, alpha});
-        }
-        break;
-    }
-    case Shape::Person: {
-        // seen from above: shoulders and a head
-        const float w = size.x, h = size.y;
-        batch_.ellipse({w, h * 0.62f}, map, color);
-        Affine head = map;
-        head.origin = map(Vec2{0, h * 0.05f});
-        const float d = std::min(std::fabs(w), std::fabs(h)) * 0.5f;
-        batch_.ellipse({d, d}, head, Color{0.96f, 0.8f, 0.66f, alpha});
-        break;
-    }
-    }
-}
-
-void SceneRenderer::drawTrainPart(bool locomotive, Vec2 size, const Affine& map, Color color, float alpha) {
-    // seen from above, facing its local +x
-    const float w = size.x, h = size.y;
-    const Color dark{0.16f, 0.17f, 0.2f, alpha};
-    auto at = [&](float x, float y) {
-        Affine a = map;
-        a.origin = map(Vec2{x * w, y * h});
-        return a;
-    };
-    if (locomotive) {
-        batch_.box({w * 0.1f, h * 0.86f}, at(0.5f, 0), dark); // the buffer beam at the front
-        batch_.roundedBox(size, 0.24f * h, map, color);
-        // the cab at the back, a darker roof with a light ridge
-        batch_.roundedBox({w * 0.36f, h * 0.94f}, 0.2f * h, at(-0.32f, 0), scaled(color, 0.72f));
-        batch_.box({w * 0.3f, h * 0.1f}, at(-0.32f, 0), withAlpha(lighter(color, 0.45f), 0.9f));
-        // the chimney and the headlamp show which way it goes
-        batch_.ellipse({h * 0.26f, h * 0.26f}, at(0.3f, 0), dark);
-        batch_.ellipse({h * 0.18f, h * 0.18f}, at(0.47f, 0), Color{1.0f, 0.95f, 0.7f, alpha});
-        return;
-    }
-    // couplings front and back, the body, and a lighter roof panel
-    batch_.box({w * 1.24f, h * 0.18f}, map, dark);
-    batch_.roundedBox(size, 0.22f * h, map, color);
-    batch_.roundedBox({w * 0.74f, h * 0.62f}, 0.16f * h, map, withAlpha(lighter(color, 0.22f), 0.9f));
-}
-
-void SceneRenderer::drawConfetti(const Look& look, const Affine& map, float unit, double t) {
-    // a burst of paper bits from the effect's centre that drift down and fade, again every 2.5 s
-    constexpr int kPieces = 70;
-    constexpr double kBurst = 2.5;
-    static constexpr Color kColors[] = {{1.0f, 0.84f, 0.25f, 1},  {0.95f, 0.45f, 0.6f, 1},
-                                        {0.35f, 0.75f, 0.95f, 1}, {0.4f, 0.85f, 0.5f, 1},
-                                        {0.98f, 0.6f, 0.2f, 1},   {1, 1, 1, 1}};
-    const float phase = static_cast<float>(std::fmod(t, kBurst));
-    const float reach = std::max(std::fabs(look.size.x), std::fabs(look.size.y)) * 0.9f;
-    const float fade = std::clamp((static_cast<float>(kBurst) - phase) / 0.8f, 0.0f, 1.0f);
-    // a soft flash of the effect's own colour as it bursts
-    if (phase < 0.5f) {
-        Color glow = look.color;
-        glow.a *= 1 - phase / 0.5f;
-        batch_.ellipse(look.size * (0.6f + phase), map, glow);
-    }
-    uint32_t seed = 0x9E3779B9u;
-    auto next = [&seed] {
-        seed ^= seed << 13;
-        seed ^= seed >> 17;
-        seed ^= seed << 5;
-        return static_cast<float>(seed & 0xFFFF) / 65535.0f;
-    };
-    const float ease = 1 - std::exp(-3.0f * phase);
-    for (int i = 0; i < kPieces; ++i) {
-        const float angle = next() * 2 * kPi, speed = 0.35f + 0.65f * next(), spin = (next() - 0.5f) * 14;
-        const float size = 0.14f + 0.1f * next();
-        const Color c = kColors[i % 6];
-        Vec2 at =
-            Vec2{std::cos(angle), std::sin(angle)} * (reach * speed * ease) + Vec2{0, -0.45f * phase * phase};
-        Affine piece;
-        piece.origin = map.origin + Vec2{at.x, -at.y} * unit;
-        const float a = angle + spin * phase;
-        piece.u = Vec2{std::cos(a), std::sin(a)} * unit;
-        piece.v = Vec2{-std::sin(a), std::cos(a)} *
-                  (unit * (0.45f + 0.55f * std::fabs(std::cos(phase * 9 + angle))));
-        batch_.box({size, size * 0.6f}, piece, withAlpha(c, fade));
     }
 }
 
@@ -511,7 +396,7 @@ void SceneRenderer::drawWorldLabel(const WorldItem& item, const View& view, doub
     float pixels = t.fontSize / 100.0f * unit * (std::fabs(s.x) + std::fabs(s.y)) * 0.5f;
     Effect fx;
     if (const Animator* a = o.getComponentInParent<Animator>()) {
-        fx = animatorEffect(*a, now);
+        fx = effectOf(*a, now);
         Vec2 pivot = project(a->gameObject().transform().position(), view);
         at = pivot + (at - pivot) * ((fx.scaleX + fx.scaleY) * 0.5f) + fx.shake * unit;
         pixels *= (fx.scaleX + fx.scaleY) * 0.5f;
@@ -526,7 +411,9 @@ void SceneRenderer::drawWorldLabel(const WorldItem& item, const View& view, doub
     const float fit = item.near != nullptr
                           ? widthOnScreen(*item.near) * unit * 0.9f * (fx.scaleX + fx.scaleY) * 0.5f
                           : 0.0f;
-    drawLabel(t.text, pixels, at, fit, 0, t.align, color, Outline::Full, Fit::Shrink);
+    // a dark number on a light colour reads by itself; its light rim only keeps it off the edge
+    const Outline outline = luma(t.color) < 0.5f ? Outline::Light : Outline::Full;
+    drawLabel(t.text, pixels, at, fit, 0, t.align, color, outline, Fit::Shrink);
 }
 
 // ---------------------------------------------------------------- labels
@@ -621,7 +508,7 @@ void SceneRenderer::drawElement(const GameObject& o, Vec2 parentCentre, UiMap ma
     const Vec2 centre = rect != nullptr ? parentCentre + rect->center : parentCentre;
 
     if (const Animator* a = o.getComponent<Animator>()) {
-        Effect fx = animatorEffect(*a, now);
+        Effect fx = effectOf(*a, now);
         if (!fx.none()) {
             Vec2 pivot = map(centre);
             float k = (fx.scaleX + fx.scaleY) * 0.5f;
@@ -740,8 +627,10 @@ void SceneRenderer::drawNotice(std::string_view text, float alpha, const View& v
 
 // ---------------------------------------------------------------- kept pictures
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextCache& text)
-    : renderer_(renderer), text_(text), batch_(renderer) {
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextCache& text, LookRegistry looks,
+                             AnimatorEffects effects)
+    : renderer_(renderer), text_(text), looks_(std::move(looks)), effects_(std::move(effects)),
+      batch_(renderer) {
     spritesSupported_ = SDL_RenderTargetSupported(renderer) == SDL_TRUE;
 }
 
@@ -751,7 +640,8 @@ SceneRenderer::~SceneRenderer() {
 
 size_t SceneRenderer::SpriteHash::operator()(const SpriteKey& k) const {
     size_t h = 1469598103934665603ull;
-    for (int32_t v : {k.kind, k.sx, k.sy, k.ux, k.uy, k.vx, k.vy, k.unit, static_cast<int32_t>(k.rgba)}) {
+    for (int32_t v : {k.kind, k.sx, k.sy, k.ux, k.uy, k.vx, k.vy, k.unit, static_cast<int32_t>(k.look),
+                      static_cast<int32_t>(k.rgba)}) {
         h = (h ^ static_cast<uint32_t>(v)) * 1099511628211ull;
     }
     return h;

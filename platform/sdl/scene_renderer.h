@@ -1,8 +1,9 @@
 #pragma once
 // Draws whatever the scene holds: the main camera's background, every live mesh renderer and world
 // label through that camera (so the picture and the game's own world-to-screen projection agree),
-// then every active canvas in its sort order. The renderer only reads the scene; the animation
-// responses come from the controllers' records (effects.h).
+// then every active canvas in its sort order. The renderer only reads the scene. A mesh renderer is
+// drawn as its generic shape unless its look key has a painter in the registry it was given; the
+// animation responses come from the function it was given, which reads the controllers' records.
 //
 // It also remembers where the interface's buttons and sliders were drawn, so the window can send
 // a press to the control the player saw under the pointer.
@@ -20,10 +21,12 @@
 #include "platform/render.h"
 #include "platform/sdl/effects.h"
 #include "platform/sdl/geometry.h"
+#include "platform/sdl/looks.h"
 #include "platform/sdl/text_cache.h"
 #include "platform/sdl/view.h"
 
 namespace eng {
+class Animator;
 class Engine;
 class GameObject;
 class Text;
@@ -50,7 +53,10 @@ bool isSwitch(const Slider& s);
 
 class SceneRenderer {
 public:
-    SceneRenderer(SDL_Renderer* renderer, TextCache& text);
+    // `looks` paints the scene's own looks and `effects` gives the animation responses (none: no
+    // response at all).
+    SceneRenderer(SDL_Renderer* renderer, TextCache& text, LookRegistry looks = {},
+                  AnimatorEffects effects = {});
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -97,18 +103,18 @@ private:
         Vec2 operator()(Vec2 ref) const { return {origin.x + ref.x * scale, origin.y - ref.y * scale}; }
     };
 
-    enum class Part : uint8_t { None, Locomotive, Wagon, Confetti };
     struct Look {
         Shape shape = Shape::Box;
-        Part part = Part::None;
+        LookKey key;                      // the painted look, when `painter` is set
+        const Painter* painter = nullptr; // none: the generic shape
         Vec2 size{1, 1};
         Color color{0.75f, 0.75f, 0.78f, 1};
         Finish finish = Finish::Matte;
         bool shadow = false;
     };
     // A shape drawn once into a texture of its own and copied from then on. Small upright shapes
-    // (train parts, blocks, riders) are drawn this way: a copy costs a fraction of filling triangles
-    // in the software renderer.
+    // and looks (train parts, blocks, riders) are drawn this way: a copy costs a fraction of filling
+    // triangles in the software renderer.
     struct Sprite {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
@@ -116,7 +122,7 @@ private:
     };
     struct SpriteKey {
         int32_t kind, sx, sy, ux, uy, vx, vy, unit;
-        uint32_t rgba;
+        uint32_t look, rgba;
         bool operator==(const SpriteKey&) const = default;
     };
     struct SpriteHash {
@@ -126,11 +132,12 @@ private:
     void collect(Engine& engine, double now);
     void drawWorld(const View& view, double now);
     Look lookOf(const MeshRenderer& mesh) const;
+    Effect effectOf(const Animator& a, double now) const;
     void drawMesh(const WorldItem& item, const View& view, double now);
     Sprite* spriteFor(const Look& look, const Affine& map, float unit);
-    void emitShape(const Look& look, const Affine& map, float unit);
+    // The look's shadow, then the look: its painter's, or the generic shape. `shown` as for a painter.
+    void emitShape(const Look& look, const Affine& map, float unit, double shown);
     void forgetUnusedSprites();
-    void drawTrainPart(bool locomotive, Vec2 size, const Affine& map, Color color, float alpha);
     void drawWorldLabel(const WorldItem& item, const View& view, double now);
     void drawCanvas(const Canvas& canvas, const View& view, double now);
     void drawElement(const GameObject& o, Vec2 parentCentre, UiMap map, float alpha, const View& view,
@@ -144,11 +151,12 @@ private:
                    TextAlign align, Color color, Outline outline, Fit fit);
     // Real seconds since `c` has been drawn without a break (called once a frame for it).
     double shownFor(const Component& c, double now);
-    void drawConfetti(const Look& look, const Affine& map, float unit, double t);
     Vec2 project(Vec3 world, const View& view) const;
 
     SDL_Renderer* renderer_;
     TextCache& text_;
+    LookRegistry looks_;
+    AnimatorEffects effects_;
     Batch batch_;
     std::vector<WorldItem> items_;
     std::vector<CanvasItem> canvases_;

@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "platform/assets.h"
-#include "platform/sdl/synth.h"
 
 namespace eng::sdl {
 
@@ -33,10 +32,7 @@ SdlAudio::SdlAudio(LogSink& log, bool muted) {
     channels_ = channels;
     Mix_AllocateChannels(24);
     open_ = true;
-    for (std::string_view name : knownCues()) {
-        cues_.emplace(std::string(name), make(name));
-    }
-    blip_ = make("");
+    blip_ = make(blipRecipe(), 0);
 }
 
 SdlAudio::~SdlAudio() {
@@ -45,15 +41,29 @@ SdlAudio::~SdlAudio() {
     }
     Mix_HaltChannel(-1);
     for (auto& [name, cue] : cues_) {
-        Mix_FreeChunk(cue->chunk);
+        Mix_FreeChunk(cue->chunk); // nothing for a null chunk
     }
     Mix_FreeChunk(blip_->chunk);
     Mix_CloseAudio();
 }
 
-std::unique_ptr<SdlAudio::Cue> SdlAudio::make(std::string_view name) {
+void SdlAudio::addSound(std::string_view name, const Recipe& recipe) {
+    std::unique_ptr<Cue>& cue = cues_[std::string(name)];
+    if (cue != nullptr && cue->chunk != nullptr) {
+        // the old samples go: no channel may still be playing them
+        for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch) {
+            if (Mix_GetChunk(ch) == cue->chunk) {
+                Mix_HaltChannel(ch);
+            }
+        }
+        Mix_FreeChunk(cue->chunk);
+    }
+    cue = open_ ? make(recipe, noiseSeedOf(name)) : std::make_unique<Cue>();
+}
+
+std::unique_ptr<SdlAudio::Cue> SdlAudio::make(const Recipe& recipe, uint32_t noiseSeed) {
     auto cue = std::make_unique<Cue>();
-    std::vector<float> mono = synthesize(name, rate_);
+    std::vector<float> mono = synthesize(recipe, rate_, noiseSeed);
     cue->samples.resize(mono.size() * static_cast<size_t>(channels_) * sizeof(int16_t));
     auto* out = reinterpret_cast<int16_t*>(cue->samples.data());
     for (size_t i = 0; i < mono.size(); ++i) {

@@ -137,16 +137,19 @@ bool TextCache::render(const KeyView& key, Color color, Outline outline, LabelTe
     if (outline != Outline::None) {
         rim = std::max(1, static_cast<int>(std::lround(size * 0.07f)));
         TTF_SetFontOutline(font_, rim);
-        SDL_Surface* dark = TTF_RenderUTF8_Blended_Wrapped(font_, text.c_str(), {0, 0, 0, 255}, wrap);
+        // dark glyphs get a light rim, light ones a dark rim
+        const Uint8 rimShade = 0.299f * color.r + 0.587f * color.g + 0.114f * color.b < 0.5f ? 255 : 0;
+        SDL_Surface* rimmed =
+            TTF_RenderUTF8_Blended_Wrapped(font_, text.c_str(), {rimShade, rimShade, rimShade, 255}, wrap);
         TTF_SetFontOutline(font_, 0);
-        if (dark != nullptr) {
+        if (rimmed != nullptr) {
             // the glyphs over their outline, in one picture
-            fadeSurface(dark, outline == Outline::Full ? 0.85f : 0.45f);
+            fadeSurface(rimmed, outline == Outline::Full ? 0.85f : 0.45f);
             SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
             SDL_Rect at{rim, rim, fill->w, fill->h};
-            SDL_BlitSurface(fill, nullptr, dark, &at);
+            SDL_BlitSurface(fill, nullptr, rimmed, &at);
             SDL_FreeSurface(fill);
-            picture = dark;
+            picture = rimmed;
         } else {
             rim = 0;
         }

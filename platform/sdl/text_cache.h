@@ -1,6 +1,7 @@
 #pragma once
 // Label textures through SDL_ttf. A label is rendered once per text, colour, size step, wrap width,
-// alignment and outline, into one texture that holds the glyphs in their colour over a dark outline,
+// alignment and outline, into one texture that holds the glyphs in their colour over an outline that
+// sets them off (dark around light glyphs, light around dark ones),
 // and kept until it has not been drawn for a while: a steady frame renders no text at all, and
 // draws each label with a single plain copy.
 
@@ -28,8 +29,8 @@ struct LabelTexture {
     float renderSize = 0;      // the font size the texture was rendered at
 };
 
-// How strongly a label is outlined: none (dark text on a light panel), light, or full (numbers on
-// coloured train parts and blocks).
+// How strongly a label is outlined: none (dark text on a light panel), light (dark numbers on light
+// train parts and blocks), or full (light numbers on dark ones).
 enum class Outline : uint8_t { None, Light, Full };
 
 class TextCache {

@@ -266,6 +266,44 @@ TEST_F(BoardSceneTest, BlockValuesStayWithinOneStepOfTheHighestValueAndBelowTheT
 
 // ---------------------------------------------------------------- eating
 
+TEST_F(BoardSceneTest, EveryNumberIsWrittenInBlackOrWhiteWhicheverReadsOnWhatItStandsOn) {
+    using Plinthar::textColorOn;
+    startPlaying(9); // target 64
+    parkBlocks();
+    steer(D::Up);
+    grow({8});
+    auto bodyColour = [](VQWagon& w) {
+        return w.thisRenderer->sharedMaterial->color;
+    };
+    // as the level shows them: the locomotive's number and plate, a wagon, the blocks and the target
+    EXPECT_EQ(train().textNum->color, textColorOn(bodyColour(part(0))));
+    EXPECT_EQ(part(0).valueText->color, textColorOn(bodyColour(part(0))));
+    EXPECT_EQ(part(1).valueText->color, textColorOn(bodyColour(part(1))));
+    for (FoodManager* f : blocks()) {
+        VQBlock& b = numberOf(*f);
+        const auto* token = b.transform().find("Block/Base/train")->getComponent<eng::MeshRenderer>();
+        ASSERT_TRUE(token->sharedMaterial) << "the block has no value yet";
+        EXPECT_EQ(b.textNum->color, textColorOn(token->sharedMaterial->color));
+    }
+    EXPECT_EQ(gm().levelTargetText->color, textColorOn(gm().levelTargetIcon->color));
+
+    // and for every value of the ladder, light and dark alike
+    std::set<float> shades; // 0 for black, 1 for white
+    for (int32_t v : kLadder) {
+        SCOPED_TRACE(v);
+        gm().levelTarget = 1 << 20; // no value wins here
+        part(1).UpdateValue(v);
+        train().UpdateValue(v);
+        const eng::Color number = part(1).valueText->color;
+        EXPECT_EQ(number, textColorOn(bodyColour(part(1))));
+        EXPECT_EQ(train().textNum->color, number);
+        gm().SetLevelTarget(v);
+        EXPECT_EQ(gm().levelTargetText->color, number);
+        shades.insert(number.r);
+    }
+    EXPECT_EQ(shades, (std::set<float>{0, 1}));
+}
+
 TEST_F(BoardSceneTest, EatingQueuesANewWagonOrRaisesAnEqualTail) {
     startPlaying(9); // target 64
     parkBlocks();

@@ -303,7 +303,7 @@ TEST(ValuePalette, EveryLadderValueHasItsOwnLookDistinctFromItsNeighboursInEvery
         EXPECT_EQ(set.material->name, "Value" + std::to_string(set.value));
         EXPECT_EQ(set.color.a, 1.0f);
         // Numbers printed on the block stay readable (4.5:1, the usual bar for small text).
-        EXPECT_GE(contrastRatio(set.color, scene::textColorOn(set.color)), 4.5) << set.value;
+        EXPECT_GE(contrastRatio(set.color, Plinthar::textColorOn(set.color)), 4.5) << set.value;
     }
     // A CIELAB distance of 20 is an unmistakable difference; ten or less starts to look alike.
     for (const auto& [name, vision] : kVisions) {
@@ -316,11 +316,11 @@ TEST(ValuePalette, EveryLadderValueHasItsOwnLookDistinctFromItsNeighboursInEvery
 
 TEST(ValuePalette, TextColourIsBlackOnLightAndWhiteOnDark) {
     const eng::Color black{0, 0, 0, 1}, white{1, 1, 1, 1};
-    EXPECT_EQ(scene::textColorOn(white), black);
-    EXPECT_EQ(scene::textColorOn(black), white);
-    EXPECT_EQ(scene::textColorOn({1, 1, 0, 1}), black);             // yellow
-    EXPECT_EQ(scene::textColorOn({0, 0, 0.55f, 1}), white);         // navy
-    EXPECT_EQ(scene::textColorOn({0.47f, 0.47f, 0.47f, 1}), black); // mid grey, just past the tie
+    EXPECT_EQ(Plinthar::textColorOn(white), black);
+    EXPECT_EQ(Plinthar::textColorOn(black), white);
+    EXPECT_EQ(Plinthar::textColorOn({1, 1, 0, 1}), black);             // yellow
+    EXPECT_EQ(Plinthar::textColorOn({0, 0, 0.55f, 1}), white);         // navy
+    EXPECT_EQ(Plinthar::textColorOn({0.47f, 0.47f, 0.47f, 1}), black); // mid grey, just past the tie
 }
 
 // ---------------------------------------------------------------- settings and switches

@@ -1,5 +1,5 @@
-// The window face's pure parts: the letterbox, the sound cues, the animation responses, the log
-// file and the queue that turns the window's pointer and keys into the game's frames.
+// The window face's own parts: the letterbox, the sound output, the log file, the filled shapes and
+// the queue that turns the window's pointer and keys into the game's frames.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/windowed.h"
-#include "platform/sdl/effects.h"
 #include "platform/sdl/geometry.h"
 #include "platform/sdl/log_file.h"
 #include "platform/sdl/sdl_audio.h"
@@ -45,31 +44,6 @@ TEST(View, LetterboxesTheReferenceScreenAndMapsBothWays) {
             EXPECT_NEAR(back.y, p.y, 1e-3);
         }
     }
-}
-
-TEST(Synth, EveryCueIsItsOwnShortCleanSound) {
-    constexpr int kRate = 44100;
-    std::set<std::vector<float>> seen;
-    for (std::string_view name : eng::sdl::knownCues()) {
-        SCOPED_TRACE(std::string(name));
-        std::vector<float> s = eng::sdl::synthesize(name, kRate);
-        ASSERT_FALSE(s.empty());
-        EXPECT_LT(s.size(), static_cast<size_t>(kRate)); // under a second: a cue, not a tune
-        float peak = 0;
-        for (float v : s) {
-            peak = std::max(peak, std::fabs(v));
-        }
-        EXPECT_GT(peak, 0.1f);
-        EXPECT_LE(peak, 1.0f);
-        // no click where the sound starts or stops
-        EXPECT_LT(std::fabs(s.front()), 0.05f);
-        EXPECT_LT(std::fabs(s.back()), 0.05f);
-        EXPECT_TRUE(seen.insert(s).second) << "sounds like another cue";
-    }
-    // a cue without a sound of its own gets the same neutral blip, different from every known cue
-    std::vector<float> blip = eng::sdl::synthesize("no-such-cue", kRate);
-    EXPECT_EQ(blip, eng::sdl::synthesize("another-unknown", kRate));
-    EXPECT_EQ(seen.count(blip), 0u);
 }
 
 TEST(Sound, WithoutAnAudioDeviceTheGameRunsSilentWithOneLogLine) {
@@ -105,18 +79,33 @@ TEST(Sound, ACuePlaysOnceAtTheVolumeTheGameAsksFor) {
     {
         eng::sdl::SdlAudio audio(log, false);
         ASSERT_TRUE(audio.open());
+        // a clip with a recipe plays its own sound; one without, the neutral blip
+        const eng::sdl::Recipe chirp{{eng::sdl::Wave::Sine, 0, 0.3, 400, 800, 0.5, 0.002, 4}};
+        audio.addSound("merge", chirp);
+        EXPECT_TRUE(audio.hasSound("merge"));
+        EXPECT_FALSE(audio.hasSound("something-new"));
         audio.playOneShot(eng::AudioClip{"merge"}, 0.0f); // the game muted: nothing sounds
         EXPECT_EQ(Mix_Playing(-1), 0);
         audio.playOneShot(eng::AudioClip{"merge"}, 0.5f);
-        audio.playOneShot(eng::AudioClip{"something-new"}, 1.0f); // a neutral blip
+        audio.playOneShot(eng::AudioClip{"something-new"}, 1.0f);
         ASSERT_EQ(Mix_Playing(-1), 2);
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&frequency, &format, &channels);
+        auto bytesOf = [&](const eng::sdl::Recipe& r) {
+            return static_cast<Uint32>(eng::sdl::synthesize(r, frequency, 0).size() *
+                                       static_cast<size_t>(channels) * sizeof(int16_t));
+        };
         std::vector<int> volumes;
+        std::vector<Uint32> lengths;
         for (int ch = 0; ch < 24; ++ch) {
             if (Mix_Playing(ch) != 0) {
                 volumes.push_back(Mix_Volume(ch, -1));
+                lengths.push_back(Mix_GetChunk(ch)->alen);
             }
         }
         EXPECT_EQ(volumes, (std::vector<int>{MIX_MAX_VOLUME / 2, MIX_MAX_VOLUME}));
+        EXPECT_EQ(lengths, (std::vector<Uint32>{bytesOf(chirp), bytesOf(eng::sdl::blipRecipe())}));
         audio.setPaused(true); // the window went to the background: no new sound either
         audio.playOneShot(eng::AudioClip{"crash"}, 1.0f);
         EXPECT_EQ(Mix_Playing(-1), 2);
@@ -204,35 +193,6 @@ TEST_F(LogFileTest, PastItsCapOneLineSaysTheLogWasCutShortAndNothingMoreIsWritte
     eng::sdl::LogFile next(dir_, kCap);
     next.write(eng::LogLevel::Info, "GO Up");
     EXPECT_EQ(lines().back(), "GO Up");
-}
-
-TEST(Effects, StatesRespondBrieflyAndThenLeaveTheObjectAsItIs) {
-    using eng::sdl::stateEffect;
-    struct Case {
-        const char* state;
-        double during;
-        double after;
-    };
-    for (const Case& c : {Case{"Pickup", 0.15, 0.4}, Case{"Merge", 0.2, 0.5}, Case{"Rotate", 0.09, 0.3},
-                          Case{"Crash", 0.1, 0.8}, Case{"Click", 0.1, 0.3}, Case{"Spawn", 0.1, 0.5},
-                          Case{"Collect", 0.15, 0.4}, Case{"Complete", 0.2, 0.6}, Case{"Failed", 0.2, 0.6},
-                          Case{"SomethingNew", 0.12, 0.3}}) {
-        SCOPED_TRACE(c.state);
-        EXPECT_FALSE(stateEffect(c.state, c.during).none());
-        EXPECT_TRUE(stateEffect(c.state, c.after).none());
-    }
-    EXPECT_TRUE(stateEffect("Idle", 0.1).none());
-    EXPECT_GT(stateEffect("Pickup", 0.15).scaleX, 1.2f);
-    EXPECT_LT(stateEffect("Click", 0.1).scaleX, 0.9f);
-    EXPECT_NE(stateEffect("Crash", 0.05).shake, Vec2{});
-    EXPECT_GT(stateEffect("Merge", 0.01).flashAmount, 0.5f);
-    // a block that despawns blinks, shrinks at the end and is gone once the state has run
-    EXPECT_LT(stateEffect("Despawn", 1.0).alpha, 1.0f);
-    EXPECT_LT(stateEffect("Despawn", 3.2).scaleX, 0.6f);
-    EXPECT_EQ(stateEffect("Despawn", 3.4).alpha, 0.0f);
-    // a closing screen fades out and stays faded until it is hidden
-    EXPECT_NEAR(stateEffect("SettingsOutro", 0.25).alpha, 0.5f, 0.01f);
-    EXPECT_EQ(stateEffect("RatingScreenOutro", 0.7).alpha, 0.0f);
 }
 
 TEST(Geometry, ConvexShapesAreCutIntoTrianglesThatCoverThemOnceWithASoftEdge) {

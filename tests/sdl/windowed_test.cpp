@@ -231,26 +231,28 @@ TEST_F(WindowTest, ThePictureShowsTheBoardTheLocomotiveInItsColourAndItsNumber) 
     Vec2 b = pixelAt({-4.0f, -6.5f, 0});
     EXPECT_TRUE(near(rgbOf(px.at(static_cast<int>(b.x), static_cast<int>(b.y))), rgbOf(boardColor), 20));
 
-    // the locomotive where the camera projects it, in its value's colour, with its number on it
+    // the locomotive where the camera projects it, in its value's colour, with its number on it in
+    // the number's own colour
     auto* train = e.FindObjectOfType<Plinthar::VQTrain>();
     ASSERT_NE(train, nullptr);
     const eng::MeshRenderer* body = train->gameObject().getComponentInChildren<eng::MeshRenderer>();
     ASSERT_TRUE(body != nullptr && body->sharedMaterial);
     const Rgb locoColor = rgbOf(body->sharedMaterial->color);
+    const Rgb numberColor = rgbOf(train->textNum->color);
     const Vec2 c = pixelAt(train->transform().position());
     const int unit = static_cast<int>(pixelAt({1, 0, 0}).x - pixelAt({0, 0, 0}).x);
-    int coloured = 0, white = 0;
+    int coloured = 0, number = 0;
     for (int y = -unit / 2; y <= unit / 2; ++y) {
         for (int x = -unit / 2; x <= unit / 2; ++x) {
             Rgb p = rgbOf(px.at(static_cast<int>(c.x) + x, static_cast<int>(c.y) + y));
             coloured += near(p, locoColor, 40) ? 1 : 0;
             bool centre = std::abs(x) < unit / 5 && std::abs(y) < unit / 5;
-            white += centre && p.r > 225 && p.g > 225 && p.b > 225 ? 1 : 0;
+            number += centre && near(p, numberColor, 30) ? 1 : 0;
         }
     }
     EXPECT_GT(coloured, unit * unit / 5)
         << "too little of the locomotive's colour around " << c.x << "," << c.y;
-    EXPECT_GT(white, 4) << "no number on the locomotive";
+    EXPECT_GT(number, 4) << "no number on the locomotive";
 
     // the same picture as a PNG through the command line's --screenshot path
     const fs::path png = dir_ / "shot.png";

@@ -1,0 +1,33 @@
+#pragma once
+// How the game's animation states look in the window: the responses the renderer shows for what the
+// game asks of a controller.
+//
+//   "Pickup"   a quick swell (1.25x) and back, 0.3 s
+//   "Merge"    a bigger swell (1.35x) with a white flash, 0.4 s
+//   "Rotate"   a small bump (1.12x), 0.18 s
+//   "Crash"    a shake that dies down, with a red flash, 0.7 s
+//   "Click"    pressed in (0.88x) and back, 0.2 s
+//   "Spawn"    pops in from nothing with a little overshoot, 0.35 s
+//   "Despawn"  blinks ever faster for 3.3 s, shrinking in the last 0.3 s
+//   "OnWin"    a slow golden glow and pulse while it lasts
+//   "Collect"  a swell with a golden flash, 0.3 s
+//   "Complete" a green flash and swell, 0.5 s; "Failed" a red flash and shake, 0.5 s
+//   "Progress" a small swell, 0.25 s
+//   "SettingsOutro", "RatingScreenOutro", "Outro"  fade out and shrink a little, 0.5 s
+//   "Idle"     nothing
+//   any other state or a trigger: a small swell, 0.25 s
+//   flag "isRunning" or number "MoveSpeed" above zero: a walking bob
+
+#include <string_view>
+
+#include "platform/sdl/effects.h"
+
+namespace app::looks {
+
+// The response to one state, `t` real seconds after it was asked.
+eng::sdl::Effect stateEffect(std::string_view state, double t);
+// The response of a controller at real time `now`: its current state, its latest trigger and its
+// walking flags, combined. The window's renderer is given this one.
+eng::sdl::Effect animatorEffect(const eng::Animator& a, double now);
+
+} // namespace app::looks

@@ -1,0 +1,16 @@
+#pragma once
+// The looks the scene gives its objects, each named once. The window face paints each of them
+// (app/looks); without a painter an object shows its generic shape.
+
+#include "platform/render.h"
+
+namespace scene::looks {
+
+inline const eng::LookKey kLocomotive{"Locomotive"}; // the locomotive's body
+inline const eng::LookKey kWagon{"Wagon"};           // a wagon's body
+inline const eng::LookKey kBlockToken{"BlockToken"}; // a number block's round token
+inline const eng::LookKey kStation{"Station"};       // the station's building above the board
+inline const eng::LookKey kPerson{"Person"};         // a rider or a pedestrian, seen from above
+inline const eng::LookKey kConfetti{"Confetti"};     // the burst of the win effect
+
+} // namespace scene::looks

@@ -1,0 +1,296 @@
+// The game's looks, animation responses and sound cues in the window (app/looks): every look and
+// clip the scene names has its painter and its sound, each painter draws its look where it stands,
+// and a look without a painter falls back to its generic shape.
+
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/headless.h"
+#include "app/looks/game_effects.h"
+#include "app/looks/game_looks.h"
+#include "app/looks/game_sounds.h"
+#include "game/scene/game_scene.h"
+#include "game/scene/looks.h"
+#include "platform/recording.h"
+#include "platform/render.h"
+#include "platform/sdl/scene_renderer.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/sdl/text_cache.h"
+#include "platform/sdl/view.h"
+
+using eng::Vec2;
+using eng::Vec3;
+
+namespace {
+
+struct Quiet : eng::LogSink {
+    void log(eng::LogLevel, std::string_view) override {}
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- what the scene names
+
+TEST(GameLooks, EveryLookTheSceneNamesHasAPainter) {
+    app::HeadlessGame game;
+    game.runFrames(3); // the scene is built and its locomotive made from its template
+    eng::sdl::LookRegistry registry;
+    app::looks::registerGameLooks(registry);
+    std::set<std::string> named;
+    for (eng::GameObject* o : game.engine().allObjects()) { // templates too: wagons are made from one
+        for (const auto& c : o->components()) {
+            if (auto* r = dynamic_cast<eng::MeshRenderer*>(c.get()); r != nullptr && !r->look.empty()) {
+                named.insert(r->look.name());
+                EXPECT_NE(registry.find(r->look), nullptr)
+                    << "no painter for the look \"" << r->look.name() << "\" of " << o->name();
+            }
+        }
+    }
+    // the scene gives these their looks (riders and pedestrians, once they come, are people)
+    for (const eng::LookKey& key :
+         {scene::looks::kLocomotive, scene::looks::kWagon, scene::looks::kBlockToken, scene::looks::kStation,
+          scene::looks::kConfetti}) {
+        EXPECT_EQ(named.count(key.name()), 1u) << "nothing in the scene looks like " << key.name();
+    }
+    EXPECT_NE(registry.find(scene::looks::kPerson), nullptr);
+}
+
+TEST(GameSounds, EveryClipTheSceneNamesHasASoundOfItsOwn) {
+    // The scene makes all its clips in one place and lists them; a clip made anywhere else would
+    // show up in what a short game plays.
+    Quiet log;
+    eng::sdl::SdlAudio audio(log, true); // no device: the names are kept all the same
+    app::looks::registerGameSounds(audio);
+    const std::vector<std::string> clips = scene::soundClips();
+    EXPECT_GE(clips.size(), 12u);
+    for (const std::string& clip : clips) {
+        EXPECT_TRUE(audio.hasSound(clip)) << "no sound for the clip \"" << clip << "\"";
+    }
+    app::HeadlessGame game;
+    game.runSeconds(1);
+    game.swipe({540, 960}, {300, 0}); // the train heads right, off the board, and crashes
+    game.runSeconds(6);
+    int played = 0;
+    for (const auto& e : game.trace().events()) {
+        if (e.kind == "sound") {
+            ++played;
+            EXPECT_TRUE(audio.hasSound(e.field("clip")))
+                << "no sound for the clip \"" << e.field("clip") << "\"";
+        }
+    }
+    EXPECT_GE(played, 3);
+}
+
+TEST(GameSounds, EveryCueIsItsOwnShortCleanSound) {
+    constexpr int kRate = 44100;
+    std::set<std::vector<float>> seen;
+    for (const app::looks::GameSound& cue : app::looks::gameSounds()) {
+        SCOPED_TRACE(std::string(cue.clip));
+        std::vector<float> s = eng::sdl::synthesize(cue.recipe, kRate, eng::sdl::noiseSeedOf(cue.clip));
+        ASSERT_FALSE(s.empty());
+        EXPECT_LT(s.size(), static_cast<size_t>(kRate)); // under a second: a cue, not a tune
+        float peak = 0;
+        for (float v : s) {
+            peak = std::max(peak, std::fabs(v));
+        }
+        EXPECT_GT(peak, 0.1f);
+        EXPECT_LE(peak, 1.0f);
+        // no click where the sound starts or stops
+        EXPECT_LT(std::fabs(s.front()), 0.05f);
+        EXPECT_LT(std::fabs(s.back()), 0.05f);
+        EXPECT_TRUE(seen.insert(s).second) << "sounds like another cue";
+    }
+    // and none sounds like the neutral blip of a clip without a recipe
+    EXPECT_EQ(seen.count(eng::sdl::synthesize(eng::sdl::blipRecipe(), kRate, 0)), 0u);
+}
+
+// ---------------------------------------------------------------- animation responses
+
+TEST(GameEffects, StatesRespondBrieflyAndThenLeaveTheObjectAsItIs) {
+    using app::looks::stateEffect;
+    struct Case {
+        const char* state;
+        double during;
+        double after;
+    };
+    for (const Case& c : {Case{"Pickup", 0.15, 0.4}, Case{"Merge", 0.2, 0.5}, Case{"Rotate", 0.09, 0.3},
+                          Case{"Crash", 0.1, 0.8}, Case{"Click", 0.1, 0.3}, Case{"Spawn", 0.1, 0.5},
+                          Case{"Collect", 0.15, 0.4}, Case{"Complete", 0.2, 0.6}, Case{"Failed", 0.2, 0.6},
+                          Case{"SomethingNew", 0.12, 0.3}}) {
+        SCOPED_TRACE(c.state);
+        EXPECT_FALSE(stateEffect(c.state, c.during).none());
+        EXPECT_TRUE(stateEffect(c.state, c.after).none());
+    }
+    EXPECT_TRUE(stateEffect("Idle", 0.1).none());
+    EXPECT_GT(stateEffect("Pickup", 0.15).scaleX, 1.2f);
+    EXPECT_LT(stateEffect("Click", 0.1).scaleX, 0.9f);
+    EXPECT_NE(stateEffect("Crash", 0.05).shake, Vec2{});
+    EXPECT_GT(stateEffect("Merge", 0.01).flashAmount, 0.5f);
+    // a block that despawns blinks, shrinks at the end and is gone once the state has run
+    EXPECT_LT(stateEffect("Despawn", 1.0).alpha, 1.0f);
+    EXPECT_LT(stateEffect("Despawn", 3.2).scaleX, 0.6f);
+    EXPECT_EQ(stateEffect("Despawn", 3.4).alpha, 0.0f);
+    // a closing screen fades out and stays faded until it is hidden
+    EXPECT_NEAR(stateEffect("SettingsOutro", 0.25).alpha, 0.5f, 0.01f);
+    EXPECT_EQ(stateEffect("RatingScreenOutro", 0.7).alpha, 0.0f);
+}
+
+// ---------------------------------------------------------------- painting
+
+namespace {
+
+// One mesh renderer in front of a camera, drawn by the software renderer with the game's looks.
+class LookStage {
+public:
+    static constexpr int kWidth = 540, kHeight = 960;
+    static constexpr Vec3 kAt{1.5f, -2.0f, 0}; // off the centre, so a look drawn elsewhere shows
+    const eng::Color kColor{0.45f, 0.2f, 0.7f, 1};
+
+    LookStage() : recording_(trace_), engine_(recording_.services(), eng::Prefs(), eng::Resources()) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        std::string error;
+        text_ = eng::sdl::TextCache::open(renderer_, eng::sdl::kDefaultFontFile, error);
+        EXPECT_TRUE(text_) << error;
+        eng::sdl::LookRegistry painters;
+        app::looks::registerGameLooks(painters);
+        scene_ = std::make_unique<eng::sdl::SceneRenderer>(renderer_, *text_, std::move(painters));
+    }
+    ~LookStage() {
+        scene_.reset();
+        text_.reset();
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+
+    // Builds the scene: the camera and one renderer of this shape, size and look.
+    void show(eng::Shape shape, Vec2 size, eng::LookKey look) {
+        engine_.registerScene("Looks", [=, this](eng::Engine& e) {
+            eng::GameObject& cam = e.CreateObject("Camera");
+            cam.setTag("MainCamera");
+            cam.transform().setPosition({0, 0, -10});
+            cam.addComponent<eng::Camera>().orthographicSize = 5;
+            eng::GameObject& o = e.CreateObject("Shown");
+            o.transform().setPosition(kAt);
+            auto& r = o.addComponent<eng::MeshRenderer>();
+            r.shape = shape;
+            r.size = size;
+            r.look = look;
+            r.layer = 2;
+            r.sharedMaterial = std::make_shared<const eng::Material>(eng::Material{"Shown", kColor});
+        });
+        engine_.LoadScene("Looks");
+        engine_.frame(1.0 / 60);
+    }
+    eng::sdl::Pixels draw(double afterSeconds = 0) {
+        for (double t = 0; t < afterSeconds; t += 0.05) {
+            engine_.frame(0.05);
+        }
+        scene_->draw(engine_, eng::sdl::View::fit(kWidth, kHeight));
+        SDL_RenderFlush(renderer_);
+        return eng::sdl::readPixels(renderer_);
+    }
+    // Pixels of the shown colour within a box of `size` board units around where the look stands,
+    // as a share of the box.
+    double colourShare(const eng::sdl::Pixels& px, Vec2 size) const {
+        const float unit = kHeight / 10.0f; // output pixels a board unit, for an orthographic size of 5
+        const Vec2 c{kWidth * 0.5f + kAt.x * unit, kHeight * 0.5f - kAt.y * unit};
+        const int hx = static_cast<int>(size.x * unit * 0.5f), hy = static_cast<int>(size.y * unit * 0.5f);
+        const int want[3] = {static_cast<int>(kColor.r * 255), static_cast<int>(kColor.g * 255),
+                             static_cast<int>(kColor.b * 255)};
+        int hits = 0;
+        for (int y = -hy; y <= hy; ++y) {
+            for (int x = -hx; x <= hx; ++x) {
+                const uint32_t p = px.at(static_cast<int>(c.x) + x, static_cast<int>(c.y) + y);
+                const int got[3] = {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                                    static_cast<int>(p & 0xFF)};
+                bool near = true;
+                for (int k = 0; k < 3; ++k) {
+                    near = near && std::abs(got[k] - want[k]) <= 8;
+                }
+                hits += near ? 1 : 0;
+            }
+        }
+        return static_cast<double>(hits) / ((2.0 * hx + 1) * (2.0 * hy + 1));
+    }
+    eng::sdl::SceneRenderer& renderer() { return *scene_; }
+
+private:
+    eng::Trace trace_;
+    eng::RecordingServices recording_;
+    eng::Engine engine_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<eng::sdl::TextCache> text_;
+    std::unique_ptr<eng::sdl::SceneRenderer> scene_;
+};
+
+struct LookCase {
+    eng::LookKey key;
+    eng::Shape shape;
+    Vec2 size;
+    bool ownPicture; // unlike its generic shape (the block's token is a plain disc)
+};
+
+// Every look the game registers, with the shape and size the scene gives it.
+std::vector<LookCase> gameLooks() {
+    namespace key = scene::looks;
+    return {{key::kLocomotive, eng::Shape::RoundedBox, {0.99f, 0.77f}, true},
+            {key::kWagon, eng::Shape::RoundedBox, {0.81f, 0.77f}, true},
+            {key::kBlockToken, eng::Shape::Circle, {0.9f, 0.9f}, false},
+            {key::kStation, eng::Shape::RoundedBox, {2.8f, 1.5f}, true},
+            {key::kPerson, eng::Shape::Circle, {0.5f, 0.5f}, true},
+            {key::kConfetti, eng::Shape::Circle, {4, 4}, true}};
+}
+
+} // namespace
+
+TEST(GameLooks, EachLookIsPaintedInItsColourWhereItStands) {
+    for (const LookCase& c : gameLooks()) {
+        SCOPED_TRACE(c.key.name());
+        LookStage stage;
+        stage.show(c.shape, c.size, c.key);
+        const eng::sdl::Pixels px = stage.draw();
+        EXPECT_GT(stage.colourShare(px, c.size), 0.15) << "too little of the look's colour where it stands";
+        // and it is the painter's picture, not the generic shape
+        LookStage plain;
+        plain.show(c.shape, c.size, {});
+        EXPECT_EQ(plain.draw().argb != px.argb, c.ownPicture);
+    }
+}
+
+TEST(GameLooks, ALookWithoutAPainterIsItsGenericShape) {
+    for (eng::Shape shape : {eng::Shape::Box, eng::Shape::RoundedBox, eng::Shape::Circle}) {
+        SCOPED_TRACE(static_cast<int>(shape));
+        LookStage unknown, plain;
+        unknown.show(shape, {1, 0.8f}, eng::LookKey("NoSuchLook"));
+        plain.show(shape, {1, 0.8f}, {});
+        const eng::sdl::Pixels px = unknown.draw();
+        EXPECT_EQ(px.argb, plain.draw().argb);
+        EXPECT_GT(unknown.colourShare(px, {1, 0.8f}), 0.5);
+    }
+}
+
+TEST(GameLooks, ConfettiMovesWhileShownAndALookThatStaysIsKeptAsOnePicture) {
+    LookStage confetti;
+    confetti.show(eng::Shape::Circle, {4, 4}, scene::looks::kConfetti);
+    const eng::sdl::Pixels first = confetti.draw();
+    EXPECT_NE(confetti.draw(0.3).argb, first.argb);
+    EXPECT_EQ(confetti.renderer().spriteRenders(), 0);
+
+    LookStage wagon;
+    wagon.show(eng::Shape::RoundedBox, {0.81f, 0.77f}, scene::looks::kWagon);
+    const eng::sdl::Pixels still = wagon.draw();
+    EXPECT_EQ(wagon.draw(0.3).argb, still.argb);
+    EXPECT_EQ(wagon.renderer().spriteRenders(), 1);
+}
