@@ -13,8 +13,8 @@
 namespace Plinthar {
 
 namespace {
-// The tutorial's phase, read when the first block of level 1 is placed. Until the tutorial is part of
-// the game it reads as its first part.
+// Waiting for the tutorial: the tutorial's phase, read when the first block of level 1 is placed. No
+// tutorial runs in this scene, so it reads as its first part.
 int tutorialPart() {
     return 1;
 }

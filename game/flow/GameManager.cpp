@@ -36,7 +36,6 @@ void GameManager::awake() {
     levelIndex = std::max(0, engine().prefs().GetInt(kLevelIndexKey, 0));
     LoadLevelsData();
     UpdateLevel(level, levelIndex);
-    // ridersManager: the seat bookkeeping is found here once riders are part of the scene.
 }
 
 void GameManager::start() {
@@ -225,7 +224,6 @@ void GameManager::ContinueGame() {
 void GameManager::HideObjects() {
     obstacles.clear();
     food.clear();
-    // Obstacles join here once they are part of the scene.
     for (FoodManager* f : engine().FindObjectsOfType<FoodManager>()) {
         food.emplace_back(f);
     }
@@ -239,7 +237,7 @@ void GameManager::HideObjects() {
 void GameManager::ValidateObstaclePos(eng::ObjectRef /*obj*/) {}
 
 void GameManager::spawnRiders() {
-    // Waiting riders stand beside the obstacles; both join the scene in a later step of the game.
+    // Waiting for the riders: this scene has none to spawn.
 }
 
 eng::Routine GameManager::Win() {
@@ -313,7 +311,7 @@ eng::Routine GameManager::dropAllPassengers() {
     while (!DropPassengers) {
         co_await eng::WaitSeconds{engine().time().deltaTime};
     }
-    // Seated riders get off here one by one once riders are part of the scene.
+    // Waiting for the riders: this scene seats none, so nobody gets off here.
     engine().Log("Stop Dropping", eng::LogLevel::Info);
 }
 

@@ -104,6 +104,7 @@ public:
     void PauseGame();
     void ContinueGame();
     void HideObjects();
+    // Kept interface: nothing calls it, and it does nothing.
     void ValidateObstaclePos(eng::ObjectRef obj);
 
     // The end-of-level sequences; the caller starts them on its own component.

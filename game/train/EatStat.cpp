@@ -38,7 +38,6 @@ void EatStat::onTrigger(eng::Collider2D& other) {
     if (touched.getComponent<EatStat>() != nullptr && eatingSM && eatingSM->canDie) {
         eatingSM->snakeDead = true;
     }
-    // Obstacles end the level here too, once they are part of the board.
     if (touched.getComponent<VQWagon>() != nullptr && engine().time().timeSinceLevelLoad > 5.0 &&
         gm != nullptr) {
         if (inState(GameManager::GameState::Started)) {

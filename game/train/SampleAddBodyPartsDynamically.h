@@ -1,5 +1,6 @@
 #pragma once
-// A leftover test bench of the body follower: it looks at keys 1 to 4 and does nothing with them.
+// Kept interface: a leftover test bench of the body follower on the train's root. It reads keys 1 to 4
+// and does nothing with them; AddObjectToSnake does nothing either.
 
 #include "platform/component.h"
 #include "platform/ref.h"

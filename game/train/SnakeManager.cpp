@@ -13,8 +13,8 @@
 namespace Plinthar {
 
 namespace {
-// The tutorial restricts steering on the first level; until it is part of the game it reads as
-// inactive and at its first part.
+// Waiting for the tutorial: it restricts steering on the first level. No tutorial runs in this scene,
+// so it reads as inactive and at its first part, and the branches below that test it never act.
 bool tutorialActive() {
     return false;
 }
@@ -86,7 +86,6 @@ void SnakeManager::start() {
         snakeHead = snakeBody.front()->getComponent<eng::Rigidbody2D>();
     }
     eng::SetActive(directionArrow, false);
-    // ridersManager: the seat bookkeeping beside this component, once riders are part of the game.
 }
 
 void SnakeManager::update() {

@@ -1,5 +1,5 @@
 #pragma once
-// An empty component kept on the locomotive's template.
+// Kept interface: an empty component on the locomotive's template. It does nothing.
 
 #include "platform/component.h"
 

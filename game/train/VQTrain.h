@@ -66,10 +66,15 @@ public:
     void SetPlayerParams(int32_t newInitialValue, float speed, eng::Vec2 newSpawnLocation);
     void SpawnPlayer();
     void UpdateValue(int32_t newValue);
-    void SetRotation(float setValue);
 
-    // The locomotive's own wagon chain (in this game it holds only the locomotive's wagon).
+    // The shift request (key R and the shift button). It runs on the locomotive's own wagon chain,
+    // `segments`, which in this game holds only the locomotive's wagon: it always ends in "not possible".
     void ShiftWagon();
+
+    // ---- kept interface: nothing in this game reaches these. The train grows and merges through
+    // the body follower and EatingSnakeManager; this chain's own growth, the attach delay and its
+    // merge check (reached from a shift of two or more segments) stay for a scene that uses them.
+    void SetRotation(float setValue);
     eng::Routine Grow(VQBlock* block);
     eng::Routine AttachWagon(eng::Ref<VQWagon> wagon);
     eng::Routine CheckMerge(int firstIndex, int secondIndex);
