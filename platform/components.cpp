@@ -1,6 +1,7 @@
 // Small engine components: audio sources, animation controllers, interface widgets, the camera and
 // the navigation agent.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/animator.h"
 #include "platform/audio.h"
@@ -111,6 +112,10 @@ void Slider::setValue(float v) {
     for (auto& f : listeners) {
         f(c);
     }
+}
+
+bool isSwitch(const Slider& s) {
+    return s.wholeNumbers && std::fabs(s.maxValue - s.minValue) == 1.0f;
 }
 
 // ---------------------------------------------------------------- camera
