@@ -1,7 +1,8 @@
 #pragma once
 // Input scripts: one event a line, "<seconds> <event> [args]", with the events
-//   down X Y | move X Y | up X Y   (pointer, screen pixels, y upward)
-//   key NAME                       (a key pressed, e.g. R)
+//   down X Y | move X Y | up X Y   (pointer, screen pixels, y upward; it works the interface's
+//                                   buttons and switches as a player's finger does)
+//   key NAME                       (a key pressed by its name, e.g. R, M, Escape)
 // "#" starts a comment; blank lines are fine; times never go backwards.
 
 #include <filesystem>

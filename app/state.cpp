@@ -9,6 +9,7 @@
 #include "game/shell/VQSettings.h"
 #include "game/train/SnakeManager.h"
 #include "game/train/VQWagon.h"
+#include "platform/interface.h"
 #include "platform/physics.h"
 
 namespace app {
@@ -89,6 +90,19 @@ Json blocks(eng::Engine& engine) {
     }
     return list;
 }
+
+// The open screens by their short names, in the order they are drawn.
+Json screens(const eng::Engine& engine) {
+    std::vector<const eng::Canvas*> canvases;
+    eng::canvasesInDrawOrder(engine, canvases);
+    Json list = Json::array();
+    for (const eng::Canvas* c : canvases) {
+        if (!c->screenName.empty()) {
+            list.push_back(c->screenName);
+        }
+    }
+    return list;
+}
 } // namespace
 
 std::string stateJson(eng::Engine& engine) {
@@ -110,6 +124,7 @@ std::string stateJson(eng::Engine& engine) {
     if (!b.empty()) {
         j["blocks"] = b;
     }
+    j["screens"] = screens(engine);
     j["audio"] = {{"volume", tidy(engine.audioVolume())}};
     j["vibrationsEnabled"] = Plinthar::VQSettings::VibrationsEnabled;
     return j.dump();

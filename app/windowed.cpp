@@ -11,19 +11,16 @@
 #include "app/looks/game_effects.h"
 #include "app/looks/game_looks.h"
 #include "app/looks/game_sounds.h"
-#include "game/flow/GameManager.h"
-#include "game/shell/VQSettings.h"
-#include "game/shell/VQSwitchToggle.h"
-#include "game/train/SnakeManager.h"
+#include "platform/interface.h"
 #include "platform/sdl/icon.h"
-#include "platform/ui.h"
 
 namespace app {
 
 namespace {
 
-constexpr double kNoticeSeconds = 1.4;
-constexpr double kSteerHintAfterSeconds = 1.5;
+// A stick counts as pushed past half its range, and as back at the centre within a quarter of it.
+constexpr float kStickPushed = 0.5f;
+constexpr float kStickAtRest = 0.25f;
 
 eng::Vec2 steerDelta(Steer d) {
     const float k = InputQueue::kKeySwipePixels;
@@ -38,15 +35,6 @@ eng::Vec2 steerDelta(Steer d) {
         return {k, 0};
     }
     return {};
-}
-
-void setSliderAt(eng::Slider& s, const eng::sdl::Control& c, eng::Vec2 at) {
-    float width = c.max.x - c.min.x;
-    if (width <= 0) {
-        return;
-    }
-    float f = std::clamp((at.x - c.min.x) / width, 0.0f, 1.0f);
-    s.setValue(s.minValue + f * (s.maxValue - s.minValue));
 }
 
 } // namespace
@@ -69,6 +57,14 @@ void InputQueue::release(eng::Vec2 at) {
 
 void InputQueue::key(std::string name) {
     keys_.push_back(std::move(name));
+}
+
+void InputQueue::cancel() {
+    queue_.clear();
+    if (held_) {
+        queue_.push_back({Event::Kind::Up, position_});
+    }
+    queuedHeld_ = false;
 }
 
 void InputQueue::swipe(Steer direction, eng::Vec2 from) {
@@ -337,19 +333,41 @@ void WindowedGame::handle(const SDL_Event& e) {
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-            pointerDown(windowToGame({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
+            input_.press(windowToGame({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
         }
         break;
     case SDL_MOUSEMOTION:
         if ((e.motion.state & SDL_BUTTON_LMASK) != 0 && e.motion.which != SDL_TOUCH_MOUSEID &&
             input_.held()) {
-            pointerMove(windowToGame({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
+            input_.move(windowToGame({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
         }
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && input_.held()) {
-            pointerUp(windowToGame({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
+            input_.release(windowToGame({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
         }
+        break;
+    // only the controller the services opened (for its rumble) reports its buttons and stick
+    case SDL_CONTROLLERBUTTONDOWN:
+        switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            steer(Steer::Up);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            steer(Steer::Down);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            steer(Steer::Left);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            steer(Steer::Right);
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        handleStick(e.caxis);
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -361,13 +379,13 @@ void WindowedGame::handle(const SDL_Event& e) {
         if (e.type == SDL_FINGERDOWN && !fingerDown_ && !input_.held()) {
             fingerDown_ = true;
             finger_ = e.tfinger.fingerId;
-            pointerDown(at);
+            input_.press(at);
         } else if (fingerDown_ && e.tfinger.fingerId == finger_) {
             if (e.type == SDL_FINGERMOTION) {
-                pointerMove(at);
+                input_.move(at);
             } else if (e.type == SDL_FINGERUP) {
                 fingerDown_ = false;
-                pointerUp(at);
+                input_.release(at);
             }
         }
         break;
@@ -385,131 +403,62 @@ void WindowedGame::handleKey(const SDL_KeyboardEvent& k) {
     if (k.repeat != 0) {
         return;
     }
-    const eng::Vec2 centre{eng::sdl::kReferenceWidth * 0.5f, eng::sdl::kReferenceHeight * 0.5f};
     switch (k.keysym.sym) {
     case SDLK_F11:
         toggleFullscreen();
         return;
-    case SDLK_m:
-        flipSoundSwitch();
-        break;
-    case SDLK_ESCAPE:
-        toggleSettingsScreen();
-        break;
     case SDLK_UP:
     case SDLK_w:
-        input_.swipe(Steer::Up, centre);
+        steer(Steer::Up);
         break;
     case SDLK_DOWN:
     case SDLK_s:
-        input_.swipe(Steer::Down, centre);
+        steer(Steer::Down);
         break;
     case SDLK_LEFT:
     case SDLK_a:
-        input_.swipe(Steer::Left, centre);
+        steer(Steer::Left);
         break;
     case SDLK_RIGHT:
     case SDLK_d:
-        input_.swipe(Steer::Right, centre);
+        steer(Steer::Right);
         break;
     default:
         break;
     }
-    // every key also reaches the game by its name ("R", "1", "Escape", ...)
+    // every key also reaches the game by its name ("R", "M", "Escape", ...); the game acts on it
     const char* name = SDL_GetKeyName(k.keysym.sym);
     if (name != nullptr && name[0] != '\0') {
         input_.key(name);
     }
 }
 
-void WindowedGame::pointerDown(eng::Vec2 at) {
-    pressedAt_ = at;
-    pressMoved_ = false;
-    pressed_.reset();
-    if (const eng::sdl::Control* c = scene_->controlAt(at); c != nullptr && (c->button || c->slider)) {
-        pressed_ = *c;
-        eng::Slider* s = c->slider.get();
-        if (s != nullptr && !eng::sdl::isSwitch(*s)) {
-            setSliderAt(*s, *c, at);
-        }
+void WindowedGame::handleStick(const SDL_ControllerAxisEvent& a) {
+    const float v = static_cast<float>(a.value) / 32767.0f;
+    if (a.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+        stick_.x = v;
+    } else if (a.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        stick_.y = v; // the stick's y grows downward
+    } else {
+        return;
     }
-    scene_->setPressed(pressed_ ? &*pressed_ : nullptr);
-    input_.press(at);
+    const float ax = std::fabs(stick_.x), ay = std::fabs(stick_.y);
+    if (!stickOut_ && std::max(ax, ay) > kStickPushed) {
+        stickOut_ = true;
+        steer(ax > ay ? (stick_.x > 0 ? Steer::Right : Steer::Left)
+                      : (stick_.y > 0 ? Steer::Down : Steer::Up));
+    } else if (stickOut_ && ax < kStickAtRest && ay < kStickAtRest) {
+        stickOut_ = false;
+    }
 }
 
-void WindowedGame::pointerMove(eng::Vec2 at) {
-    if ((at - pressedAt_).length() > 12) {
-        pressMoved_ = true;
-    }
-    if (pressed_) {
-        eng::Slider* s = pressed_->slider.get();
-        if (s != nullptr && !eng::sdl::isSwitch(*s)) {
-            setSliderAt(*s, *pressed_, at);
-        }
-    }
-    input_.move(at);
-}
-
-void WindowedGame::pointerUp(eng::Vec2 at) {
-    input_.release(at);
-    if (pressed_) {
-        eng::sdl::Control c = *pressed_;
-        pressed_.reset();
-        scene_->setPressed(nullptr);
-        if (eng::Button* b = c.button.get(); b != nullptr && c.contains(at)) {
-            b->Click();
-        }
-        if (eng::Slider* s = c.slider.get(); s != nullptr && eng::sdl::isSwitch(*s)) {
-            if (!pressMoved_ && c.contains(at)) {
-                s->setValue(s->maxValue - (s->value() - s->minValue)); // a tap flips the switch
-            } else {
-                setSliderAt(*s, c, at); // a drag puts it on the side it was dragged to
-            }
-        }
-    }
+void WindowedGame::steer(Steer direction) {
+    input_.swipe(direction, {eng::sdl::kReferenceWidth * 0.5f, eng::sdl::kReferenceHeight * 0.5f});
 }
 
 void WindowedGame::toggleFullscreen() {
     bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-}
-
-void WindowedGame::flipSoundSwitch() {
-    // Through the game's own sound switch, so the change is stored like a tap on it. The switch
-    // may sit on a screen that was never opened, whose slider has not been set to the stored value
-    // yet; the stored value is what the player has then.
-    for (eng::GameObject* o : engine_->allObjects()) {
-        if (o->isTemplate()) {
-            continue;
-        }
-        auto* toggle = o->getComponent<Plinthar::VQSwitchToggle>();
-        auto* slider = o->getComponent<eng::Slider>();
-        if (toggle == nullptr || slider == nullptr || toggle->setting != Plinthar::VQSettings::SoundFX) {
-            continue;
-        }
-        const bool shown = toggle->slider.get() != nullptr;
-        const float current =
-            shown ? slider->value()
-                  : (engine_->prefs().GetInt(Plinthar::VQSettings::kSoundFxKey, 1) != 0 ? 1.0f : 0.0f);
-        const float target = 1.0f - (current != 0 ? 1.0f : 0.0f);
-        const float before = slider->value();
-        slider->setValue(target);
-        if (before == target) {
-            toggle->Set(target); // the slider showed the new value already, so it told no one
-        }
-        notice_ = target != 0 ? "SOUND ON" : "SOUND OFF";
-        noticeSince_ = engine_->time().realtimeSinceStartup;
-        return;
-    }
-}
-
-void WindowedGame::toggleSettingsScreen() {
-    // The settings screen the controller knows, opened and closed as the scene's own buttons do.
-    if (Plinthar::GameManager* gm = Plinthar::GameManager::_instance.get()) {
-        if (eng::GameObject* screen = gm->settingsCanvas.get()) {
-            screen->setActive(!screen->activeSelf());
-        }
-    }
 }
 
 void WindowedGame::setPaused(bool was) {
@@ -518,11 +467,11 @@ void WindowedGame::setPaused(bool was) {
         pausedAt_ = now;
         services_->audio().setPaused(true);
         if (input_.held()) {
-            // the release happens elsewhere; the game must not think the pointer is still down
-            pressed_.reset();
-            scene_->setPressed(nullptr);
+            // the release happens elsewhere: the game must not think the pointer is still down, and
+            // the control it holds must not take that release for a click
             fingerDown_ = false;
-            input_.release(pressedAt_);
+            input_.cancel();
+            engine_->ui().cancelPress();
         }
         return;
     }
@@ -571,20 +520,7 @@ void WindowedGame::playFrame() {
 }
 
 void WindowedGame::drawFrame() {
-    eng::sdl::View v = outputView();
-    scene_->draw(*engine_, v);
-    const double t = engine_->time().realtimeSinceStartup - noticeSince_;
-    if (t >= 0 && t < kNoticeSeconds) {
-        float alpha = static_cast<float>(std::min(1.0, (kNoticeSeconds - t) / 0.3));
-        scene_->drawNotice(notice_, alpha, v);
-    } else if (const auto* sm = engine_->FindObjectOfType<Plinthar::SnakeManager>();
-               sm != nullptr && sm->currentDirection == Plinthar::SnakeManager::Direction::Idle) {
-        // a player who has not steered yet in this level is told how, after a moment
-        const double waited = engine_->time().timeSinceLevelLoad - kSteerHintAfterSeconds;
-        if (waited > 0) {
-            scene_->drawNotice("Drag to steer", static_cast<float>(std::min(1.0, waited / 0.3)), v);
-        }
-    }
+    scene_->draw(*engine_, outputView());
 }
 
 bool WindowedGame::step() {

@@ -4,9 +4,13 @@
 // the display's pace capped at the game's target frame rate, and the player's mouse, touch and
 // keys turned into the game's own input.
 //
-// Keys: arrows and W A S D steer (each press is a swipe of the game's own kind), R is the game's
-// own key, M flips the sound switch, Escape opens and closes the settings screen, F11 toggles
-// fullscreen.
+// The window only turns its devices into the game's input: pointer presses, drags and releases
+// (the engine's interface hit-tests them, as for every face) and keys by name. What a key does is
+// the game's: arrows and W A S D steer (the window makes each press a swipe of the game's own
+// kind), R asks the locomotive to shift its wagons, M flips the sound switch, Escape opens and
+// closes the settings screen. F11 toggles fullscreen, the window's own key. A game controller's
+// D-pad and left stick steer like the arrows: the stick swipes once when pushed past half its
+// range, and again only after it came back near the centre.
 
 #include <SDL2/SDL.h>
 
@@ -44,6 +48,9 @@ public:
     void move(eng::Vec2 to);
     void release(eng::Vec2 at);
     void key(std::string name);
+    // The pointer was lost (the window went to the background): what the game has not seen of it
+    // is dropped, and a press it has seen ends with a release where the pointer last was.
+    void cancel();
     // A steering key: a press at `from`, a move of `kKeySwipePixels` in the direction and a release,
     // over three frames. Ignored while the pointer is held (the player is dragging).
     void swipe(Steer direction, eng::Vec2 from);
@@ -98,11 +105,8 @@ private:
     WindowedGame() = default;
     void handle(const SDL_Event& e);
     void handleKey(const SDL_KeyboardEvent& k);
-    void pointerDown(eng::Vec2 game);
-    void pointerMove(eng::Vec2 game);
-    void pointerUp(eng::Vec2 game);
-    void flipSoundSwitch();
-    void toggleSettingsScreen();
+    void handleStick(const SDL_ControllerAxisEvent& a);
+    void steer(Steer direction);
     void toggleFullscreen();
     void setPaused(bool was);
     void playFrame();
@@ -134,15 +138,12 @@ private:
     int64_t frames_ = 0;
     double gameSeconds_ = 0; // frame time handed to the game since the start
 
-    // the control under the pointer since it was pressed
-    std::optional<eng::sdl::Control> pressed_;
-    eng::Vec2 pressedAt_;
-    bool pressMoved_ = false;
     SDL_FingerID finger_ = 0;
     bool fingerDown_ = false;
 
-    std::string notice_;
-    double noticeSince_ = -10;
+    // the controller's left stick: where it stands, and whether it has swiped since it left the centre
+    eng::Vec2 stick_;
+    bool stickOut_ = false;
 };
 
 // The user's data folder of the game (SDL's preference path), or empty when there is none.

@@ -1,6 +1,7 @@
 // Small engine components: audio sources, animation controllers, interface widgets, look keys, the
 // camera and the navigation agent.
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -115,6 +116,10 @@ void Slider::setValue(float v) {
     for (auto& f : listeners) {
         f(c);
     }
+}
+
+bool isSwitch(const Slider& s) {
+    return s.wholeNumbers && std::fabs(s.maxValue - s.minValue) == 1.0f;
 }
 
 // ---------------------------------------------------------------- look keys

@@ -238,6 +238,7 @@ void Engine::frame(double realDeltaSeconds, const InputFrame& input) {
         loadPendingScene();
     }
     input_.frame_ = input;
+    ui_.route(*this);
     runStarts();
 
     // a stall runs at most 0.333 s of fixed steps and drops the rest, so it never spirals

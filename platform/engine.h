@@ -25,6 +25,7 @@
 
 #include "platform/component.h"
 #include "platform/handles.h"
+#include "platform/interface.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
@@ -169,6 +170,7 @@ public:
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Input& input() { return input_; }
+    Interface& ui() { return ui_; }
     Random& random() { return random_; }
     Prefs& prefs() { return prefs_; }
     const Resources& resources() const { return resources_; }
@@ -226,6 +228,7 @@ private:
     EngineConfig config_;
     Time time_;
     Input input_;
+    Interface ui_; // gets each frame's pointer right after it is sampled: buttons click, sliders move
     Random random_;
     std::unique_ptr<PhysicsWorld> physics_;
     Scheduler scheduler_{*this};

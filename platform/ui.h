@@ -1,7 +1,8 @@
 #pragma once
 // Interface records: canvases, labels, images, buttons and sliders. A UI element sits at a rectangle
 // of its canvas in reference pixels (1080 x 1920, origin at the centre, y upward); a label that is not
-// under a canvas is a label in the world, placed by its object.
+// under a canvas is a label in the world, placed by its object. Where they lie on the screen and what
+// the pointer does to them is in interface.h.
 
 #include <functional>
 #include <string>
@@ -16,6 +17,7 @@ class Canvas : public ComponentOf<Canvas> {
 public:
     float scaleFactor = 1.0f; // reference pixels to screen pixels
     int sortOrder = 0;
+    std::string screenName; // the screen's short name ("game", "settings"); empty for what is no screen
 };
 
 struct UiRect {
@@ -38,7 +40,8 @@ class Image : public ComponentOf<Image> {
 public:
     Color color{1, 1, 1, 1}; // tint
     float fillAmount = 1.0f;
-    float cornerRadius = 0; // reference pixels
+    float cornerRadius = 0;    // reference pixels
+    bool raycastTarget = true; // false: drawn, but the pointer passes through to what lies behind
     UiRect rect;
 };
 
@@ -67,5 +70,9 @@ public:
 private:
     float value_ = 0;
 };
+
+// A slider of whole numbers from one value to the next is an on/off switch: drawn as one, and a tap
+// flips it.
+bool isSwitch(const Slider& s);
 
 } // namespace eng

@@ -16,7 +16,10 @@
 #include "game/shell/RateGame.h"
 #include "game/shell/VQAudioManager.h"
 #include "game/shell/VQAudioPlayer.h"
+#include "game/shell/VQHintLabel.h"
 #include "game/shell/VQSettings.h"
+#include "game/shell/VQSettingsKey.h"
+#include "game/shell/VQSoundKey.h"
 #include "game/shell/VQSwitchToggle.h"
 #include "game/train/EatStat.h"
 #include "game/train/EatingSnakeManager.h"
@@ -76,6 +79,9 @@ const Color kEdgeColor{0.85f, 0.78f, 0.55f, 1};
 const Color kPanelColor{0.08f, 0.09f, 0.13f, 0.92f};
 const Color kButtonColor{0.95f, 0.65f, 0.15f, 1};
 const Color kWhite{1, 1, 1, 1};
+
+// Hints and notices stand low on the screen, 16 % of its height up from the bottom edge.
+constexpr float kHintY = 1920 * 0.16f - 960;
 
 // Candidate places of the two number blocks, on whole-number points inside the board, none closer
 // than two units to the locomotive's start (a wagon spawned there could land on a block), and no
@@ -146,10 +152,12 @@ eng::Button& uiButton(eng::Engine& e, GameObject& parent, std::string name, std:
     return b;
 }
 
-GameObject& canvas(eng::Engine& e, std::string name, int sortOrder, bool active) {
+// A canvas; `screen` is its short name as a screen of the game ("" for a canvas that is no screen).
+GameObject& canvas(eng::Engine& e, std::string name, std::string screen, int sortOrder, bool active) {
     GameObject& o = e.CreateObject(std::move(name));
     auto& c = o.addComponent<eng::Canvas>();
     c.sortOrder = sortOrder;
+    c.screenName = std::move(screen);
     o.setActive(active);
     return o;
 }
@@ -384,11 +392,13 @@ struct Interface {
     GameObject* lose = nullptr;
     GameObject* settings = nullptr;
     GameObject* rate = nullptr;
+    Plinthar::VQSwitchToggle* soundSwitch = nullptr;
+    Plinthar::VQHintLabel* hint = nullptr;
 };
 
 // A switch: a slider from 0 to 1 in whole numbers, stored and applied by its toggle.
-void buildSwitch(eng::Engine& e, GameObject& panel, const char* title, Plinthar::VQSettings::Setting setting,
-                 float y) {
+Plinthar::VQSwitchToggle& buildSwitch(eng::Engine& e, GameObject& panel, const char* title,
+                                      Plinthar::VQSettings::Setting setting, float y) {
     uiLabel(e, panel, std::string(title) + "Label", title, {-170, y}, {420, 100}, 56, kWhite).align =
         eng::TextAlign::Left;
     GameObject& o = uiObject(e, panel, std::string(title) + "Switch");
@@ -404,12 +414,13 @@ void buildSwitch(eng::Engine& e, GameObject& panel, const char* title, Plinthar:
             sw->Set(v);
         }
     });
+    return toggle;
 }
 
 Interface buildInterface(eng::Engine& e) {
     Interface ui;
     // In play: the level at the top, the target on the right, settings on the left, shift below.
-    GameObject& game = canvas(e, "CanvasGame", 0, true);
+    GameObject& game = canvas(e, "CanvasGame", "game", 0, true);
     ui.game = &game;
     uiPanel(e, game, "TopBar", {0, 880}, {1080, 160}, {0, 0, 0, 0.35f}, 0);
     ui.level = &uiLabel(e, game, "LevelLabel", "LEVEL 1", {0, 880}, {520, 110}, 64);
@@ -421,31 +432,31 @@ Interface buildInterface(eng::Engine& e) {
     ui.shift = &uiButton(e, game, "ShiftButton", "SHIFT", {400, -900}, {220, 90});
 
     // Win and loss screens.
-    GameObject& win = canvas(e, "CanvasWin", 10, false);
+    GameObject& win = canvas(e, "CanvasWin", "win", 10, false);
     ui.win = &win;
     uiPanel(e, win, "Panel", {0, 150}, {860, 420}, kPanelColor);
     uiLabel(e, win, "Title", "LEVEL COMPLETE!", {0, 240}, {800, 140}, 84, {1.0f, 0.85f, 0.3f, 1});
     uiLabel(e, win, "Subtitle", "All aboard for the next level", {0, 80}, {800, 90}, 44);
-    GameObject& lose = canvas(e, "CanvasLose", 10, false);
+    GameObject& lose = canvas(e, "CanvasLose", "lose", 10, false);
     ui.lose = &lose;
     uiPanel(e, lose, "Panel", {0, 150}, {860, 420}, kPanelColor);
     uiLabel(e, lose, "Title", "CRASHED!", {0, 240}, {800, 140}, 90, {1.0f, 0.45f, 0.35f, 1});
     uiLabel(e, lose, "Subtitle", "The level starts again", {0, 80}, {800, 90}, 44);
 
     // Settings: the two switches.
-    GameObject& settings = canvas(e, "SettingsCanvas", 20, false);
+    GameObject& settings = canvas(e, "SettingsCanvas", "settings", 20, false);
     ui.settings = &settings;
     uiPanel(e, settings, "Shade", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}, 0);
     GameObject& panel = uiPanel(e, settings, "Panel", {0, 100}, {860, 760}, kPanelColor).gameObject();
     uiLabel(e, panel, "Title", "SETTINGS", {0, 270}, {700, 120}, 72);
-    buildSwitch(e, panel, "SOUND", Plinthar::VQSettings::SoundFX, 80);
+    ui.soundSwitch = &buildSwitch(e, panel, "SOUND", Plinthar::VQSettings::SoundFX, 80);
     buildSwitch(e, panel, "VIBRATION", Plinthar::VQSettings::Vibrations, -80);
     eng::Button& close = uiButton(e, panel, "CloseButton", "CLOSE", {0, -260}, {360, 110});
     close.AddListener([s = eng::ObjectRef(settings)] { eng::SetActive(s, false); });
     settingsButton.AddListener([s = eng::ObjectRef(settings)] { eng::SetActive(s, true); });
 
     // The rating prompt.
-    GameObject& rate = canvas(e, "RateCanvas", 30, false);
+    GameObject& rate = canvas(e, "RateCanvas", "rating", 30, false);
     ui.rate = &rate;
     uiPanel(e, rate, "Shade", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}, 0);
     GameObject& ratePanel = uiPanel(e, rate, "Panel", {0, 100}, {860, 640}, kPanelColor).gameObject();
@@ -466,6 +477,16 @@ Interface buildInterface(eng::Engine& e) {
     eng::Button& later =
         uiButton(e, ratePanel, "LaterButton", "LATER", {180, -170}, {300, 110}, {0.7f, 0.7f, 0.7f, 1});
     later.AddListener([r = eng::ObjectRef(rate)] { eng::SetActive(r, false); });
+
+    // Over everything: how to steer, and what a key just did. The panel lets taps through.
+    GameObject& hints = canvas(e, "HintCanvas", "", 50, true);
+    eng::Image& hintPanel = uiPanel(e, hints, "HintPanel", {0, kHintY}, {520, 110}, {0, 0, 0, 0.7f}, 55);
+    hintPanel.raycastTarget = false;
+    eng::Text& hintText = uiLabel(e, hintPanel.gameObject(), "HintLabel", "", {0, 0}, {480, 110}, 54);
+    hintPanel.gameObject().setActive(false);
+    ui.hint = &hints.addComponent<Plinthar::VQHintLabel>();
+    ui.hint->panel = &hintPanel;
+    ui.hint->label = &hintText;
     return ui;
 }
 
@@ -536,6 +557,13 @@ void build(eng::Engine& e) {
     for (auto& b : blocks) {
         gm.obstaclesAndBlocks.emplace_back(&b->gameObject());
     }
+
+    ui.hint->follower = &follower;
+    GameObject& keys = e.CreateObject("Keys");
+    keys.addComponent<Plinthar::VQSettingsKey>();
+    auto& soundKey = keys.addComponent<Plinthar::VQSoundKey>();
+    soundKey.soundSwitch = ui.soundSwitch;
+    soundKey.notice = ui.hint;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/animator.h"
 #include "platform/engine.h"
+#include "platform/interface.h"
 #include "platform/object.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -56,28 +57,7 @@ float widthOnScreen(const MeshRenderer& r) {
            std::fabs(q.rotate({0, 1, 0}).x * r.size.y * s.y);
 }
 
-// The interface rectangle that places an object: its image, button, slider or label.
-const UiRect* rectOf(const GameObject& o) {
-    if (auto* i = o.getComponent<Image>()) {
-        return &i->rect;
-    }
-    if (auto* b = o.getComponent<Button>()) {
-        return &b->rect;
-    }
-    if (auto* s = o.getComponent<Slider>()) {
-        return &s->rect;
-    }
-    if (auto* t = o.getComponent<Text>()) {
-        return &t->rect;
-    }
-    return nullptr;
-}
-
 } // namespace
-
-bool isSwitch(const Slider& s) {
-    return s.wholeNumbers && std::fabs(s.maxValue - s.minValue) == 1.0f;
-}
 
 Vec2 SceneRenderer::project(Vec3 world, const View& view) const {
     Vec3 s = camera_->WorldToScreenPoint(world);
@@ -92,7 +72,6 @@ void SceneRenderer::collect(Engine& engine, double now) {
         return a != nullptr && !effectOf(*a, now).none() ? 0.75f : 0.0f;
     };
     items_.clear();
-    canvases_.clear();
     camera_ = nullptr;
     engine.forEachObject([&](GameObject& obj) {
         GameObject* o = &obj;
@@ -115,8 +94,6 @@ void SceneRenderer::collect(Engine& engine, double now) {
                     items_.push_back(
                         {layer + 0.5f + lift(*o), position.z, o->creationOrder(), nullptr, text, near});
                 }
-            } else if (auto* canvas = dynamic_cast<Canvas*>(comp)) {
-                canvases_.push_back({canvas, o->creationOrder()});
             } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
                 if (camera_ == nullptr && o->compareTag("MainCamera")) {
                     camera_ = cam;
@@ -133,19 +110,15 @@ void SceneRenderer::collect(Engine& engine, double now) {
         }
         return a.order < b.order;
     });
-    std::sort(canvases_.begin(), canvases_.end(), [](const CanvasItem& a, const CanvasItem& b) {
-        if (a.canvas->sortOrder != b.canvas->sortOrder) {
-            return a.canvas->sortOrder < b.canvas->sortOrder;
-        }
-        return a.order < b.order;
-    });
+    canvasesInDrawOrder(engine, canvases_);
 }
 
 void SceneRenderer::draw(Engine& engine, const View& view) {
     ++frame_;
     const double now = engine.time().realtimeSinceStartup;
     collect(engine, now);
-    controls_.clear();
+    const Control* pressed = engine.ui().pressed();
+    pressedButton_ = pressed != nullptr ? pressed->button : Ref<Button>{};
 
     const Color background = camera_ != nullptr ? camera_->background : Color{0.1f, 0.1f, 0.1f, 1};
     // the bars beside the game's screen, if the window has any, are a darker shade of its background
@@ -167,8 +140,8 @@ void SceneRenderer::draw(Engine& engine, const View& view) {
     if (camera_ != nullptr) {
         drawWorld(view, now);
     }
-    for (const CanvasItem& c : canvases_) {
-        drawCanvas(*c.canvas, view, now);
+    for (const Canvas* c : canvases_) {
+        drawCanvas(*c, view, now);
     }
     batch_.flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -496,11 +469,11 @@ void SceneRenderer::drawCanvas(const Canvas& canvas, const View& view, double no
         alpha = k;
         map.scale *= 0.96f + 0.04f * k;
     }
-    drawElement(canvas.gameObject(), {0, 0}, map, alpha, view, now, 0);
+    drawElement(canvas.gameObject(), {0, 0}, map, alpha, now, 0);
 }
 
-void SceneRenderer::drawElement(const GameObject& o, Vec2 parentCentre, UiMap map, float alpha,
-                                const View& view, double now, int depth) {
+void SceneRenderer::drawElement(const GameObject& o, Vec2 parentCentre, UiMap map, float alpha, double now,
+                                int depth) {
     if (depth > 64) {
         return; // a hierarchy that deep is a mistake in the scene; drawing it would not help
     }
@@ -522,7 +495,7 @@ void SceneRenderer::drawElement(const GameObject& o, Vec2 parentCentre, UiMap ma
     }
 
     const Button* button = enabledComponent<Button>(o);
-    const bool pressed = button != nullptr && pressedButton_.refersTo(button);
+    const bool pressed = button != nullptr && button->interactable && pressedButton_.refersTo(button);
     if (const Image* img = enabledComponent<Image>(o)) {
         Color c = img->color;
         if (pressed) {
@@ -545,21 +518,6 @@ void SceneRenderer::drawElement(const GameObject& o, Vec2 parentCentre, UiMap ma
     if (const Slider* sl = enabledComponent<Slider>(o)) {
         drawSlider(*sl, centre, map, alpha);
     }
-    // Buttons and sliders take the pointer; an image in front of them (a screen's panel or shade)
-    // keeps it from reaching what lies behind, as on a phone.
-    const Slider* slider = enabledComponent<Slider>(o);
-    const Image* image = enabledComponent<Image>(o);
-    if (rect != nullptr &&
-        (button != nullptr || slider != nullptr || (image != nullptr && image->color.a * alpha > 0.01f))) {
-        Vec2 lo = view.toGame(map(centre + Vec2{-rect->size.x * 0.5f, rect->size.y * 0.5f}));
-        Vec2 hi = view.toGame(map(centre + Vec2{rect->size.x * 0.5f, -rect->size.y * 0.5f}));
-        Control ctl;
-        ctl.button = const_cast<Button*>(button);
-        ctl.slider = const_cast<Slider*>(slider);
-        ctl.min = {std::min(lo.x, hi.x), std::min(lo.y, hi.y)};
-        ctl.max = {std::max(lo.x, hi.x), std::max(lo.y, hi.y)};
-        controls_.push_back(ctl);
-    }
     if (const Text* t = enabledComponent<Text>(o); t != nullptr && !t->text.empty()) {
         const Vec2 tc = parentCentre + t->rect.center;
         const float pixels = t->fontSize * map.scale;
@@ -581,7 +539,7 @@ void SceneRenderer::drawElement(const GameObject& o, Vec2 parentCentre, UiMap ma
         if (child == nullptr || !child->activeSelf() || child->getComponent<Canvas>() != nullptr) {
             continue; // a nested canvas is drawn on its own, in its sort order
         }
-        drawElement(*child, centre, map, alpha, view, now, depth + 1);
+        drawElement(*child, centre, map, alpha, now, depth + 1);
     }
 }
 
@@ -609,20 +567,6 @@ void SceneRenderer::drawSlider(const Slider& s, Vec2 centre, const UiMap& map, f
     Affine knob = a;
     knob.origin = map(centre + Vec2{-size.x * 0.5f + fraction * size.x, 0});
     batch_.ellipse({size.y * 0.7f, size.y * 0.7f}, knob, withAlpha(kKnob, alpha));
-}
-
-void SceneRenderer::drawNotice(std::string_view text, float alpha, const View& view) {
-    if (alpha <= 0.01f || text.empty()) {
-        return;
-    }
-    Affine a;
-    a.origin = view.toOutput({view.gameWidth * 0.5f, view.gameHeight * 0.16f});
-    a.u = {view.scale, 0};
-    a.v = {0, -view.scale};
-    batch_.roundedBox({520, 110}, 55, a, Color{0, 0, 0, 0.7f * alpha});
-    batch_.flush();
-    drawLabel(text, 54 * view.scale, a.origin, 480 * view.scale, 0, TextAlign::Center, Color{1, 1, 1, alpha},
-              Outline::None, Fit::Shrink);
 }
 
 // ---------------------------------------------------------------- kept pictures
@@ -666,22 +610,6 @@ void SceneRenderer::forgetTextures() {
         SDL_DestroyTexture(sp.texture);
     }
     sprites_.clear();
-}
-
-// ---------------------------------------------------------------- controls
-
-const Control* SceneRenderer::controlAt(Vec2 p) const {
-    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
-        if (it->contains(p)) {
-            return &*it;
-        }
-    }
-    return nullptr;
-}
-
-void SceneRenderer::setPressed(const Control* c) {
-    pressedButton_ = c != nullptr ? c->button : Ref<Button>{};
-    pressedSlider_ = c != nullptr ? c->slider : Ref<Slider>{};
 }
 
 } // namespace eng::sdl

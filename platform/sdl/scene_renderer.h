@@ -3,10 +3,8 @@
 // label through that camera (so the picture and the game's own world-to-screen projection agree),
 // then every active canvas in its sort order. The renderer only reads the scene. A mesh renderer is
 // drawn as its generic shape unless its look key has a painter in the registry it was given; the
-// animation responses come from the function it was given, which reads the controllers' records.
-//
-// It also remembers where the interface's buttons and sliders were drawn, so the window can send
-// a press to the control the player saw under the pointer.
+// animation responses come from the function it was given, which reads the controllers' records; the
+// button the pointer holds down (the engine's interface knows which) is drawn pressed.
 
 #include <SDL2/SDL.h>
 
@@ -33,23 +31,9 @@ class Text;
 class Canvas;
 class Camera;
 class Button;
-class Slider;
 } // namespace eng
 
 namespace eng::sdl {
-
-// A button or slider as last drawn, in game pixels (y upward); neither for an image that only
-// stands in the way of the pointer.
-struct Control {
-    Ref<Button> button;
-    Ref<Slider> slider;
-    Vec2 min, max;
-    bool contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
-};
-
-// A slider of whole numbers from one value to the next is an on/off switch: drawn as one, and a
-// tap flips it.
-bool isSwitch(const Slider& s);
 
 class SceneRenderer {
 public:
@@ -63,15 +47,6 @@ public:
 
     // Draws one frame of the scene into the whole output (the game's screen letterboxed by `view`).
     void draw(Engine& engine, const View& view);
-    // A short message over everything (the sound switch flipped by a key); alpha 0 draws nothing.
-    void drawNotice(std::string_view text, float alpha, const View& view);
-
-    // The controls of the last drawn frame, the topmost last.
-    const std::vector<Control>& controls() const { return controls_; }
-    // The topmost control under a point in game pixels (perhaps an image in the way), or nullptr.
-    const Control* controlAt(Vec2 gamePoint) const;
-    // The control held down by the pointer, drawn pressed.
-    void setPressed(const Control* c);
     // Drops the kept pictures of shapes (the renderer lost its target textures); they are made again.
     void forgetTextures();
     // How many shape pictures were made since the start (the benchmark reads it).
@@ -85,10 +60,6 @@ private:
         const MeshRenderer* mesh = nullptr;
         const Text* label = nullptr;
         const MeshRenderer* near = nullptr; // for a label: the shape it is written on
-    };
-    struct CanvasItem {
-        const Canvas* canvas = nullptr;
-        uint64_t order = 0;
     };
     // Since when a canvas or an effect has been shown, for the responses to its appearing.
     struct Shown {
@@ -140,8 +111,7 @@ private:
     void forgetUnusedSprites();
     void drawWorldLabel(const WorldItem& item, const View& view, double now);
     void drawCanvas(const Canvas& canvas, const View& view, double now);
-    void drawElement(const GameObject& o, Vec2 parentCentre, UiMap map, float alpha, const View& view,
-                     double now, int depth);
+    void drawElement(const GameObject& o, Vec2 parentCentre, UiMap map, float alpha, double now, int depth);
     void drawSlider(const Slider& s, Vec2 centre, const UiMap& map, float alpha);
     // A text wider than it may be: made smaller, or (interface labels much too long) broken into lines.
     enum class Fit : uint8_t { Wrap, Shrink };
@@ -159,16 +129,14 @@ private:
     AnimatorEffects effects_;
     Batch batch_;
     std::vector<WorldItem> items_;
-    std::vector<CanvasItem> canvases_;
+    std::vector<const Canvas*> canvases_;
     std::vector<Shown> shown_;
-    std::vector<Control> controls_;
     std::unordered_map<SpriteKey, Sprite, SpriteHash> sprites_;
     bool spritesSupported_ = false;
     int64_t spriteRenders_ = 0;
     SDL_Rect clip_{};
     const Camera* camera_ = nullptr;
     Ref<Button> pressedButton_;
-    Ref<Slider> pressedSlider_;
     int64_t frame_ = 0;
 };
 

@@ -52,6 +52,45 @@ inline eng::Vec2 swipeFor(Plinthar::SnakeManager::Direction d) {
     return unit(d) * 100.0f;
 }
 
+// The scene object of this name (templates left out), or nullptr.
+inline eng::GameObject* findObject(eng::Engine& e, const std::string& name) {
+    eng::GameObject* found = nullptr;
+    e.forEachObject([&](eng::GameObject& o) {
+        if (found == nullptr && !o.isTemplate() && o.name() == name) {
+            found = &o;
+        }
+    });
+    return found;
+}
+
+// Where an interface element's centre is on a 1080 x 1920 screen (screen pixels, y upward), read
+// from the rects the scene declares: what a player aims at.
+inline eng::Vec2 uiCentre(const eng::GameObject& o) {
+    eng::Vec2 c{540, 960};
+    float scale = 1;
+    for (const eng::GameObject* p = &o; p != nullptr; p = p->transform().parent()) {
+        if (auto* canvas = p->getComponent<eng::Canvas>()) {
+            scale = canvas->scaleFactor;
+            break;
+        }
+    }
+    for (const eng::GameObject* p = &o; p != nullptr && p->getComponent<eng::Canvas>() == nullptr;
+         p = p->transform().parent()) {
+        const eng::UiRect* r = nullptr;
+        if (auto* i = p->getComponent<eng::Image>()) {
+            r = &i->rect;
+        } else if (auto* b = p->getComponent<eng::Button>()) {
+            r = &b->rect;
+        } else if (auto* s = p->getComponent<eng::Slider>()) {
+            r = &s->rect;
+        }
+        if (r != nullptr) {
+            c = c + r->center * scale;
+        }
+    }
+    return c;
+}
+
 class SceneTest : public ::testing::Test {
 protected:
     using D = Plinthar::SnakeManager::Direction;
@@ -128,6 +167,18 @@ protected:
     int64_t frame() const { return game->engine().time().frameCount; }
     int32_t stored(const std::string& key, int32_t def = -999) {
         return game->engine().prefs().GetInt(key, def);
+    }
+
+    // The centre of the named interface element on the screen.
+    eng::Vec2 at(const std::string& element) {
+        eng::GameObject* o = findObject(game->engine(), element);
+        EXPECT_NE(o, nullptr) << "no " << element << " in the scene";
+        return o != nullptr ? uiCentre(*o) : eng::Vec2{};
+    }
+    // A press and a release in the next frame at the same place.
+    void tap(eng::Vec2 where) {
+        game->press(where);
+        game->release(where);
     }
 
     // Swipes by (dx, dy) screen pixels from the middle of the screen (press, move, release).

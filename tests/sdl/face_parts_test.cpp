@@ -352,3 +352,20 @@ TEST(InputQueue, AKeySwipesFromWhereItIsToldButNotDuringADrag) {
     expectFrame(q.next(), {false, true, false, {200, 200}});
     EXPECT_TRUE(q.empty());
 }
+
+TEST(InputQueue, ALostPointerDropsWhatTheGameHasNotSeenAndLetsGoOfWhatItHas) {
+    app::InputQueue q;
+    q.press({10, 20});
+    q.move({10, 90});
+    expectFrame(q.next(), {true, true, false, {10, 20}}); // the game has seen the press, not the move
+    q.move({10, 200});
+    q.cancel();
+    EXPECT_FALSE(q.held());
+    expectFrame(q.next(), {false, false, true, {10, 20}});
+    EXPECT_TRUE(q.empty());
+
+    q.press({30, 40});
+    q.cancel(); // a press the game never saw: nothing of it reaches the game
+    expectFrame(q.next(), {false, false, false, {10, 20}});
+    EXPECT_TRUE(q.empty());
+}

@@ -1,6 +1,7 @@
 // The window face played for real under SDL's offscreen video driver and dummy audio driver: what
-// the picture shows, input from the mouse and keys against the same input headless, pausing in the
-// background, the sound switch key, the interface's controls and the real services.
+// the picture shows, input from the mouse, touch, keys and a game controller against the same input
+// headless (buttons and keys go through the engine's one input path, as headless), pausing in the
+// background, the interface's controls and the real services.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "app/state.h"
 #include "app/windowed.h"
 #include "game/flow/GameManager.h"
+#include "game/scene_fixture.h"
 #include "game/shell/VQSettings.h"
 #include "game/train/SnakeManager.h"
 #include "game/train/VQTrain.h"
@@ -57,42 +59,6 @@ Rgb rgbOf(eng::Color c) {
 bool near(Rgb a, Rgb b, int tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
            std::abs(a.b - b.b) <= tolerance;
-}
-
-eng::GameObject* findObject(eng::Engine& e, const std::string& name) {
-    for (eng::GameObject* o : e.allObjects()) {
-        if (!o->isTemplate() && o->name() == name) {
-            return o;
-        }
-    }
-    return nullptr;
-}
-
-// Where an interface element's centre is on the game's screen (game pixels, y upward).
-Vec2 uiCentre(const eng::GameObject& o) {
-    Vec2 c{540, 960};
-    float scale = 1;
-    for (const eng::GameObject* p = &o; p != nullptr; p = p->transform().parent()) {
-        if (auto* canvas = p->getComponent<eng::Canvas>()) {
-            scale = canvas->scaleFactor;
-            break;
-        }
-    }
-    for (const eng::GameObject* p = &o; p != nullptr && p->getComponent<eng::Canvas>() == nullptr;
-         p = p->transform().parent()) {
-        const eng::UiRect* r = nullptr;
-        if (auto* i = p->getComponent<eng::Image>()) {
-            r = &i->rect;
-        } else if (auto* b = p->getComponent<eng::Button>()) {
-            r = &b->rect;
-        } else if (auto* s = p->getComponent<eng::Slider>()) {
-            r = &s->rect;
-        }
-        if (r != nullptr) {
-            c = c + r->center * scale;
-        }
-    }
-    return c;
 }
 
 void push(SDL_Event e) {
@@ -291,24 +257,59 @@ TEST_F(WindowTest, AMouseOrTouchDragTurnsTheTrainExactlyAsTheSameSwipeHeadless) 
     }
 }
 
-TEST_F(WindowTest, AnInputScriptReplaysInTheWindowAsItDoesHeadless) {
+// The script taps the gear, both switches and CLOSE, presses Escape twice and M, then steers and
+// asks for a shift: the window plays it through the same input path as headless.
+TEST_F(WindowTest, AnInputScriptWithTapsAndKeysGivesTheSameTraceAndStateAsHeadless) {
+    std::ostringstream text;
+    {
+        app::HeadlessGame scene;
+        scene.frame(); // the scene loads
+        auto tap = [&](double t, const char* element) {
+            eng::GameObject* o = findObject(scene.engine(), element);
+            ASSERT_NE(o, nullptr) << element;
+            const Vec2 p = uiCentre(*o);
+            text << t << " down " << p.x << " " << p.y << "\n"
+                 << t + 0.05 << " up " << p.x << " " << p.y << "\n";
+        };
+        tap(0.3, "SettingsButton");
+        tap(0.6, "SOUNDSwitch");
+        tap(0.9, "VIBRATIONSwitch");
+        tap(1.2, "CloseButton");
+    }
+    text << "1.5 key Escape\n1.8 key Escape\n2.1 key M\n"
+            "2.4 down 540 600\n2.45 move 540 800\n2.5 up 540 800\n"
+            "3.0 down 540 800\n3.05 move 700 800\n3.1 up 700 800\n3.3 key R\n";
     const fs::path script = dir_ / "input.txt";
-    std::ofstream(script) << "0.5 down 540 600\n0.55 move 540 800\n0.6 up 540 800\n"
-                             "1.2 down 540 800\n1.25 move 700 800\n1.3 up 700 800\n1.5 key R\n";
+    std::ofstream(script) << text.str();
     app::ParseResult parsed = app::loadInputScript(script);
     ASSERT_EQ(parsed.error, "");
+    constexpr int kFrames = 220;
+
+    auto lines = [](const eng::Trace& t) {
+        std::vector<std::string> out;
+        for (const eng::TraceEvent& e : t.events()) {
+            out.push_back(eng::Trace::toJsonLine(e));
+        }
+        return out;
+    };
+    std::vector<std::string> headlessTrace;
     const std::string want = headlessState([&](app::HeadlessGame& h) {
         app::InputPlayer player(parsed.events);
-        for (int i = 0; i < 150; ++i) {
+        for (int i = 0; i < kFrames; ++i) {
             h.frame(player.next(static_cast<double>(i + 1) * app::kFrameSeconds));
         }
+        headlessTrace = lines(h.trace());
     });
     app::WindowedOptions o = options();
     o.input = script;
     open(o);
-    steps(150);
+    steps(kFrames);
+    eng::Engine& e = game->engine();
     EXPECT_EQ(follower().currentDirection, Plinthar::SnakeManager::Direction::Right);
-    EXPECT_EQ(app::stateJson(game->engine()), want);
+    EXPECT_EQ(e.prefs().GetInt(Plinthar::VQSettings::kSoundFxKey, -1), 1) << "off by its switch, on by M";
+    EXPECT_EQ(e.prefs().GetInt(Plinthar::VQSettings::kVibrationsKey, -1), 0);
+    EXPECT_EQ(app::stateJson(e), want);
+    EXPECT_EQ(lines(game->trace()), headlessTrace);
 }
 
 TEST_F(WindowTest, AnArrowKeyIsASwipeOfTheGamesOwnKind) {
@@ -369,6 +370,24 @@ TEST_F(WindowTest, ALostFocusStopsTheFramesAndTheFirstFrameBackIsOfNormalLength)
     pushWindow(SDL_WINDOWEVENT_RESTORED);
     steps(1);
     EXPECT_EQ(game->engine().time().frameCount, frames + 2);
+}
+
+TEST_F(WindowTest, AButtonHeldWhenTheWindowGoesToTheBackgroundIsNotClicked) {
+    open(options());
+    steps(10);
+    eng::GameObject* settings = findObject(game->engine(), "SettingsCanvas");
+    ASSERT_NE(settings, nullptr);
+    pushMouse(SDL_MOUSEBUTTONDOWN,
+              game->gameToWindow(uiCentre(*findObject(game->engine(), "SettingsButton"))));
+    steps(1);
+    ASSERT_NE(game->engine().ui().pressed(), nullptr);
+    pushWindow(SDL_WINDOWEVENT_FOCUS_LOST); // the release happens in another window
+    steps(1);
+    pushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+    steps(3);
+    EXPECT_EQ(game->engine().ui().pressed(), nullptr);
+    EXPECT_FALSE(settings->activeSelf());
+    EXPECT_FALSE(game->engine().input().GetMouseButton()) << "the game saw the pointer let go";
 }
 
 TEST_F(WindowTest, F11TogglesFullscreen) {
@@ -470,7 +489,6 @@ TEST_F(WindowTest, AScreenInFrontKeepsClicksFromTheButtonsBehindIt) {
         pushMouse(SDL_MOUSEBUTTONUP, at);
         steps(1);
     };
-    steps(1); // drawn once, so the window knows where things are
     click();
     EXPECT_EQ(clicks, 0);
     high.setActive(false);
@@ -549,6 +567,20 @@ struct Rumbles {
         return 0;
     }
 };
+
+// A virtual pad made a game controller, in SDL's own button and axis order.
+int attachPad(void* userdata = nullptr, int (*rumble)(void*, Uint16, Uint16) = nullptr) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "test pad";
+    desc.userdata = userdata;
+    desc.Rumble = rumble;
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    return index >= 0 && SDL_IsGameController(index) == SDL_TRUE ? index : -1;
+}
 } // namespace
 
 TEST_F(WindowTest, HapticPulsesRumbleAControllerPluggedInWhileTheGameRuns) {
@@ -558,16 +590,8 @@ TEST_F(WindowTest, HapticPulsesRumbleAControllerPluggedInWhileTheGameRuns) {
     haptics.pulse(eng::HapticType::HeavyImpact); // no controller yet: nothing happens
 
     Rumbles rumbles;
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "test pad";
-    desc.userdata = &rumbles;
-    desc.Rumble = &Rumbles::rumble;
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
-    if (index < 0 || SDL_IsGameController(index) != SDL_TRUE) {
+    const int index = attachPad(&rumbles, &Rumbles::rumble);
+    if (index < 0) {
         GTEST_SKIP() << "no virtual game controller here: " << SDL_GetError();
     }
     steps(2); // the window hears of the new controller
@@ -580,6 +604,59 @@ TEST_F(WindowTest, HapticPulsesRumbleAControllerPluggedInWhileTheGameRuns) {
     steps(2);
     haptics.pulse(eng::HapticType::HeavyImpact); // unplugged: nothing, and nothing breaks
     EXPECT_EQ(rumbles.seen.size(), 2u);
+}
+
+TEST_F(WindowTest, AControllersDPadAndLeftStickSteerLikeTheArrowKeys) {
+    // SDL keeps a controller's events from a program whose window lacks the keyboard focus, and the
+    // offscreen window never has it
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    open(options());
+    steps(40);
+    const int index = attachPad();
+    if (index < 0) {
+        GTEST_SKIP() << "no virtual game controller here: " << SDL_GetError();
+    }
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    steps(2); // the window hears of the new controller and opens it
+    auto turns = [&] {
+        std::vector<std::string> out;
+        for (const std::string& l : game->trace().logLines()) {
+            if (l.rfind("GO ", 0) == 0) {
+                out.push_back(l.substr(3));
+            }
+        }
+        return out;
+    };
+    // the axes report one after the other, x first: no move below passes the centre on its way
+    auto stick = [&](Sint16 x, Sint16 y) {
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, x);
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, y);
+        steps(4); // a swipe takes three frames
+    };
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_PRESSED);
+    steps(1);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_RELEASED);
+    steps(4);
+    EXPECT_EQ(turns(), (std::vector<std::string>{"Up"}));
+
+    stick(30000, 0);     // pushed to the right
+    stick(20000, 30000); // still out, now mostly down: no second swipe
+    stick(12000, 0);     // on its way back, not yet at the centre
+    stick(12000, 30000);
+    EXPECT_EQ(turns(), (std::vector<std::string>{"Up", "Right"}));
+    stick(0, 0); // back at the centre
+    stick(0, 30000);
+    stick(0, 0);
+    stick(-14000, 0); // not past half its range
+    EXPECT_EQ(turns(), (std::vector<std::string>{"Up", "Right", "Down"}));
+    stick(-30000, 0);
+    EXPECT_EQ(turns(), (std::vector<std::string>{"Up", "Right", "Down", "Left"}));
+    EXPECT_EQ(follower().currentDirection, Plinthar::SnakeManager::Direction::Left);
+
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    steps(2);
 }
 
 TEST_F(WindowTest, AMissingFontIsOneClearMessageAndExitCodeOne) {

@@ -1,0 +1,27 @@
+#pragma once
+// M turns the sound on or off through the settings screen's sound switch, so the change is stored
+// as a tap on the switch would store it, and the player is told which it is now.
+
+#include "platform/component.h"
+#include "platform/ref.h"
+
+namespace Plinthar {
+
+class VQSwitchToggle;
+class VQHintLabel;
+
+class VQSoundKey : public eng::ComponentOf<VQSoundKey> {
+public:
+    static constexpr const char* kKey = "M";
+
+    eng::Ref<VQSwitchToggle> soundSwitch;
+    eng::Ref<VQHintLabel> notice; // where "SOUND ON" or "SOUND OFF" shows
+
+    void update() override;
+    void visitRefs(eng::RefVisitor& v) override {
+        v(soundSwitch);
+        v(notice);
+    }
+};
+
+} // namespace Plinthar

@@ -1,0 +1,184 @@
+#include "platform/interface.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+#include "platform/object.h"
+
+namespace eng {
+
+namespace {
+
+constexpr int kMaxDepth = 64; // a hierarchy that deep is a mistake in the scene
+
+template <class T> T* enabledComponent(const GameObject& o) {
+    T* c = o.getComponent<T>();
+    return c != nullptr && c->enabled() ? c : nullptr;
+}
+
+} // namespace
+
+const UiRect* rectOf(const GameObject& o) {
+    if (auto* i = o.getComponent<Image>()) {
+        return &i->rect;
+    }
+    if (auto* b = o.getComponent<Button>()) {
+        return &b->rect;
+    }
+    if (auto* s = o.getComponent<Slider>()) {
+        return &s->rect;
+    }
+    if (auto* t = o.getComponent<Text>()) {
+        return &t->rect;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Reference pixels of one canvas to screen pixels.
+struct CanvasMap {
+    Vec2 origin; // the screen's centre
+    float scale = 1;
+    Vec2 operator()(Vec2 ref) const { return origin + ref * scale; }
+};
+
+// Walks an element and its children in drawing order; the last control under `point` is on top.
+void hitTest(const GameObject& o, Vec2 parentCentre, const CanvasMap& map, Vec2 point, int depth,
+             std::optional<Control>& top) {
+    if (depth > kMaxDepth) {
+        return;
+    }
+    const UiRect* rect = rectOf(o);
+    const Vec2 centre = rect != nullptr ? parentCentre + rect->center : parentCentre;
+    Button* button = enabledComponent<Button>(o);
+    Slider* slider = enabledComponent<Slider>(o);
+    const Image* image = enabledComponent<Image>(o);
+    const bool inTheWay = image != nullptr && image->raycastTarget && image->color.a > 0.01f;
+    if (rect != nullptr && (button != nullptr || slider != nullptr || inTheWay)) {
+        const Vec2 a = map(centre - rect->size * 0.5f), b = map(centre + rect->size * 0.5f);
+        Control c{button,
+                  slider,
+                  {std::min(a.x, b.x), std::min(a.y, b.y)},
+                  {std::max(a.x, b.x), std::max(a.y, b.y)}};
+        if (c.contains(point)) {
+            top = c;
+        }
+    }
+    for (const ObjectRef& ref : o.transform().children()) {
+        const GameObject* child = ref.get();
+        if (child == nullptr || !child->activeSelf() || child->getComponent<Canvas>() != nullptr) {
+            continue; // a nested canvas is laid out on its own, in its sort order
+        }
+        hitTest(*child, centre, map, point, depth + 1, top);
+    }
+}
+
+// Puts a slider at the fraction of its width where the pointer is.
+void setSliderAt(Slider& s, const Control& c, Vec2 at) {
+    const float width = c.max.x - c.min.x;
+    if (width <= 0) {
+        return;
+    }
+    const float f = std::clamp((at.x - c.min.x) / width, 0.0f, 1.0f);
+    s.setValue(s.minValue + f * (s.maxValue - s.minValue));
+}
+
+// The slider of a control, while it is still there to be moved.
+Slider* liveSlider(const Control& c) {
+    Slider* s = c.slider.get();
+    return s != nullptr && s->isActiveAndEnabled() ? s : nullptr;
+}
+
+} // namespace
+
+void canvasesInDrawOrder(const Engine& engine, std::vector<const Canvas*>& out) {
+    out.clear();
+    engine.forEachObject([&out](const GameObject& o) {
+        if (o.isTemplate() || !o.activeInHierarchy()) {
+            return;
+        }
+        if (const Canvas* c = enabledComponent<Canvas>(o)) {
+            out.push_back(c);
+        }
+    });
+    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortOrder != b->sortOrder) {
+            return a->sortOrder < b->sortOrder;
+        }
+        return a->gameObject().creationOrder() < b->gameObject().creationOrder();
+    });
+}
+
+std::optional<Control> Interface::controlAt(const Engine& engine, Vec2 point) {
+    canvasesInDrawOrder(engine, canvases_);
+    const CanvasMap base{
+        {static_cast<float>(engine.screenWidth()) * 0.5f, static_cast<float>(engine.screenHeight()) * 0.5f}};
+    std::optional<Control> top;
+    for (const Canvas* c : canvases_) {
+        CanvasMap map = base;
+        map.scale = c->scaleFactor;
+        hitTest(c->gameObject(), {0, 0}, map, point, 0, top);
+    }
+    canvases_.clear(); // no pointer to a component is kept past the frame
+    return top;
+}
+
+void Interface::route(Engine& engine) {
+    const PointerState& p = engine.input().frame().pointer;
+    const bool moved = p.held && !p.down && !p.up && !(p.position == last_);
+    last_ = p.position;
+    if (p.down) {
+        press(engine, p.position);
+    } else if (moved) {
+        drag(p.position);
+    }
+    if (p.up) {
+        release(p.position);
+    }
+}
+
+void Interface::press(const Engine& engine, Vec2 at) {
+    pressedAt_ = at;
+    dragged_ = false;
+    pressed_ = controlAt(engine, at);
+    if (pressed_ && !pressed_->button && !pressed_->slider) {
+        pressed_.reset(); // an image in the way: the press reaches nothing
+    }
+    if (pressed_) {
+        if (Slider* s = liveSlider(*pressed_); s != nullptr && !isSwitch(*s)) {
+            setSliderAt(*s, *pressed_, at);
+        }
+    }
+}
+
+void Interface::drag(Vec2 at) {
+    if ((at - pressedAt_).length() > kDragPixels) {
+        dragged_ = true;
+    }
+    if (pressed_) {
+        if (Slider* s = liveSlider(*pressed_); s != nullptr && !isSwitch(*s)) {
+            setSliderAt(*s, *pressed_, at);
+        }
+    }
+}
+
+void Interface::release(Vec2 at) {
+    if (!pressed_) {
+        return;
+    }
+    const Control c = *pressed_;
+    pressed_.reset();
+    if (Button* b = c.button.get(); b != nullptr && b->isActiveAndEnabled() && c.contains(at)) {
+        b->Click();
+    }
+    if (Slider* s = liveSlider(c); s != nullptr && isSwitch(*s)) {
+        if (!dragged_ && c.contains(at)) {
+            s->setValue(s->maxValue - (s->value() - s->minValue)); // a tap flips the switch
+        } else {
+            setSliderAt(*s, c, at); // a drag leaves it on the side it was let go
+        }
+    }
+}
+
+} // namespace eng
