@@ -13,13 +13,13 @@
 #include "game/scene/palette.h"
 #include "game/shell/AttributionManager.h"
 #include "game/shell/EventManager.h"
+#include "game/shell/HintLabel.h"
 #include "game/shell/RateGame.h"
+#include "game/shell/SettingsKey.h"
+#include "game/shell/SoundKey.h"
 #include "game/shell/VQAudioManager.h"
 #include "game/shell/VQAudioPlayer.h"
-#include "game/shell/VQHintLabel.h"
 #include "game/shell/VQSettings.h"
-#include "game/shell/VQSettingsKey.h"
-#include "game/shell/VQSoundKey.h"
 #include "game/shell/VQSwitchToggle.h"
 #include "game/train/EatStat.h"
 #include "game/train/EatingSnakeManager.h"
@@ -393,7 +393,7 @@ struct Interface {
     GameObject* settings = nullptr;
     GameObject* rate = nullptr;
     Plinthar::VQSwitchToggle* soundSwitch = nullptr;
-    Plinthar::VQHintLabel* hint = nullptr;
+    HintLabel* hint = nullptr;
 };
 
 // A switch: a slider from 0 to 1 in whole numbers, stored and applied by its toggle.
@@ -484,7 +484,7 @@ Interface buildInterface(eng::Engine& e) {
     hintPanel.raycastTarget = false;
     eng::Text& hintText = uiLabel(e, hintPanel.gameObject(), "HintLabel", "", {0, 0}, {480, 110}, 54);
     hintPanel.gameObject().setActive(false);
-    ui.hint = &hints.addComponent<Plinthar::VQHintLabel>();
+    ui.hint = &hints.addComponent<HintLabel>();
     ui.hint->panel = &hintPanel;
     ui.hint->label = &hintText;
     return ui;
@@ -560,8 +560,8 @@ void build(eng::Engine& e) {
 
     ui.hint->follower = &follower;
     GameObject& keys = e.CreateObject("Keys");
-    keys.addComponent<Plinthar::VQSettingsKey>();
-    auto& soundKey = keys.addComponent<Plinthar::VQSoundKey>();
+    keys.addComponent<SettingsKey>();
+    auto& soundKey = keys.addComponent<SoundKey>();
     soundKey.soundSwitch = ui.soundSwitch;
     soundKey.notice = ui.hint;
 }

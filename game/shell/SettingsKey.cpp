@@ -1,19 +1,15 @@
-#include "game/shell/VQSettingsKey.h"
+#include "game/shell/SettingsKey.h"
 
 #include "game/flow/GameManager.h"
 #include "platform/engine.h"
 
-namespace Plinthar {
-
-void VQSettingsKey::update() {
+void SettingsKey::update() {
     if (!engine().input().GetKeyDown(kKey)) {
         return;
     }
-    if (GameManager* gm = GameManager::_instance.get()) {
+    if (Plinthar::GameManager* gm = Plinthar::GameManager::_instance.get()) {
         if (eng::GameObject* screen = gm->settingsCanvas.get()) {
             screen->setActive(!screen->activeSelf());
         }
     }
 }
-
-} // namespace Plinthar

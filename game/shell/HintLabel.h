@@ -17,10 +17,10 @@ class Text;
 } // namespace eng
 
 namespace Plinthar {
-
 class SnakeManager;
+}
 
-class VQHintLabel : public eng::ComponentOf<VQHintLabel> {
+class HintLabel : public eng::ComponentOf<HintLabel> {
 public:
     static constexpr const char* kSteerHint = "Drag to steer";
     static constexpr double kSteerHintAfter = 1.5; // game seconds of the level without a turn
@@ -30,7 +30,7 @@ public:
 
     eng::Ref<eng::Image> panel; // its colour's alpha as the scene sets it is the alpha at full show
     eng::Ref<eng::Text> label;  // under the panel
-    eng::Ref<SnakeManager> follower;
+    eng::Ref<Plinthar::SnakeManager> follower;
 
     void awake() override;
     void update() override;
@@ -50,5 +50,3 @@ private:
     double noticeSince_ = 0;
     float panelAlpha_ = 1;
 };
-
-} // namespace Plinthar

@@ -4,13 +4,9 @@
 
 #include "platform/component.h"
 
-namespace Plinthar {
-
-class VQSettingsKey : public eng::ComponentOf<VQSettingsKey> {
+class SettingsKey : public eng::ComponentOf<SettingsKey> {
 public:
     static constexpr const char* kKey = "Escape";
 
     void update() override;
 };
-
-} // namespace Plinthar

@@ -1,21 +1,17 @@
-#include "game/shell/VQSoundKey.h"
+#include "game/shell/SoundKey.h"
 
-#include "game/shell/VQHintLabel.h"
+#include "game/shell/HintLabel.h"
 #include "game/shell/VQSwitchToggle.h"
 #include "platform/engine.h"
 
-namespace Plinthar {
-
-void VQSoundKey::update() {
+void SoundKey::update() {
     if (!engine().input().GetKeyDown(kKey)) {
         return;
     }
-    if (VQSwitchToggle* toggle = soundSwitch.get()) {
+    if (Plinthar::VQSwitchToggle* toggle = soundSwitch.get()) {
         const bool on = toggle->Flip() != 0;
-        if (VQHintLabel* n = notice.get()) {
+        if (HintLabel* n = notice.get()) {
             n->ShowNotice(on ? "SOUND ON" : "SOUND OFF");
         }
     }
 }
-
-} // namespace Plinthar

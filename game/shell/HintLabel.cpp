@@ -1,4 +1,4 @@
-#include "game/shell/VQHintLabel.h"
+#include "game/shell/HintLabel.h"
 
 #include <algorithm>
 
@@ -6,41 +6,39 @@
 #include "platform/engine.h"
 #include "platform/ui.h"
 
-namespace Plinthar {
-
-void VQHintLabel::awake() {
+void HintLabel::awake() {
     if (const eng::Image* p = panel.get()) {
         panelAlpha_ = p->color.a;
     }
 }
 
-void VQHintLabel::update() {
+void HintLabel::update() {
     refresh();
 }
 
-void VQHintLabel::ShowNotice(std::string_view text) {
+void HintLabel::ShowNotice(std::string_view text) {
     notice_ = text;
     noticeSince_ = engine().time().realtimeSinceStartup;
     refresh(); // at once, whichever of the two steps first in this frame
 }
 
-void VQHintLabel::refresh() {
+void HintLabel::refresh() {
     const eng::Time& time = engine().time();
     const double shown = time.realtimeSinceStartup - noticeSince_;
     if (!notice_.empty() && shown >= 0 && shown < kNoticeSeconds) {
         show(notice_, static_cast<float>(std::min(1.0, (kNoticeSeconds - shown) / kNoticeFadeOut)));
         return;
     }
-    const SnakeManager* sm = follower.get();
+    const Plinthar::SnakeManager* sm = follower.get();
     const double waited = time.timeSinceLevelLoad - kSteerHintAfter;
-    if (sm != nullptr && sm->currentDirection == SnakeManager::Direction::Idle && waited > 0) {
+    if (sm != nullptr && sm->currentDirection == Plinthar::SnakeManager::Direction::Idle && waited > 0) {
         show(kSteerHint, static_cast<float>(std::min(1.0, waited / kSteerHintFadeIn)));
         return;
     }
     show({}, 0);
 }
 
-void VQHintLabel::show(std::string_view text, float alpha) {
+void HintLabel::show(std::string_view text, float alpha) {
     eng::Image* p = panel.get();
     if (p == nullptr) {
         return;
@@ -63,5 +61,3 @@ void VQHintLabel::show(std::string_view text, float alpha) {
         t->color.a = alpha;
     }
 }
-
-} // namespace Plinthar

@@ -6,16 +6,16 @@
 #include "platform/ref.h"
 
 namespace Plinthar {
-
 class VQSwitchToggle;
-class VQHintLabel;
+}
+class HintLabel;
 
-class VQSoundKey : public eng::ComponentOf<VQSoundKey> {
+class SoundKey : public eng::ComponentOf<SoundKey> {
 public:
     static constexpr const char* kKey = "M";
 
-    eng::Ref<VQSwitchToggle> soundSwitch;
-    eng::Ref<VQHintLabel> notice; // where "SOUND ON" or "SOUND OFF" shows
+    eng::Ref<Plinthar::VQSwitchToggle> soundSwitch;
+    eng::Ref<HintLabel> notice; // where "SOUND ON" or "SOUND OFF" shows
 
     void update() override;
     void visitRefs(eng::RefVisitor& v) override {
@@ -23,5 +23,3 @@ public:
         v(notice);
     }
 };
-
-} // namespace Plinthar
