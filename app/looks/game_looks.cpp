@@ -12,6 +12,7 @@ void registerGameLooks(eng::sdl::LookRegistry& registry) {
     registry.add(key::kLocomotive, {paintLocomotive});
     registry.add(key::kWagon, {paintWagon});
     registry.add(key::kBlockToken, {paintBlockToken});
+    registry.add(key::kObstacle, {paintObstacle});
     // one large look standing alone: a picture of it would save little
     registry.add(key::kStation, {paintStation, false});
     registry.add(key::kPerson, {paintPerson});

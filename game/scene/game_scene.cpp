@@ -5,10 +5,18 @@
 #include <vector>
 
 #include "game/board/FoodManager.h"
+#include "game/board/Obstacle.h"
 #include "game/board/VQBlock.h"
+#include "game/board/VQLevel.h"
+#include "game/board/VQObstacle.h"
 #include "game/board/VQThemeManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Numbers2048.h"
+#include "game/passengers/NPC.h"
+#include "game/passengers/Person.h"
+#include "game/passengers/RandomPeopleSpawn.h"
+#include "game/passengers/RidersManager.h"
+#include "game/passengers/VQRiders.h"
 #include "game/scene/looks.h"
 #include "game/scene/palette.h"
 #include "game/shell/AttributionManager.h"
@@ -30,6 +38,7 @@
 #include "game/train/VQWagon.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
+#include "platform/nav.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -69,6 +78,16 @@ constexpr Vec2 kStationTurnSize{32, 1.0f};
 constexpr Vec2 kStationStopCenter{-9.2f, 11.5f};
 constexpr Vec2 kStationStopSize{1.0f, 4.0f};
 
+// Riders get off at the front of the station and run to their waypoints between the station and
+// the board; the farthest is about 7 units away, two seconds at a rider's run.
+constexpr Vec3 kDropPoint{-4.6f, 10.1f, 0};
+const std::vector<Vec3> kRiderWaypoints{{-2.8f, 9.3f, 0}, {-1.2f, 8.6f, 0}, {0.6f, 9.4f, 0}, {2.4f, 8.7f, 0}};
+// Townsfolk stroll in the same strip, and off the screen at either side.
+const std::vector<Vec3> kPeopleSpawnPoints{
+    {-3.6f, 8.3f, 0}, {3.8f, 9.6f, 0}, {1.4f, 8.2f, 0}, {-1.5f, 9.9f, 0}, {4.6f, 8.4f, 0}};
+const std::vector<Vec3> kPointsOfInterest{{-3.2f, 9.9f, 0}, {-0.8f, 8.3f, 0}, {1.8f, 9.8f, 0},
+                                          {3.9f, 8.5f, 0},  {7.5f, 9.2f, 0},  {-7.5f, 8.6f, 0}};
+
 // The camera shows the board, the station and the interface bars above and below.
 constexpr Vec3 kCameraPosition{0, 2.6f, -10};
 constexpr float kCameraHalfHeight = 11.4f;
@@ -90,6 +109,18 @@ const std::vector<Vec2> kFood1Places{{-3, 5}, {2, 6},  {-2, 2}, {3, 1},   {-3, -
                                      {1, -6}, {-1, 4}, {4, -4}, {-4, -6}, {2, 3}};
 const std::vector<Vec2> kFood2Places{{3, 5},   {-2, 6}, {1, 1},  {-4, 1}, {3, -2},
                                      {-2, -5}, {4, 3},  {-1, 0}, {3, -6}, {-4, 4}};
+
+// Candidate places of the two obstacles, two each. They keep clear of the blocks' places (those of
+// the tutorial too), of the locomotive's start, of the column x = 0 that the tutorial and a straight
+// run to the station drive up, and of the tutorial's row y = 5; their riders' spots (a unit beside
+// them) keep clear of the blocks and of that column as well. The two never stand side by side.
+const std::vector<Vec2> kObstacle1Places{{-3, 3}, {2, -4}};
+const std::vector<Vec2> kObstacle2Places{{2, 0}, {-3, 0}};
+constexpr float kObstacleSize = 0.9f;
+// Where riders wait: right of, below and above the obstacle, far enough out that a part driving
+// through a rider misses the obstacle.
+const Vec3 kRiderSpots[] = {{1.1f, 0, 0}, {0, -1.1f, 0}, {0, 1.1f, 0}};
+constexpr float kRiderRadius = 0.25f;
 
 eng::MaterialRef material(std::string name, Color c, eng::Finish f = eng::Finish::Matte) {
     return std::make_shared<const eng::Material>(eng::Material{std::move(name), c, f});
@@ -219,6 +250,7 @@ void buildBoard(eng::Engine& e) {
     GameObject& board = e.CreateObject("Board");
     board.transform().setPosition({0, 0, 1});
     addLook(board, eng::Shape::Box, {2 * kLimitX, 2 * kLimitY}, material("Board", kBoardColor), -10);
+    board.addComponent<VQLevel>();
     auto edge = material("Edge", kEdgeColor);
     const float t = 0.12f;
     struct Side {
@@ -269,6 +301,134 @@ void buildStation(eng::Engine& e) {
     stopBox.isTrigger = true;
 }
 
+// ---------------------------------------------------------------- people
+
+// A person seen from above, in a shirt of this colour, on the object that turns as the person does.
+void personLook(GameObject& o, float size, Color shirt) {
+    addLook(o, eng::Shape::Circle, {size, size}, material("Shirt", shirt), 2).look = looks::kPerson;
+}
+
+const Color kShirts[] = {
+    {0.92f, 0.93f, 0.96f, 1}, {0.36f, 0.42f, 0.52f, 1}, {0.55f, 0.82f, 0.70f, 1}, {0.72f, 0.52f, 0.40f, 1}};
+
+// The riders that sit on the seats and get off at the station: a person that faces the locomotive
+// and walks when given a target, with the running flag on its animator. They carry no "Person" tag
+// and no collider: only waiting riders board.
+std::vector<eng::ObjectRef> buildSeatedRiderTemplates(eng::Engine& e) {
+    std::vector<eng::ObjectRef> list;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& rider = e.CreateTemplate("Rider" + std::to_string(i + 1));
+        personLook(rider, 1.0f, kShirts[i]); // shown at the seat's scale of 0.3
+        rider.addComponent<eng::Animator>();
+        rider.addComponent<Person>();
+        list.emplace_back(rider);
+    }
+    return list;
+}
+
+// A rider waiting beside an obstacle: tagged "Person", with a collider the parts' triggers meet, on
+// a paler spot of the board that marks the pick-up; the figure watches the train go by.
+GameObject& buildWaitingRiderTemplate(eng::Engine& e) {
+    GameObject& rider = e.CreateTemplate("WaitingRider");
+    rider.setTag("Person");
+    auto& col = rider.addComponent<eng::CircleCollider2D>();
+    col.radius = kRiderRadius;
+    col.isTrigger = true;
+    GameObject& spot = e.CreateObject("Spot", &rider);
+    spot.transform().setLocalPosition({0, 0, 0.05f});
+    addLook(spot, eng::Shape::Circle, {0.72f, 0.72f}, material("RiderSpot", {0.29f, 0.38f, 0.35f, 1}), 0);
+    GameObject& figure = e.CreateObject("Figure", &rider);
+    personLook(figure, 0.55f, kShirts[3]);
+    figure.addComponent<Person>();
+    return rider;
+}
+
+// Scenery people: they stroll between points of interest beside the station and off the screen.
+std::vector<eng::ObjectRef> buildPedestrianTemplates(eng::Engine& e,
+                                                     const std::vector<eng::ObjectRef>& interest) {
+    std::vector<eng::ObjectRef> list;
+    for (int i = 0; i < 4; ++i) {
+        GameObject& person = e.CreateTemplate("Pedestrian" + std::to_string(i + 1));
+        auto& animator = person.addComponent<eng::Animator>();
+        person.addComponent<eng::NavAgent>();
+        auto& npc = person.addComponent<Plinthar::NPC>();
+        npc.pointsOfInterest = interest;
+        npc.animator = &animator;
+        // the agent turns the object's x axis the way it walks; the shoulders lie across it
+        GameObject& figure = e.CreateObject("Figure", &person);
+        figure.transform().setLocalEulerAngles({0, 0, 90});
+        personLook(figure, 0.6f, kShirts[(i + 1) % 4]);
+        list.emplace_back(person);
+    }
+    return list;
+}
+
+void buildTown(eng::Engine& e) {
+    std::vector<eng::ObjectRef> interest;
+    for (const Vec3& p : kPointsOfInterest) {
+        GameObject& o = e.CreateObject("PointOfInterest");
+        o.transform().setPosition(p);
+        interest.emplace_back(o);
+    }
+    GameObject& people = e.CreateObject("Townsfolk");
+    auto& spawner = people.addComponent<RandomPeopleSpawn>();
+    for (const Vec3& p : kPeopleSpawnPoints) {
+        GameObject& o = e.CreateObject("PeopleSpawnPoint", &people);
+        o.transform().setPosition(p);
+        spawner.spawnPoints.emplace_back(o);
+    }
+    spawner.PeopleTemplates = buildPedestrianTemplates(e, interest);
+}
+
+// ---------------------------------------------------------------- obstacles
+
+std::vector<eng::ObjectRef> buildObstacles(eng::Engine& e) {
+    std::vector<eng::ObjectRef> list;
+    auto concrete = material("Obstacle", {0.88f, 0.88f, 0.86f, 1});
+    const std::vector<Vec2>* places[] = {&kObstacle1Places, &kObstacle2Places};
+    for (int i = 0; i < 2; ++i) {
+        GameObject& o = e.CreateObject(i == 0 ? "Obstacle1" : "Obstacle2");
+        o.transform().setPosition(places[i]->front());
+        auto& obstacle = o.addComponent<Obstacle>();
+        obstacle.index = i;
+        o.addComponent<VQObstacle>();
+        auto& col = o.addComponent<eng::BoxCollider2D>();
+        col.size = {kObstacleSize, kObstacleSize};
+        col.isTrigger = true;
+        GameObject& base = e.CreateObject("Base", &o);
+        GameObject& cube = e.CreateObject("Cube", &base);
+        addLook(cube, eng::Shape::RoundedBox, {kObstacleSize, kObstacleSize}, concrete, 1).look =
+            looks::kObstacle;
+        cube.addComponent<eng::BoxCollider>().size = {kObstacleSize, kObstacleSize, kObstacleSize};
+        for (const Vec3& at : kRiderSpots) {
+            GameObject& spot = e.CreateObject("RiderSpot", &o);
+            spot.transform().setLocalPosition(at);
+            obstacle.peopleSpawnPoints.emplace_back(spot);
+        }
+        list.emplace_back(o);
+    }
+    return list;
+}
+
+// Four seats on a train part, two by two about its middle, just above its body: its number is
+// written over them.
+VQRiders& addSeats(eng::Engine& e, GameObject& part, float length,
+                   const std::vector<eng::ObjectRef>& riders) {
+    auto& seats = part.addComponent<VQRiders>();
+    seats.minRiders = 0;
+    seats.maxRiders = 4;
+    seats.ridersTransform = riders;
+    const float x = length * 0.26f, y = kPartSize * 0.22f;
+    for (Vec3 at : {Vec3{x, y, -0.05f}, Vec3{x, -y, -0.05f}, Vec3{-x, y, -0.05f}, Vec3{-x, -y, -0.05f}}) {
+        GameObject& seat = e.CreateObject("Seat", &part);
+        seat.transform().setLocalPosition(at);
+        seats.ridersSeats.emplace_back(seat);
+    }
+    return seats;
+}
+
+// ---------------------------------------------------------------- the train
+
 // A train part's looks: a rounded body in the value's colour and its number.
 struct PartLooks {
     eng::MeshRenderer* body;
@@ -282,9 +442,10 @@ PartLooks partLooks(eng::Engine& e, GameObject& part, float length, const eng::L
     return {&r, &n};
 }
 
-GameObject& buildWagonTemplate(eng::Engine& e) {
+GameObject& buildWagonTemplate(eng::Engine& e, const std::vector<eng::ObjectRef>& riders) {
     GameObject& wagon = e.CreateTemplate("Wagon");
     PartLooks view = partLooks(e, wagon, kPartSize * 0.9f, looks::kWagon);
+    addSeats(e, wagon, kPartSize * 0.9f, riders);
     auto& w = wagon.addComponent<Plinthar::VQWagon>();
     w.thisRenderer = view.body;
     w.valueText = view.number;
@@ -300,9 +461,10 @@ GameObject& buildWagonTemplate(eng::Engine& e) {
 }
 
 GameObject& buildLocomotiveTemplate(eng::Engine& e, const Sounds& s, GameObject& wagonTemplate,
-                                    const eng::ObjectRef& arrow) {
+                                    const eng::ObjectRef& arrow, const std::vector<eng::ObjectRef>& riders) {
     GameObject& loco = e.CreateTemplate("Locomotive");
     PartLooks view = partLooks(e, loco, kPartSize * 1.1f, looks::kLocomotive);
+    addSeats(e, loco, kPartSize * 1.1f, riders);
     GameObject& plate = e.CreateObject("Plate", &loco);
     plate.transform().setLocalPosition({-0.42f, 0, -0.1f});
     auto& plateText = plate.addComponent<eng::Text>();
@@ -507,8 +669,16 @@ void build(eng::Engine& e) {
 
     GameObject& arrow = buildArrow(e);
     std::vector<eng::Ref<Plinthar::FoodManager>> blocks = buildBlocks(e, sounds);
-    GameObject& wagonTemplate = buildWagonTemplate(e);
-    GameObject& locoTemplate = buildLocomotiveTemplate(e, sounds, wagonTemplate, arrow);
+    // Made before the controller: the obstacles take this load's places in their start steps, which
+    // run in creation order, before the level start places the riders beside them.
+    std::vector<eng::ObjectRef> obstacles = buildObstacles(e);
+    std::vector<eng::ObjectRef> seatedRiders = buildSeatedRiderTemplates(e);
+    GameObject& waitingRider = buildWaitingRiderTemplate(e);
+    GameObject& wagonTemplate = buildWagonTemplate(e, seatedRiders);
+    GameObject& locoTemplate = buildLocomotiveTemplate(e, sounds, wagonTemplate, arrow, seatedRiders);
+    buildTown(e);
+    GameObject& dropPoint = e.CreateObject("DropPoint");
+    dropPoint.transform().setPosition(kDropPoint);
 
     // The controller starts disabled: the body follower enables it once the locomotive exists, and
     // its start step then begins the level on the live locomotive.
@@ -523,8 +693,10 @@ void build(eng::Engine& e) {
     follower.partsToSpawn = {eng::ObjectRef(locoTemplate)};
     follower.gameManager = &gm;
     follower.directionArrow = arrow;
+    follower.DropTransform = dropPoint;
     auto& eating = root.addComponent<Plinthar::EatingSnakeManager>();
     eating.snakeBodyObj = wagonTemplate;
+    root.addComponent<RidersManager>();
     root.addComponent<Plinthar::SampleAddBodyPartsDynamically>();
 
     gm.limitX = kLimitX;
@@ -552,8 +724,18 @@ void build(eng::Engine& e) {
     gm.blocksList = blocks;
     gm.food1Pos = kFood1Places;
     gm.food2Pos = kFood2Places;
+    gm.obstacle1Pos = kObstacle1Places;
+    gm.obstacle2Pos = kObstacle2Places;
     gm.directionArrow = arrow;
     gm.TrainGame = root;
+    gm.RidersToSpawn = waitingRider;
+    for (const Vec3& p : kRiderWaypoints) {
+        GameObject& w = e.CreateObject("RiderWaypoint");
+        w.transform().setPosition(p);
+        gm.ridersWaypoints.emplace_back(w);
+    }
+    // the obstacles, then the blocks: the tutorial moves the entry at position 2, the first block
+    gm.obstaclesAndBlocks = obstacles;
     for (auto& b : blocks) {
         gm.obstaclesAndBlocks.emplace_back(&b->gameObject());
     }

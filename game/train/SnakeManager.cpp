@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/flow/GameManager.h"
+#include "game/passengers/RidersManager.h"
 #include "game/shell/feedback.h"
 #include "game/train/VQTrain.h"
 #include "game/train/VQWagon.h"
@@ -86,6 +87,7 @@ void SnakeManager::start() {
         snakeHead = snakeBody.front()->getComponent<eng::Rigidbody2D>();
     }
     eng::SetActive(directionArrow, false);
+    ridersManager = gameObject().getComponent<RidersManager>();
 }
 
 void SnakeManager::update() {
@@ -306,7 +308,9 @@ void SnakeManager::AddBodyParts(eng::ObjectRef obj, int32_t value) {
             w->UpdateValue(value); // written into the template, so the copy spawned later carries it
         }
     }
-    // The seat bookkeeping rechecks its free seats here once riders are part of the game.
+    if (RidersManager* riders = ridersManager.get()) {
+        riders->CheckSeats();
+    }
 }
 
 } // namespace Plinthar

@@ -55,13 +55,12 @@ TEST(GameLooks, EveryLookTheSceneNamesHasAPainter) {
             }
         }
     }
-    // the scene gives these their looks (riders and pedestrians, once they come, are people)
+    // the scene gives these their looks (riders and pedestrians are people)
     for (const eng::LookKey& key :
-         {scene::looks::kLocomotive, scene::looks::kWagon, scene::looks::kBlockToken, scene::looks::kStation,
-          scene::looks::kConfetti}) {
+         {scene::looks::kLocomotive, scene::looks::kWagon, scene::looks::kBlockToken, scene::looks::kObstacle,
+          scene::looks::kStation, scene::looks::kPerson, scene::looks::kConfetti}) {
         EXPECT_EQ(named.count(key.name()), 1u) << "nothing in the scene looks like " << key.name();
     }
-    EXPECT_NE(registry.find(scene::looks::kPerson), nullptr);
 }
 
 TEST(GameSounds, EveryClipTheSceneNamesHasASoundOfItsOwn) {
@@ -248,6 +247,7 @@ std::vector<LookCase> gameLooks() {
     return {{key::kLocomotive, eng::Shape::RoundedBox, {0.99f, 0.77f}, true},
             {key::kWagon, eng::Shape::RoundedBox, {0.81f, 0.77f}, true},
             {key::kBlockToken, eng::Shape::Circle, {0.9f, 0.9f}, false},
+            {key::kObstacle, eng::Shape::RoundedBox, {0.9f, 0.9f}, true},
             {key::kStation, eng::Shape::RoundedBox, {2.8f, 1.5f}, true},
             {key::kPerson, eng::Shape::Circle, {0.5f, 0.5f}, true},
             {key::kConfetti, eng::Shape::Circle, {4, 4}, true}};
