@@ -318,7 +318,7 @@ std::vector<eng::ObjectRef> buildSeatedRiderTemplates(eng::Engine& e) {
     std::vector<eng::ObjectRef> list;
     for (int i = 0; i < 3; ++i) {
         GameObject& rider = e.CreateTemplate("Rider" + std::to_string(i + 1));
-        personLook(rider, 1.0f, kShirts[i]); // shown at the seat's scale of 0.3
+        personLook(rider, 1.15f, kShirts[i + 1]); // shown at the seat's scale of 0.3
         rider.addComponent<eng::Animator>();
         rider.addComponent<Person>();
         list.emplace_back(rider);
@@ -338,7 +338,7 @@ GameObject& buildWaitingRiderTemplate(eng::Engine& e) {
     spot.transform().setLocalPosition({0, 0, 0.05f});
     addLook(spot, eng::Shape::Circle, {0.72f, 0.72f}, material("RiderSpot", {0.29f, 0.38f, 0.35f, 1}), 0);
     GameObject& figure = e.CreateObject("Figure", &rider);
-    personLook(figure, 0.55f, kShirts[3]);
+    personLook(figure, 0.55f, kShirts[0]);
     figure.addComponent<Person>();
     return rider;
 }
