@@ -6,6 +6,8 @@
 #include "game/board/FoodManager.h"
 #include "game/board/VQBlock.h"
 #include "game/flow/GameManager.h"
+#include "game/framework/VQLevelManager.h"
+#include "game/framework/VQResource.h"
 #include "game/shell/VQSettings.h"
 #include "game/train/SnakeManager.h"
 #include "game/train/VQWagon.h"
@@ -125,6 +127,12 @@ std::string stateJson(eng::Engine& engine) {
         j["blocks"] = b;
     }
     j["screens"] = screens(engine);
+    if (const auto* manager = Plinthar::VQLevelManager::Instance.get()) {
+        if (const auto* coins = manager->coinResource.get()) {
+            j["coins"] = {{"value", coins->value}, {"total", coins->TotalEarned}};
+        }
+        j["progress"] = tidy(manager->progressValue);
+    }
     j["audio"] = {{"volume", tidy(engine.audioVolume())}};
     j["vibrationsEnabled"] = Plinthar::VQSettings::VibrationsEnabled;
     return j.dump();
