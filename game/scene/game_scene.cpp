@@ -521,18 +521,18 @@ ProgressKeeper& buildProgress(eng::Engine& e, const Sounds& s) {
     auto& keeper = overlay.addComponent<ProgressKeeper>(); // first, so the bar moves in the frame it is told
     auto& manager = overlay.addComponent<Plinthar::VQLevelManager>();
 
-    // The bar just below the top bar, as wide as the level's name.
-    eng::Image& bar = uiPanel(e, overlay, "ProgressBar", {0, 770}, {520, 34}, {1.0f, 0.78f, 0.25f, 1}, 17);
+    // The bar in the top bar, under the level's name.
+    eng::Image& bar = uiPanel(e, overlay, "ProgressBar", {0, 818}, {400, 26}, {1.0f, 0.78f, 0.25f, 1}, 13);
     bar.look = looks::kProgressBar;
     bar.fillAmount = 0;
     bar.raycastTarget = false;
     manager.progressBar = &bar.gameObject().addComponent<eng::Animator>();
 
-    // The counter below the settings button: a coin and the amount on a dark badge that swells for
-    // every coin that arrives. Flying coins are copies of the badge's coin.
+    // The counter below the board, across from the shift button: a coin and the amount on a dark
+    // badge that swells for every coin that arrives. Flying coins are copies of the badge's coin.
     GameObject& counterObject = uiObject(e, overlay, "Coins");
     auto& counter = counterObject.addComponent<Plinthar::VQResource>();
-    eng::Image& badge = uiPanel(e, counterObject, "CoinBadge", {-400, 770}, {230, 76}, {0, 0, 0, 0.45f}, 38);
+    eng::Image& badge = uiPanel(e, counterObject, "CoinBadge", {-390, -900}, {240, 84}, {0, 0, 0, 0.45f}, 42);
     badge.raycastTarget = false;
     eng::Image& coin = uiPanel(e, badge.gameObject(), "Coin", {-72, 0}, {60, 60}, {1.0f, 0.8f, 0.2f, 1});
     coin.look = looks::kCoin;
