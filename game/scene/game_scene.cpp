@@ -516,7 +516,7 @@ Interface buildInterface(eng::Engine& e) {
 // level (the game's canvas goes at a win, and with it would go the routines of coins in flight). The
 // level manager's own win and loss screens and win effect are there for it, and stay hidden: the
 // game controller ends the levels.
-ProgressKeeper& buildProgress(eng::Engine& e, const Sounds& s) {
+ProgressKeeper& buildProgress(eng::Engine& e, const Sounds& s, const Interface& ui) {
     GameObject& overlay = canvas(e, "CanvasProgress", "", 40, true);
     auto& keeper = overlay.addComponent<ProgressKeeper>(); // first, so the bar moves in the frame it is told
     auto& manager = overlay.addComponent<Plinthar::VQLevelManager>();
@@ -557,6 +557,8 @@ ProgressKeeper& buildProgress(eng::Engine& e, const Sounds& s) {
     winEffect.transform().setPosition({0, 2, -0.5f});
     addLook(winEffect, eng::Shape::Circle, {4, 4}, material("ProgressConfetti", {0.4f, 0.9f, 1.0f, 0.5f}), 8)
         .look = looks::kConfetti;
+    manager.gameCanvas = ui.game;
+    manager.levelText = ui.level;
     manager.coinResource = &counter;
     manager.winCanvas = winScreen;
     manager.loseCanvas = loseScreen;
@@ -571,7 +573,7 @@ void build(eng::Engine& e) {
     buildBoard(e);
     buildStation(e);
     Interface ui = buildInterface(e);
-    ProgressKeeper& progress = buildProgress(e, sounds);
+    ProgressKeeper& progress = buildProgress(e, sounds, ui);
 
     GameObject& winEffect = e.CreateObject("WinEffect");
     winEffect.transform().setPosition({0, 2, -0.5f});
