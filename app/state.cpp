@@ -7,6 +7,8 @@
 #include "game/board/Obstacle.h"
 #include "game/board/VQBlock.h"
 #include "game/flow/GameManager.h"
+#include "game/framework/VQLevelManager.h"
+#include "game/framework/VQResource.h"
 #include "game/passengers/RidersManager.h"
 #include "game/shell/VQSettings.h"
 #include "game/train/SnakeManager.h"
@@ -169,6 +171,12 @@ std::string stateJson(eng::Engine& engine) {
         j["riders"] = riders(engine, *seats);
     }
     j["screens"] = screens(engine);
+    if (const auto* manager = Plinthar::VQLevelManager::Instance.get()) {
+        if (const auto* coins = manager->coinResource.get()) {
+            j["coins"] = {{"value", coins->value}, {"total", coins->TotalEarned}};
+        }
+        j["progress"] = tidy(manager->progressValue);
+    }
     j["audio"] = {{"volume", tidy(engine.audioVolume())}};
     j["vibrationsEnabled"] = Plinthar::VQSettings::VibrationsEnabled;
     return j.dump();

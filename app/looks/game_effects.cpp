@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/animator.h"
 
@@ -81,7 +82,7 @@ Effect stateEffect(std::string_view state, double t) {
         e.flash = kRed;
         e.flashAmount = 0.6f * k;
     } else if (state == "Progress") {
-        swell(e, 0.08f * bump(t, 0.25));
+        // a bar is placed along this clip frame after frame: where it stands is its fill (animatorEffect)
     } else if (state == "SettingsOutro" || state == "RatingScreenOutro" || state == "Outro") {
         float k = t >= 0.5 ? 0.0f : fall(t, 0.5);
         e.alpha = k;
@@ -92,8 +93,23 @@ Effect stateEffect(std::string_view state, double t) {
     return e;
 }
 
+namespace {
+// Where a bar's "Progress" clip was last placed, 0 .. 1, if it was.
+std::optional<float> progressPlace(const eng::Animator& a) {
+    const auto& recent = a.recent();
+    for (auto it = recent.rbegin(); it != recent.rend(); ++it) {
+        if (it->kind == eng::AnimatorRequest::Kind::Play && it->name == "Progress") {
+            return std::clamp(it->value, 0.0f, 1.0f); // played from the start (-1): empty
+        }
+    }
+    return std::nullopt;
+}
+} // namespace
+
 Effect animatorEffect(const eng::Animator& a, double now) {
     Effect e = stateEffect(a.currentState(), now - a.currentStateSince());
+    // a progress bar is filled as far as its clip was placed; "Complete" fills it, "Failed" leaves it
+    e.fill = a.currentState() == "Complete" ? std::optional<float>(1.0f) : progressPlace(a);
     // the latest trigger gets a small swell of its own
     const auto& recent = a.recent();
     for (auto it = recent.rbegin(); it != recent.rend(); ++it) {

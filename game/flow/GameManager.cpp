@@ -288,6 +288,9 @@ eng::Routine GameManager::Win() {
     feedback::pulse(engine(), eng::HapticType::Success);
     HideObjects();
     eng::SetActive(winEffect, true);
+    for (const auto& told : onWin) {
+        told();
+    }
     co_await eng::WaitSeconds{0.2f};
     co_await StartRoutine(dropAllPassengers());
     eng::SetActive(canvasWin, true);
@@ -305,6 +308,9 @@ eng::Routine GameManager::Lose() {
     }
     PauseGame();
     engine().Log("LOSE!", eng::LogLevel::Info);
+    for (const auto& told : onLose) {
+        told();
+    }
     eng::SetActive(canvasGame, false);
     if (VQTrain* t = train.get()) {
         eng::PlayState(t->thisAnimator, "Crash");

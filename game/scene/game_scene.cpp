@@ -1,5 +1,6 @@
 #include "game/scene/game_scene.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 #include "game/board/VQThemeManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Numbers2048.h"
+#include "game/flow/ProgressKeeper.h"
+#include "game/framework/VQLevelManager.h"
+#include "game/framework/VQResource.h"
 #include "game/passengers/NPC.h"
 #include "game/passengers/Person.h"
 #include "game/passengers/RandomPeopleSpawn.h"
@@ -211,12 +215,24 @@ struct Sounds {
     eng::ClipRef spawn = make("spawn");
     eng::ClipRef shift = make("shift");
     eng::ClipRef blockSpawn = make("block-spawn");
+    // the coins: a chime for the payout of a win that climbs with the streak, and a tick for every coin
+    // that reaches the counter
+    std::vector<eng::ClipRef> clearRow =
+        makeAll({"clear-row-1", "clear-row-2", "clear-row-3", "clear-row-4", "clear-row-5"});
+    std::vector<eng::ClipRef> collect = makeAll({"collect-1", "collect-2", "collect-3"});
 
 private:
     eng::ClipRef make(std::string name) { return all.emplace_back(eng::makeClip(std::move(name))); }
+    std::vector<eng::ClipRef> makeAll(std::initializer_list<const char*> names) {
+        std::vector<eng::ClipRef> clips;
+        for (const char* n : names) {
+            clips.push_back(make(n));
+        }
+        return clips;
+    }
 };
 
-void buildServices(eng::Engine& e) {
+void buildServices(eng::Engine& e, const Sounds& s) {
     e.CreateObject("Numbers").addComponent<Numbers2048>();
     auto& themes = e.CreateObject("Themes").addComponent<Plinthar::VQThemeManager>();
     themes.colorSets = valuePalette();
@@ -232,6 +248,12 @@ void buildServices(eng::Engine& e) {
     sound.addComponent<eng::AudioSource>();
     sound.addComponent<Plinthar::VQAudioPlayer>();
     e.CreateObject("Settings").addComponent<Plinthar::VQSettings>();
+    GameObject& bank = e.CreateObject("AudioManager");
+    bank.addComponent<eng::AudioSource>();
+    auto& audioManager = bank.addComponent<VQAudioManager>();
+    audioManager.clearRowAudioClips = s.clearRow;
+    audioManager.winClip = s.win;
+    audioManager.loseClip = s.lose;
     e.CreateObject("Analytics").addComponent<EventManager>();
     e.CreateObject("Attribution").addComponent<AttributionManager>();
 }
@@ -652,13 +674,68 @@ Interface buildInterface(eng::Engine& e) {
     return ui;
 }
 
+// The progress bar and the coin counter, on a canvas of their own that stays on through the end of a
+// level (the game's canvas goes at a win, and with it would go the routines of coins in flight). The
+// level manager's own win and loss screens and win effect are there for it, and stay hidden: the
+// game controller ends the levels.
+ProgressKeeper& buildProgress(eng::Engine& e, const Sounds& s, const Interface& ui) {
+    GameObject& overlay = canvas(e, "CanvasProgress", "", 40, true);
+    auto& keeper = overlay.addComponent<ProgressKeeper>(); // first, so the bar moves in the frame it is told
+    auto& manager = overlay.addComponent<Plinthar::VQLevelManager>();
+
+    // The bar in the top bar, under the level's name.
+    eng::Image& bar = uiPanel(e, overlay, "ProgressBar", {0, 818}, {400, 26}, {1.0f, 0.78f, 0.25f, 1}, 13);
+    bar.look = looks::kProgressBar;
+    bar.fillAmount = 0;
+    bar.raycastTarget = false;
+    manager.progressBar = &bar.gameObject().addComponent<eng::Animator>();
+
+    // The counter below the board, across from the shift button: a coin and the amount on a dark
+    // badge that swells for every coin that arrives. Flying coins are copies of the badge's coin.
+    GameObject& counterObject = uiObject(e, overlay, "Coins");
+    auto& counter = counterObject.addComponent<Plinthar::VQResource>();
+    eng::Image& badge = uiPanel(e, counterObject, "CoinBadge", {-390, -900}, {240, 84}, {0, 0, 0, 0.45f}, 42);
+    badge.raycastTarget = false;
+    eng::Image& coin = uiPanel(e, badge.gameObject(), "Coin", {-72, 0}, {60, 60}, {1.0f, 0.8f, 0.2f, 1});
+    coin.look = looks::kCoin;
+    coin.raycastTarget = false;
+    eng::Text& amount = uiLabel(e, badge.gameObject(), "CoinAmount", "0", {30, 0}, {140, 64}, 46);
+    amount.align = eng::TextAlign::Left;
+    counter.resourceCode = "COINS";
+    counter.icon = looks::kCoin;
+    counter.valueText = &amount;
+    counter.thisCanvas = overlay.getComponent<eng::Canvas>();
+    counter.resourceObject = coin.gameObject();
+    counter.iconAnimator = &badge.gameObject().addComponent<eng::Animator>();
+    counter.soundCollect = s.collect;
+
+    GameObject& winScreen = uiObject(e, overlay, "ProgressWinScreen");
+    uiPanel(e, winScreen, "Panel", {0, 150}, {860, 300}, kPanelColor);
+    uiLabel(e, winScreen, "Title", "WELL DONE!", {0, 150}, {800, 140}, 84, {1.0f, 0.85f, 0.3f, 1});
+    GameObject& loseScreen = uiObject(e, overlay, "ProgressLoseScreen");
+    uiPanel(e, loseScreen, "Panel", {0, 150}, {860, 300}, kPanelColor);
+    uiLabel(e, loseScreen, "Title", "TRY AGAIN", {0, 150}, {800, 140}, 84, {1.0f, 0.45f, 0.35f, 1});
+    GameObject& winEffect = e.CreateObject("ProgressWinEffect");
+    winEffect.transform().setPosition({0, 2, -0.5f});
+    addLook(winEffect, eng::Shape::Circle, {4, 4}, material("ProgressConfetti", {0.4f, 0.9f, 1.0f, 0.5f}), 8)
+        .look = looks::kConfetti;
+    manager.gameCanvas = ui.game;
+    manager.levelText = ui.level;
+    manager.coinResource = &counter;
+    manager.winCanvas = winScreen;
+    manager.loseCanvas = loseScreen;
+    manager.winEffect = winEffect;
+    return keeper;
+}
+
 void build(eng::Engine& e) {
     Sounds sounds;
-    buildServices(e);
+    buildServices(e, sounds);
     buildCamera(e);
     buildBoard(e);
     buildStation(e);
     Interface ui = buildInterface(e);
+    ProgressKeeper& progress = buildProgress(e, sounds, ui);
 
     GameObject& winEffect = e.CreateObject("WinEffect");
     winEffect.transform().setPosition({0, 2, -0.5f});
@@ -739,6 +816,17 @@ void build(eng::Engine& e) {
     for (auto& b : blocks) {
         gm.obstaclesAndBlocks.emplace_back(&b->gameObject());
     }
+
+    gm.onWin.emplace_back([p = eng::Ref<ProgressKeeper>(&progress)] {
+        if (ProgressKeeper* keeper = p.get()) {
+            keeper->LevelWon();
+        }
+    });
+    gm.onLose.emplace_back([p = eng::Ref<ProgressKeeper>(&progress)] {
+        if (ProgressKeeper* keeper = p.get()) {
+            keeper->LevelLost();
+        }
+    });
 
     ui.hint->follower = &follower;
     GameObject& keys = e.CreateObject("Keys");

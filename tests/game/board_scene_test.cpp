@@ -519,6 +519,8 @@ TEST_F(BoardSceneTest, ReachingTheTargetWinsOnceDrivesToTheStationAndLoadsTheNex
             seen.push_back(e.field("status") + " " + e.field("name"));
         } else if (e.kind == "log" && e.field("text").find("levelsData") == std::string::npos) {
             seen.push_back(e.field("text"));
+        } else if (e.kind == "sound" && e.field("clip").starts_with("collect")) {
+            continue; // the coins' arrivals, during the drive: a test of their own looks at them
         } else if (e.kind == "haptic" || e.kind == "sound" || e.kind == "scene") {
             seen.push_back(e.kind + " " +
                            e.field(e.kind == "haptic"  ? "type"
@@ -526,10 +528,10 @@ TEST_F(BoardSceneTest, ReachingTheTargetWinsOnceDrivesToTheStationAndLoadsTheNex
                                                        : "name"));
         }
     }
-    std::vector<std::string> head(seen.begin(), seen.begin() + std::min<size_t>(seen.size(), 10));
+    std::vector<std::string> head(seen.begin(), seen.begin() + std::min<size_t>(seen.size(), 11));
     EXPECT_EQ(head, (std::vector<std::string>{"sound merge", "Complete 3", "WIN!", "haptic Success",
-                                              "Start Dropping", "Move Left", "MoveStop", "Stop Dropping",
-                                              "sound win", "scene Game"}));
+                                              "sound clear-row-1", "Start Dropping", "Move Left", "MoveStop",
+                                              "Stop Dropping", "sound win", "scene Game"}));
 
     // the turn as the locomotive (radius 0.3) reaches the band above the board (from y 10.8), the stop
     // as it reaches the stop at the station's left end (up to x -8.7), each within the steps that got

@@ -99,7 +99,7 @@ protected:
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // one folder a test and a process: test programs of other builds may run at the same time
+        // one folder a test and a process: other checkouts on the machine run the same tests at once
         dir_ = std::filesystem::temp_directory_path() / "plinthar-scene-tests" /
                (std::string(info->test_suite_name()) + "." + info->name() + "." + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);

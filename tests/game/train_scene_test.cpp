@@ -279,7 +279,9 @@ void playSquares(app::HeadlessGame& g, double seconds, const std::function<void(
 } // namespace
 
 TEST_F(SceneTest, TenMinutesOfSteeringKeepThePathBoundedAndEveryValueOnTheLadder) {
-    startPlaying(9);
+    // a level whose blocks come onto the squares now and then (the coins of a win draw on the shared
+    // random generator too, so which levels do is a matter of the draws before)
+    startPlaying(5);
     size_t mostPoses = 0;
     size_t mostParts = 0;
     int checks = 0;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/windowed.h"
 #include "platform/sdl/geometry.h"
 #include "platform/sdl/log_file.h"
@@ -126,8 +128,10 @@ namespace {
 class LogFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // one folder a test and a process: other checkouts on the machine run the same tests at once
         dir_ = std::filesystem::temp_directory_path() / "plinthar-log-file-tests" /
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+               (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "." +
+                std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }

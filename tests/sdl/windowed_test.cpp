@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <SDL2/SDL.h>
 
 #include <cmath>
@@ -122,7 +124,9 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         setenv("SDL_RENDER_DRIVER", "software", 0);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / "plinthar-window-tests" / info->name();
+        // one folder a test and a process: other checkouts on the machine run the same tests at once
+        dir_ = fs::temp_directory_path() / "plinthar-window-tests" /
+               (std::string(info->name()) + "." + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
