@@ -70,8 +70,8 @@ TEST(RandomPeopleSpawn, PlacesOneFewerThanItsPointsAtMostEachTemplateAtThePointO
 
 class Pedestrian : public ::testing::Test {
 protected:
-    void build(std::vector<eng::Vec3> interest) {
-        world = std::make_unique<ComponentWorld>([interest](eng::Engine& e) {
+    void build(std::vector<eng::Vec3> interest, bool withAgent = true) {
+        world = std::make_unique<ComponentWorld>([interest, withAgent](eng::Engine& e) {
             std::vector<eng::ObjectRef> points;
             for (eng::Vec3 p : interest) {
                 eng::GameObject& o = e.CreateObject("PointOfInterest");
@@ -80,7 +80,9 @@ protected:
             }
             eng::GameObject& person = e.CreateObject("Pedestrian");
             auto& animator = person.addComponent<eng::Animator>();
-            person.addComponent<eng::NavAgent>();
+            if (withAgent) {
+                person.addComponent<eng::NavAgent>();
+            }
             auto& npc = person.addComponent<Plinthar::NPC>();
             npc.pointsOfInterest = points;
             npc.animator = &animator;
@@ -137,6 +139,17 @@ TEST_F(Pedestrian, WithNoPointOfInterestItCountsItsFirstDelayDownAndThenDecidesN
     EXPECT_FALSE(agent().destination().has_value());
     EXPECT_FLOAT_EQ(agent().speed, npc->walkSpeed);
     EXPECT_EQ(moveSpeed(), 0);
+}
+
+TEST_F(Pedestrian, WithoutANavigationAgentItStillDecidesButStandsStill) {
+    build({{6, 0, 0}}, false);
+    world->frames(60 * 6);
+    EXPECT_GT(npc->decisionDelay, 0) << "it went on deciding";
+    EXPECT_EQ(npc->transform().position(), eng::Vec3{});
+    EXPECT_EQ(moveSpeed(), 0);
+    npc->StopToPose("Wave");
+    npc->ContinueWalk("Walk");
+    EXPECT_EQ(npc->animator->currentState(), "Walk");
 }
 
 TEST_F(Pedestrian, APoseOrATriggerStopsItUntilItsNextFrame) {

@@ -473,7 +473,8 @@ private:
                 continue;
             }
             const eng::Vec3 c = o->transform().position();
-            for (float s = 0; s <= 2.2f; s += 0.1f) {
+            for (int step = 0; step <= 22; ++step) { // 2.2 units ahead, a tenth at a time
+                const float s = 0.1f * static_cast<float>(step);
                 if (std::fabs(p.x + u.x * s - c.x) < 0.9f && std::fabs(p.y + u.y * s - c.y) < 0.9f) {
                     return false;
                 }
