@@ -6,6 +6,7 @@
 #include "game/board/FoodManager.h"
 #include "game/board/VQBlock.h"
 #include "game/flow/GameManager.h"
+#include "game/shell/OnboardingManager.h"
 #include "game/shell/VQSettings.h"
 #include "game/train/SnakeManager.h"
 #include "game/train/VQWagon.h"
@@ -123,6 +124,9 @@ std::string stateJson(eng::Engine& engine) {
     Json b = blocks(engine);
     if (!b.empty()) {
         j["blocks"] = b;
+    }
+    if (const auto* t = OnboardingManager::_instance.get()) {
+        j["tutorial"] = {{"currentPart", t->currentPart}, {"isOnboardingActive", t->isOnboardingActive}};
     }
     j["screens"] = screens(engine);
     j["audio"] = {{"volume", tidy(engine.audioVolume())}};
