@@ -59,17 +59,20 @@ void OnboardingManager::finish() {
 }
 
 eng::Routine OnboardingManager::Tutorial() {
-    // A wait for `condition` that also ends when the first level has been passed.
+    // A wait for `condition` that also ends once the first level has been passed; after every wait the
+    // routine checks that first and ends the tutorial if so.
     auto until = [this](auto condition) {
-        return eng::WaitUntil{[this, condition] {
-            return levelPassed() || condition();
-        }};
+        return eng::WaitUntil{[this, condition] { return levelPassed() || condition(); }};
     };
     auto train = [this](auto test) {
         return [this, test] {
             eng::Vec3 p;
             return trainPosition(p) && test(p);
         };
+    };
+    auto started = [] {
+        const Plinthar::GameManager* gm = Plinthar::GameManager::_instance.get();
+        return gm != nullptr && gm->gameState == Plinthar::GameManager::GameState::Started;
     };
 
     co_await until([this] { return storedLevel(engine()) == 1; });
@@ -79,10 +82,7 @@ eng::Routine OnboardingManager::Tutorial() {
     }
     currentPart = 1;
     isOnboardingActive = true;
-    co_await until([] {
-        const Plinthar::GameManager* gm = Plinthar::GameManager::_instance.get();
-        return gm != nullptr && gm->gameState == Plinthar::GameManager::GameState::Started;
-    });
+    co_await until(started);
     if (!levelPassed()) {
         co_await eng::WaitSeconds{0.5f};
     }
@@ -95,6 +95,10 @@ eng::Routine OnboardingManager::Tutorial() {
     eng::SetActive(part1, true);
     co_await until(train([](eng::Vec3 p) { return p.y > 0.5f; }));
     eng::SetActive(part1, false);
+    if (levelPassed()) {
+        finish();
+        co_return;
+    }
     co_await until(train([](eng::Vec3 p) { return p.y > 4.8f && p.y < 5.2f; }));
     if (levelPassed()) {
         finish();
@@ -111,15 +115,13 @@ eng::Routine OnboardingManager::Tutorial() {
     currentPart = 2;
     if (gm != nullptr) {
         gm->PauseGame();
-        eng::GameObject* block =
-            gm->obstaclesAndBlocks.size() > 2 ? gm->obstaclesAndBlocks[2].get() : nullptr;
+        eng::GameObject* block = gm->obstaclesAndBlocks.size() > 2 ? gm->obstaclesAndBlocks[2].get() : nullptr;
         if (block != nullptr) {
             block->transform().setPosition({2.5f, 5, 0});
         } else {
-            engine().Log(
-                "Tutorial: the controller lists no object to eat first (entry 2 of obstaclesAndBlocks); "
-                "the block stays where it is",
-                eng::LogLevel::Warning);
+            engine().Log("Tutorial: the controller lists no object to eat first (entry 2 of obstaclesAndBlocks); "
+                         "the block stays where it is",
+                         eng::LogLevel::Warning);
         }
     }
     eng::SetActive(part2, true);
