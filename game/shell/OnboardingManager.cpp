@@ -62,7 +62,9 @@ eng::Routine OnboardingManager::Tutorial() {
     // A wait for `condition` that also ends once the first level has been passed; after every wait the
     // routine checks that first and ends the tutorial if so.
     auto until = [this](auto condition) {
-        return eng::WaitUntil{[this, condition] { return levelPassed() || condition(); }};
+        return eng::WaitUntil{[this, condition] {
+            return levelPassed() || condition();
+        }};
     };
     auto train = [this](auto test) {
         return [this, test] {
@@ -115,13 +117,15 @@ eng::Routine OnboardingManager::Tutorial() {
     currentPart = 2;
     if (gm != nullptr) {
         gm->PauseGame();
-        eng::GameObject* block = gm->obstaclesAndBlocks.size() > 2 ? gm->obstaclesAndBlocks[2].get() : nullptr;
+        eng::GameObject* block =
+            gm->obstaclesAndBlocks.size() > 2 ? gm->obstaclesAndBlocks[2].get() : nullptr;
         if (block != nullptr) {
             block->transform().setPosition({2.5f, 5, 0});
         } else {
-            engine().Log("Tutorial: the controller lists no object to eat first (entry 2 of obstaclesAndBlocks); "
-                         "the block stays where it is",
-                         eng::LogLevel::Warning);
+            engine().Log(
+                "Tutorial: the controller lists no object to eat first (entry 2 of obstaclesAndBlocks); "
+                "the block stays where it is",
+                eng::LogLevel::Warning);
         }
     }
     eng::SetActive(part2, true);
