@@ -10,6 +10,7 @@
 #include "game/framework/VQLevelManager.h"
 #include "game/framework/VQResource.h"
 #include "game/passengers/RidersManager.h"
+#include "game/shell/OnboardingManager.h"
 #include "game/shell/VQSettings.h"
 #include "game/train/SnakeManager.h"
 #include "game/train/VQWagon.h"
@@ -169,6 +170,9 @@ std::string stateJson(eng::Engine& engine) {
     }
     if (const auto* seats = engine.FindObjectOfType<RidersManager>()) {
         j["riders"] = riders(engine, *seats);
+    }
+    if (const auto* t = OnboardingManager::_instance.get()) {
+        j["tutorial"] = {{"currentPart", t->currentPart}, {"isOnboardingActive", t->isOnboardingActive}};
     }
     j["screens"] = screens(engine);
     if (const auto* manager = Plinthar::VQLevelManager::Instance.get()) {

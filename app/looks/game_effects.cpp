@@ -64,6 +64,12 @@ Effect stateEffect(std::string_view state, double t) {
                 e.scaleX = e.scaleY = 0.2f + 0.8f * k;
             }
         }
+    } else if (state == "Beckon") {
+        // a hint's arrow: a swell and a brightening that come back every 0.9 s while it shows
+        const float beat = static_cast<float>(0.5 - 0.5 * std::cos(t * 2 * kPi / 0.9));
+        swell(e, 0.14f * beat);
+        e.flash = {1, 1, 1, 1};
+        e.flashAmount = 0.25f * beat;
     } else if (state == "OnWin") {
         swell(e, 0.06f * static_cast<float>(std::sin(t * 2 * kPi * 1.2)));
         e.flash = kGold;

@@ -26,18 +26,24 @@
 #include "game/shell/AttributionManager.h"
 #include "game/shell/EventManager.h"
 #include "game/shell/HintLabel.h"
+#include "game/shell/LevelPause.h"
+#include "game/shell/LevelSelector.h"
+#include "game/shell/OnboardingManager.h"
 #include "game/shell/RateGame.h"
 #include "game/shell/SettingsKey.h"
 #include "game/shell/SoundKey.h"
+#include "game/shell/UIManager.h"
 #include "game/shell/VQAudioManager.h"
 #include "game/shell/VQAudioPlayer.h"
 #include "game/shell/VQSettings.h"
 #include "game/shell/VQSwitchToggle.h"
+#include "game/shell/WinScreen.h"
 #include "game/train/EatStat.h"
 #include "game/train/EatingSnakeManager.h"
 #include "game/train/SampleAddBodyPartsDynamically.h"
 #include "game/train/SnakeManager.h"
 #include "game/train/TestTrain.h"
+#include "game/train/VQCameraController.h"
 #include "game/train/VQTrain.h"
 #include "game/train/VQWagon.h"
 #include "platform/animator.h"
@@ -259,9 +265,12 @@ void buildServices(eng::Engine& e, const Sounds& s) {
 }
 
 GameObject& buildCamera(eng::Engine& e) {
-    GameObject& cam = e.CreateObject("Main Camera");
+    // The camera sits in a rig that follows nothing: the whole board stays in view.
+    GameObject& rig = e.CreateObject("CameraRig");
+    rig.addComponent<Plinthar::VQCameraController>();
+    GameObject& cam = e.CreateObject("Main Camera", &rig);
     cam.setTag("MainCamera");
-    cam.transform().setPosition(kCameraPosition);
+    cam.transform().setLocalPosition(kCameraPosition);
     auto& c = cam.addComponent<eng::Camera>();
     c.orthographicSize = kCameraHalfHeight;
     c.background = kBackground;
@@ -539,7 +548,10 @@ std::vector<eng::Ref<Plinthar::FoodManager>> buildBlocks(eng::Engine& e, const S
     grid.size = {2 * kLimitX - 2, 1, 2 * kLimitY - 2};
 
     std::vector<eng::Ref<Plinthar::FoodManager>> list;
-    const Vec3 scenePlaces[] = {{-3, 6, 0}, {3, 6, 0}};
+    // Their places in the scene are where level 1 keeps them once the tutorial has placed its block:
+    // on the column x = 0 the tutorial drives up, clear of its row 5 and of the top edge, so a level 1
+    // replayed after its tutorial (steering up only, blocks left where the scene puts them) can be won.
+    const Vec3 scenePlaces[] = {{0, 1, 0}, {0, 6.5f, 0}};
     for (int i = 0; i < 2; ++i) {
         GameObject& block = e.CreateObject(i == 0 ? "Block1" : "Block2");
         block.transform().setPosition(scenePlaces[i]);
@@ -576,8 +588,12 @@ struct Interface {
     GameObject* lose = nullptr;
     GameObject* settings = nullptr;
     GameObject* rate = nullptr;
+    GameObject* selector = nullptr;
+    GameObject* paused = nullptr;
     Plinthar::VQSwitchToggle* soundSwitch = nullptr;
     HintLabel* hint = nullptr;
+    UIManager* screens = nullptr;
+    LevelPause* pause = nullptr;
 };
 
 // A switch: a slider from 0 to 1 in whole numbers, stored and applied by its toggle.
@@ -601,48 +617,149 @@ Plinthar::VQSwitchToggle& buildSwitch(eng::Engine& e, GameObject& panel, const c
     return toggle;
 }
 
+// A screen that opens over the level: a canvas with its shade and an animation controller that plays
+// its closing state.
+GameObject& screenCanvas(eng::Engine& e, std::string name, const char* screenName, int sortOrder) {
+    GameObject& c = canvas(e, std::move(name), screenName, sortOrder, false);
+    c.addComponent<eng::Animator>();
+    uiPanel(e, c, "Shade", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}, 0);
+    return c;
+}
+
+// The level selector: the path through the levels around the stored one, with their targets.
+GameObject& buildLevelSelector(eng::Engine& e, UIManager& screens) {
+    constexpr int kRows = 7;
+    constexpr float kRowHeight = 104;
+    GameObject& selector = screenCanvas(e, "LevelSelectorCanvas", "levelSelector", 25);
+    GameObject& panel = uiPanel(e, selector, "Panel", {0, 60}, {860, 1300}, kPanelColor).gameObject();
+    screens.levelLabelText = &uiLabel(e, panel, "Title", "LEVEL 1", {0, 560}, {700, 110}, 72);
+    eng::Text& hint = uiLabel(e, panel, "Hint", "", {0, 460}, {700, 70}, 40, {0.85f, 0.85f, 0.85f, 1});
+    screens.levelHintText = &hint;
+    screens.levelHintAnimator = &hint.gameObject().addComponent<eng::Animator>();
+    GameObject& tick =
+        uiLabel(e, panel, "HintTick", "\u2714", {330, 460}, {70, 70}, 48, {0.5f, 0.9f, 0.55f, 1})
+            .gameObject();
+    tick.setActive(false);
+    screens.hintTick = tick;
+    auto& path = selector.addComponent<LevelSelector>();
+    for (int i = 0; i < kRows; ++i) {
+        const float y = 330 - static_cast<float>(i) * kRowHeight;
+        const std::string n = std::to_string(i);
+        LevelSelector::Row row;
+        eng::Image& bg = uiPanel(e, panel, "Row" + n, {0, y}, {740, kRowHeight - 14}, path.rowColor, 22);
+        row.background = &bg;
+        eng::Text& label = uiLabel(e, bg.gameObject(), "Label", "", {-90, 0}, {480, 80}, 46);
+        label.align = eng::TextAlign::Left;
+        row.label = &label;
+        eng::Image& token = uiPanel(e, bg.gameObject(), "Target", {300, 0}, {110, 72}, kWhite, 20);
+        row.token = &token;
+        row.target = &uiLabel(e, token.gameObject(), "Number", "", {0, 0}, {110, 72}, 40);
+        path.rows.push_back(row);
+    }
+    uiLabel(e, panel, "Caption", "Clear a level by making its number", {0, -430}, {760, 60}, 34,
+            {0.8f, 0.8f, 0.8f, 1});
+    eng::Button& close = uiButton(e, panel, "CloseButton", "CLOSE", {0, -550}, {360, 110});
+    close.AddListener([s = eng::Ref<UIManager>(&screens)] {
+        if (UIManager* ui = s.get()) {
+            ui->HideLevelSelector();
+        }
+    });
+    return selector;
+}
+
+// The pause screen: the level waits until a tap anywhere resumes it.
+GameObject& buildPauseScreen(eng::Engine& e, LevelPause& pause) {
+    GameObject& paused = canvas(e, "PauseCanvas", "paused", 40, false);
+    uiPanel(e, paused, "Shade", {0, 0}, {1080, 1920}, {0, 0, 0, 0.6f}, 0);
+    uiLabel(e, paused, "Title", "PAUSED", {0, 120}, {800, 160}, 110);
+    uiLabel(e, paused, "Text", "Tap to resume", {0, -30}, {800, 90}, 52, {0.9f, 0.9f, 0.9f, 1});
+    auto& resume = uiObject(e, paused, "ResumeButton").addComponent<eng::Button>();
+    resume.rect = {{0, 0}, {1080, 1920}};
+    resume.AddListener([p = eng::Ref<LevelPause>(&pause)] {
+        if (LevelPause* lp = p.get()) {
+            lp->Resume();
+        }
+    });
+    return paused;
+}
+
 Interface buildInterface(eng::Engine& e) {
     Interface ui;
-    // In play: the level at the top, the target on the right, settings on the left, shift below.
+    ui.screens = &e.CreateObject("UIManager").addComponent<UIManager>();
+    UIManager& screens = *ui.screens;
+    auto onScreens = [s = eng::Ref<UIManager>(&screens)](void (UIManager::*op)()) {
+        return [s, op] {
+            if (UIManager* m = s.get()) {
+                (m->*op)();
+            }
+        };
+    };
+
+    // In play: the level at the top, the target on the right, the settings and the level path on the
+    // left. The shift button is kept (the locomotive answers it, as it answers R) but not shown: in
+    // this game a shift is never possible.
     GameObject& game = canvas(e, "CanvasGame", "game", 0, true);
     ui.game = &game;
     uiPanel(e, game, "TopBar", {0, 880}, {1080, 160}, {0, 0, 0, 0.35f}, 0);
-    ui.level = &uiLabel(e, game, "LevelLabel", "LEVEL 1", {0, 880}, {520, 110}, 64);
+    ui.level = &uiLabel(e, game, "LevelLabel", "LEVEL 1", {20, 880}, {460, 110}, 64);
     uiLabel(e, game, "TargetCaption", "TARGET", {330, 880}, {200, 60}, 30);
     ui.targetIcon = &uiPanel(e, game, "TargetIcon", {460, 880}, {120, 120}, kWhite, 26);
     ui.target = &uiLabel(e, ui.targetIcon->gameObject(), "TargetLabel", "16", {0, 0}, {120, 120}, 50, kWhite);
-    eng::Button& settingsButton =
-        uiButton(e, game, "SettingsButton", "\u2699", {-460, 880}, {110, 110}, {1, 1, 1, 0.85f});
+    uiButton(e, game, "SettingsButton", "\u2699", {-460, 880}, {110, 110}, {1, 1, 1, 0.85f})
+        .AddListener(onScreens(&UIManager::ShowSettingsScreen));
+    eng::Button& path =
+        uiButton(e, game, "LevelsButton", "\u2630", {-330, 880}, {110, 110}, {1, 1, 1, 0.85f});
     ui.shift = &uiButton(e, game, "ShiftButton", "SHIFT", {400, -900}, {220, 90});
+    ui.shift->gameObject().setActive(false);
 
     // Win and loss screens.
     GameObject& win = canvas(e, "CanvasWin", "win", 10, false);
     ui.win = &win;
     uiPanel(e, win, "Panel", {0, 150}, {860, 420}, kPanelColor);
     uiLabel(e, win, "Title", "LEVEL COMPLETE!", {0, 240}, {800, 140}, 84, {1.0f, 0.85f, 0.3f, 1});
-    uiLabel(e, win, "Subtitle", "All aboard for the next level", {0, 80}, {800, 90}, 44);
+    win.addComponent<WinScreen>().subtitle =
+        &uiLabel(e, win, "Subtitle", "All aboard for the next level", {0, 80}, {800, 90}, 44);
     GameObject& lose = canvas(e, "CanvasLose", "lose", 10, false);
     ui.lose = &lose;
     uiPanel(e, lose, "Panel", {0, 150}, {860, 420}, kPanelColor);
     uiLabel(e, lose, "Title", "CRASHED!", {0, 240}, {800, 140}, 90, {1.0f, 0.45f, 0.35f, 1});
     uiLabel(e, lose, "Subtitle", "The level starts again", {0, 80}, {800, 90}, 44);
 
-    // Settings: the two switches.
-    GameObject& settings = canvas(e, "SettingsCanvas", "settings", 20, false);
+    // Settings: the two switches, and the way to rate the game.
+    GameObject& settings = screenCanvas(e, "SettingsCanvas", "settings", 20);
     ui.settings = &settings;
-    uiPanel(e, settings, "Shade", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}, 0);
-    GameObject& panel = uiPanel(e, settings, "Panel", {0, 100}, {860, 760}, kPanelColor).gameObject();
-    uiLabel(e, panel, "Title", "SETTINGS", {0, 270}, {700, 120}, 72);
-    ui.soundSwitch = &buildSwitch(e, panel, "SOUND", Plinthar::VQSettings::SoundFX, 80);
-    buildSwitch(e, panel, "VIBRATION", Plinthar::VQSettings::Vibrations, -80);
-    eng::Button& close = uiButton(e, panel, "CloseButton", "CLOSE", {0, -260}, {360, 110});
-    close.AddListener([s = eng::ObjectRef(settings)] { eng::SetActive(s, false); });
-    settingsButton.AddListener([s = eng::ObjectRef(settings)] { eng::SetActive(s, true); });
+    screens.settingsScreen = settings;
+    GameObject& panel = uiPanel(e, settings, "Panel", {0, 100}, {860, 900}, kPanelColor).gameObject();
+    uiLabel(e, panel, "Title", "SETTINGS", {0, 330}, {700, 120}, 72);
+    ui.soundSwitch = &buildSwitch(e, panel, "SOUND", Plinthar::VQSettings::SoundFX, 170);
+    buildSwitch(e, panel, "VIBRATION", Plinthar::VQSettings::Vibrations, 30);
+    uiButton(e, panel, "RateUsButton", "RATE THE GAME", {0, -150}, {480, 100}, {0.7f, 0.7f, 0.7f, 1})
+        .AddListener(onScreens(&UIManager::ShowRateUsScreen));
+    uiButton(e, panel, "CloseButton", "CLOSE", {0, -320}, {360, 110})
+        .AddListener(onScreens(&UIManager::HideSettingsScreen));
 
-    // The rating prompt.
-    GameObject& rate = canvas(e, "RateCanvas", "rating", 30, false);
+    // The level path, opened from the game canvas; it shows the stored level and its target.
+    ui.selector = &buildLevelSelector(e, screens);
+    screens.levelSelector = *ui.selector;
+    path.AddListener([s = eng::Ref<UIManager>(&screens)] {
+        UIManager* m = s.get();
+        const Plinthar::GameManager* gm = Plinthar::GameManager::_instance.get();
+        if (m == nullptr) {
+            return;
+        }
+        if (gm != nullptr) {
+            m->UpdateLevelLabel(gm->level);
+            m->UpdateLevelHint("Make a " + std::to_string(gm->levelTarget) + " to clear it");
+        }
+        m->ResetHint();
+        m->ShowLevelSelector();
+    });
+
+    // The rating prompt: the same object is the prompt of the level start's schedule, the rating
+    // screen of the screens manager and the controller's rating canvas.
+    GameObject& rate = screenCanvas(e, "RateCanvas", "rating", 30);
     ui.rate = &rate;
-    uiPanel(e, rate, "Shade", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}, 0);
+    screens.rateUsScreen = rate;
     GameObject& ratePanel = uiPanel(e, rate, "Panel", {0, 100}, {860, 640}, kPanelColor).gameObject();
     uiLabel(e, ratePanel, "Title", "Enjoying the ride?", {0, 200}, {800, 120}, 64);
     uiLabel(e, ratePanel, "Text", "Tell others with a rating", {0, 60}, {800, 90}, 44);
@@ -650,17 +767,26 @@ Interface buildInterface(eng::Engine& e) {
     // takes its slot then; on the hidden prompt it would wake only once the prompt were first shown.
     auto& rateGame = e.CreateObject("RateGame").addComponent<RateGame>();
     rateGame.rateAppCanvas = rate;
-    rateGame.android_URL = "https://plinthar-rails.example/rate/android";
-    rateGame.iOS_URL = "https://plinthar-rails.example/rate/ios";
-    eng::Button& rateButton = uiButton(e, ratePanel, "RateButton", "RATE", {-180, -170}, {300, 110});
-    rateButton.AddListener([r = eng::Ref<RateGame>(&rateGame)] {
-        if (RateGame* g = r.get()) {
-            g->RateUs();
-        }
-    });
-    eng::Button& later =
-        uiButton(e, ratePanel, "LaterButton", "LATER", {180, -170}, {300, 110}, {0.7f, 0.7f, 0.7f, 1});
-    later.AddListener([r = eng::ObjectRef(rate)] { eng::SetActive(r, false); });
+    std::string storeProblem;
+    rateGame.android_URL = storeAddress(storeProblem);
+    rateGame.iOS_URL = rateGame.android_URL;
+    if (!storeProblem.empty()) {
+        e.Log(storeProblem, eng::LogLevel::Warning);
+    }
+    uiButton(e, ratePanel, "RateButton", "RATE", {-180, -170}, {300, 110})
+        .AddListener([r = eng::Ref<RateGame>(&rateGame)] {
+            if (RateGame* g = r.get()) {
+                g->RateUs();
+            }
+        });
+    uiButton(e, ratePanel, "LaterButton", "LATER", {180, -170}, {300, 110}, {0.7f, 0.7f, 0.7f, 1})
+        .AddListener(onScreens(&UIManager::HideRateUsScreen));
+
+    // The pause: every screen above stands the level still, and so does the pause screen.
+    ui.pause = &e.CreateObject("LevelPause").addComponent<LevelPause>();
+    ui.paused = &buildPauseScreen(e, *ui.pause);
+    ui.pause->screens = {settings, *ui.selector, rate};
+    ui.pause->pauseScreen = *ui.paused;
 
     // Over everything: how to steer, and what a key just did. The panel lets taps through.
     GameObject& hints = canvas(e, "HintCanvas", "", 50, true);
@@ -726,6 +852,35 @@ ProgressKeeper& buildProgress(eng::Engine& e, const Sounds& s, const Interface& 
     manager.loseCanvas = loseScreen;
     manager.winEffect = winEffect;
     return keeper;
+}
+
+// One hint of the tutorial: a large line on a dark panel that lets taps through, and an arrow on the
+// board that shows the way.
+GameObject& tutorialHint(eng::Engine& e, GameObject& manager, std::string name, const std::string& text,
+                         float panelY, Vec3 arrowAt, float arrowHeading) {
+    GameObject& hint = e.CreateObject(name, &manager);
+    GameObject& c = e.CreateObject(name + "Canvas", &hint);
+    c.addComponent<eng::Canvas>().sortOrder = 45;
+    eng::Image& panel = uiPanel(e, c, "Panel", {0, panelY}, {940, 170}, {0, 0, 0, 0.75f}, 40);
+    panel.raycastTarget = false;
+    uiLabel(e, panel.gameObject(), "Text", text, {0, 0}, {880, 150}, 70, {1.0f, 0.9f, 0.45f, 1});
+    GameObject& arrow = e.CreateObject(name + "Arrow", &hint);
+    arrow.transform().setPosition(arrowAt);
+    arrow.transform().setEulerAngles({0, 0, arrowHeading});
+    addLook(arrow, eng::Shape::Arrow, {1.7f, 0.9f}, material("HintArrow", {1.0f, 0.85f, 0.25f, 0.9f}), 7);
+    arrow.addComponent<eng::Animator>().Play("Beckon");
+    hint.setActive(false);
+    return hint;
+}
+
+// The tutorial's manager with its hints as its own children: the first copy lives for the whole run.
+OnboardingManager& buildTutorial(eng::Engine& e) {
+    GameObject& manager = e.CreateObject("Onboarding");
+    auto& tutorial = manager.addComponent<OnboardingManager>();
+    tutorial.part1 = tutorialHint(e, manager, "Part1", "Swipe up to drive", -760, {0, -1.4f, 0}, 90);
+    tutorial.part2 =
+        tutorialHint(e, manager, "Part2", "Tap to turn right and eat the 2", -250, {1.25f, 5, 0}, 0);
+    return tutorial;
 }
 
 void build(eng::Engine& e) {
@@ -829,6 +984,7 @@ void build(eng::Engine& e) {
     });
 
     ui.hint->follower = &follower;
+    buildTutorial(e);
     GameObject& keys = e.CreateObject("Keys");
     keys.addComponent<SettingsKey>();
     auto& soundKey = keys.addComponent<SoundKey>();

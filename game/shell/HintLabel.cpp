@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/shell/OnboardingManager.h"
 #include "game/train/SnakeManager.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -29,9 +30,12 @@ void HintLabel::refresh() {
         show(notice_, static_cast<float>(std::min(1.0, (kNoticeSeconds - shown) / kNoticeFadeOut)));
         return;
     }
+    const OnboardingManager* tutorial = OnboardingManager::_instance.get();
+    const bool tutorialActive = tutorial != nullptr && tutorial->isOnboardingActive;
     const Plinthar::SnakeManager* sm = follower.get();
     const double waited = time.timeSinceLevelLoad - kSteerHintAfter;
-    if (sm != nullptr && sm->currentDirection == Plinthar::SnakeManager::Direction::Idle && waited > 0) {
+    if (!tutorialActive && sm != nullptr && sm->currentDirection == Plinthar::SnakeManager::Direction::Idle &&
+        waited > 0) {
         show(kSteerHint, static_cast<float>(std::min(1.0, waited / kSteerHintFadeIn)));
         return;
     }

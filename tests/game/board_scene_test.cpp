@@ -126,15 +126,15 @@ TEST_F(BoardSceneTest, BlocksCycleFromTheSceneLoadBetweenTheirCandidatePlacesAls
 }
 
 TEST_F(BoardSceneTest, BlocksCountDownFromTheSceneLoadEvenWhenTheLevelNeverStarts) {
-    // The settings screen is open from the first frame: the train never moves, so the controller never
-    // starts the level, and the blocks were never placed.
+    // The drive to the station is under way from the first frame, so the train is held and never
+    // moves: the controller never starts the level, and the blocks were never placed.
     std::ofstream(dir_ / "prefs.json")
         << eng::Prefs::toJson(std::map<std::string, int32_t>{{"LEVEL", 3}, {"LEVELINDEX", 2}});
     app::GameConfig config;
     config.dataDir = dir_;
     game = std::make_unique<app::HeadlessGame>(config);
     game->frame();
-    gm().settingsCanvas->setActive(true);
+    gm().DropPassengers = true;
     FoodManager& f = blockAt(0);
     const eng::Vec2 scenePlace = placeOf(f);
     game->runSeconds(5.1);
@@ -145,6 +145,19 @@ TEST_F(BoardSceneTest, BlocksCountDownFromTheSceneLoadEvenWhenTheLevelNeverStart
     EXPECT_EQ(spawns(f), 1);
     EXPECT_FALSE(placeOf(f) == scenePlace);
     EXPECT_NE(std::find(gm().food1Pos.begin(), gm().food1Pos.end(), placeOf(f)), gm().food1Pos.end());
+}
+
+TEST_F(BoardSceneTest, AnOpenScreenStopsTheBlocksLifetimesAndClosingItGoesOnWhereTheyWere) {
+    startPlaying(3);
+    FoodManager& f = blockAt(0);
+    f.timeLeftDespawn = 1.0f;
+    gm().settingsCanvas->setActive(true);
+    game->runSeconds(4);
+    EXPECT_EQ(despawns(f), 0) << "its lifetime stood still behind the screen";
+    EXPECT_NEAR(f.timeLeftDespawn, 1.0f, 1e-6);
+    gm().settingsCanvas->setActive(false);
+    game->runSeconds(1.1);
+    EXPECT_EQ(despawns(f), 1);
 }
 
 TEST_F(BoardSceneTest, EveryPlacementReadsTheStoredLevelAgain) {

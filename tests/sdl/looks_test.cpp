@@ -84,6 +84,8 @@ TEST(GameSounds, EveryClipTheSceneNamesHasASoundOfItsOwn) {
         EXPECT_TRUE(audio.hasSound(clip)) << "no sound for the clip \"" << clip << "\"";
     }
     app::HeadlessGame game;
+    game.engine().prefs().SetInt("LEVEL", 3); // past the tutorial, which takes only upward swipes
+    game.engine().prefs().SetInt("LEVELINDEX", 2);
     game.runSeconds(1);
     game.swipe({540, 960}, {300, 0}); // the train heads right, off the board, and crashes
     game.runSeconds(6);
