@@ -656,8 +656,9 @@ GameObject& buildLevelSelector(eng::Engine& e, UIManager& screens) {
         row.target = &uiLabel(e, token.gameObject(), "Number", "", {0, 0}, {110, 72}, 40);
         path.rows.push_back(row);
     }
-    uiLabel(e, panel, "Caption", "Clear a level by making its number", {0, -430}, {760, 60}, 34,
+    uiLabel(e, panel, "Caption", "Clear a level by making its number", {0, -410}, {760, 60}, 34,
             {0.8f, 0.8f, 0.8f, 1});
+    path.coinsLabel = &uiLabel(e, panel, "CoinsEarned", "", {0, -470}, {760, 60}, 38, {1.0f, 0.82f, 0.3f, 1});
     eng::Button& close = uiButton(e, panel, "CloseButton", "CLOSE", {0, -550}, {360, 110});
     close.AddListener([s = eng::Ref<UIManager>(&screens)] {
         if (UIManager* ui = s.get()) {
@@ -891,6 +892,8 @@ void build(eng::Engine& e) {
     buildStation(e);
     Interface ui = buildInterface(e);
     ProgressKeeper& progress = buildProgress(e, sounds, ui);
+    ui.selector->getComponent<LevelSelector>()->coins =
+        progress.gameObject().getComponentInChildren<Plinthar::VQResource>();
 
     GameObject& winEffect = e.CreateObject("WinEffect");
     winEffect.transform().setPosition({0, 2, -0.5f});

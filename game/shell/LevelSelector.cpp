@@ -4,6 +4,7 @@
 
 #include "game/board/VQThemeManager.h"
 #include "game/flow/LevelsData.h"
+#include "game/framework/VQResource.h"
 #include "platform/engine.h"
 #include "platform/numbers.h"
 #include "platform/ui.h"
@@ -70,9 +71,15 @@ void LevelSelector::fill() {
         }
         ++shown;
     }
+    if (eng::Text* t = coinsLabel.get()) {
+        const Plinthar::VQResource* counter = coins.get();
+        t->text = eng::formatGrouped(counter != nullptr ? counter->TotalEarned : 0) + " coins earned";
+    }
 }
 
 void LevelSelector::visitRefs(eng::RefVisitor& v) {
+    v(coins);
+    v(coinsLabel);
     for (Row& row : rows) {
         v(row.background);
         v(row.label);

@@ -1,7 +1,8 @@
 #pragma once
 // What the level selector shows: the player's path through the levels around the stored one, each
-// with its target, the cleared ones ticked and the current one highlighted. It only shows; it loads
-// no level. The rows are filled each time the screen opens, from the level catalogue.
+// with its target, the cleared ones ticked and the current one highlighted, and the coins earned in
+// all. It only shows; it loads no level. The rows are filled each time the screen opens, from the
+// level catalogue.
 
 #include <cstdint>
 #include <vector>
@@ -16,6 +17,10 @@ class Image;
 class Text;
 } // namespace eng
 
+namespace Plinthar {
+class VQResource;
+}
+
 class LevelSelector : public eng::ComponentOf<LevelSelector> {
 public:
     // One row of the path, top to bottom: its background, "LEVEL n" with its mark, and the target
@@ -27,6 +32,8 @@ public:
         eng::Ref<eng::Text> target;
     };
     std::vector<Row> rows;
+    eng::Ref<Plinthar::VQResource> coins; // the coin counter, whose lifetime total the path shows
+    eng::Ref<eng::Text> coinsLabel;
     eng::Color rowColor{1, 1, 1, 0.06f};
     eng::Color currentColor{0.95f, 0.65f, 0.15f, 0.9f};
 

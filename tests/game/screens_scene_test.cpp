@@ -154,8 +154,15 @@ TEST_F(ScreensSceneTest, TheLevelPathShowsTheLevelsAroundTheStoredOneWithTheirTa
         EXPECT_EQ(path.rows[i].target->text, std::to_string(targets[static_cast<size_t>(level - 1)]));
     }
     EXPECT_EQ(path.rows[3].target->text, std::to_string(gm().levelTarget));
+    EXPECT_EQ(path.coinsLabel->text, "0 coins earned");
     EXPECT_EQ(stored("LEVEL"), 5) << "it only shows";
     EXPECT_EQ(game->trace().count("scene", "name", "Game"), 1);
+}
+
+TEST_F(ScreensSceneTest, TheLevelPathShowsTheCoinsEarnedInAllGroupedByThrees) {
+    start({{"LEVEL", 4}, {"LEVELINDEX", 3}, {"COINS", 20}, {"COINSTOTAL", 12345}});
+    tap(at("LevelsButton"));
+    EXPECT_EQ(object("CoinsEarned").getComponent<eng::Text>()->text, "12,345 coins earned");
 }
 
 TEST(LevelPath, LevelsPastTheLastRecordGoOnFromTheSecondAndTheFirstRowsNeverGoBelowOne) {
