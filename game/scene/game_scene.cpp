@@ -631,7 +631,7 @@ GameObject& buildLevelSelector(eng::Engine& e, UIManager& screens) {
     constexpr int kRows = 7;
     constexpr float kRowHeight = 104;
     GameObject& selector = screenCanvas(e, "LevelSelectorCanvas", "levelSelector", 25);
-    GameObject& panel = uiPanel(e, selector, "Panel", {0, 60}, {860, 1300}, kPanelColor).gameObject();
+    GameObject& panel = uiPanel(e, selector, "Panel", {0, 60}, {860, 1360}, kPanelColor).gameObject();
     screens.levelLabelText = &uiLabel(e, panel, "Title", "LEVEL 1", {0, 560}, {700, 110}, 72);
     eng::Text& hint = uiLabel(e, panel, "Hint", "", {0, 460}, {700, 70}, 40, {0.85f, 0.85f, 0.85f, 1});
     screens.levelHintText = &hint;
@@ -656,10 +656,10 @@ GameObject& buildLevelSelector(eng::Engine& e, UIManager& screens) {
         row.target = &uiLabel(e, token.gameObject(), "Number", "", {0, 0}, {110, 72}, 40);
         path.rows.push_back(row);
     }
-    uiLabel(e, panel, "Caption", "Clear a level by making its number", {0, -410}, {760, 60}, 34,
+    uiLabel(e, panel, "Caption", "Clear a level by making its number", {0, -400}, {760, 60}, 34,
             {0.8f, 0.8f, 0.8f, 1});
-    path.coinsLabel = &uiLabel(e, panel, "CoinsEarned", "", {0, -470}, {760, 60}, 38, {1.0f, 0.82f, 0.3f, 1});
-    eng::Button& close = uiButton(e, panel, "CloseButton", "CLOSE", {0, -550}, {360, 110});
+    path.coinsLabel = &uiLabel(e, panel, "CoinsEarned", "", {0, -455}, {760, 60}, 38, {1.0f, 0.82f, 0.3f, 1});
+    eng::Button& close = uiButton(e, panel, "CloseButton", "CLOSE", {0, -560}, {360, 110});
     close.AddListener([s = eng::Ref<UIManager>(&screens)] {
         if (UIManager* ui = s.get()) {
             ui->HideLevelSelector();
@@ -761,7 +761,10 @@ Interface buildInterface(eng::Engine& e) {
     GameObject& rate = screenCanvas(e, "RateCanvas", "rating", 30);
     ui.rate = &rate;
     screens.rateUsScreen = rate;
-    GameObject& ratePanel = uiPanel(e, rate, "Panel", {0, 100}, {860, 640}, kPanelColor).gameObject();
+    // opaque: the prompt may open over the settings screen
+    GameObject& ratePanel =
+        uiPanel(e, rate, "Panel", {0, 100}, {860, 640}, {kPanelColor.r, kPanelColor.g, kPanelColor.b, 1})
+            .gameObject();
     uiLabel(e, ratePanel, "Title", "Enjoying the ride?", {0, 200}, {800, 120}, 64);
     uiLabel(e, ratePanel, "Text", "Tell others with a rating", {0, 60}, {800, 90}, 44);
     // The prompt's keeper sits on an object of its own that is active from the load, so it wakes and
@@ -806,7 +809,8 @@ Interface buildInterface(eng::Engine& e) {
 // level manager's own win and loss screens and win effect are there for it, and stay hidden: the
 // game controller ends the levels.
 ProgressKeeper& buildProgress(eng::Engine& e, const Sounds& s, const Interface& ui) {
-    GameObject& overlay = canvas(e, "CanvasProgress", "", 40, true);
+    // above the game's canvas, below the win and loss screens and every screen that opens over the level
+    GameObject& overlay = canvas(e, "CanvasProgress", "", 5, true);
     auto& keeper = overlay.addComponent<ProgressKeeper>(); // first, so the bar moves in the frame it is told
     auto& manager = overlay.addComponent<Plinthar::VQLevelManager>();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/shell/LevelPause.h"
 #include "game/shell/OnboardingManager.h"
 #include "game/train/SnakeManager.h"
 #include "platform/engine.h"
@@ -31,10 +32,11 @@ void HintLabel::refresh() {
         return;
     }
     const OnboardingManager* tutorial = OnboardingManager::_instance.get();
-    const bool tutorialActive = tutorial != nullptr && tutorial->isOnboardingActive;
+    // the tutorial shows its own hints, and an open screen has the player's attention
+    const bool quiet = (tutorial != nullptr && tutorial->isOnboardingActive) || LevelPause::LevelPaused();
     const Plinthar::SnakeManager* sm = follower.get();
     const double waited = time.timeSinceLevelLoad - kSteerHintAfter;
-    if (!tutorialActive && sm != nullptr && sm->currentDirection == Plinthar::SnakeManager::Direction::Idle &&
+    if (!quiet && sm != nullptr && sm->currentDirection == Plinthar::SnakeManager::Direction::Idle &&
         waited > 0) {
         show(kSteerHint, static_cast<float>(std::min(1.0, waited / kSteerHintFadeIn)));
         return;
