@@ -5,7 +5,9 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "app/bot.h"
 #include "app/headless.h"
+#include "app/level_check.h"
 #include "platform/numbers.h"
 
 namespace app {
@@ -80,6 +82,44 @@ int runCommandLine(int argc, char** argv, const WindowRunner& runWindow) {
     auto* screenshotOpt =
         cli.add_option("--screenshot", screenshot, "Window: after --frames N, save the last frame as PNG");
 
+    // the tools, each a command of its own: plinthar-rails bot ..., plinthar-rails check-levels ...
+    BotOptions bot;
+    std::string botDataDir, botResources, botInputOut;
+    CLI::App* botCommand = cli.add_subcommand(
+        "bot",
+        "Play levels headless with the autoplay bot: a line per level (how it ended and why) and a summary");
+    botCommand
+        ->add_option("--levels", bot.levels, "Levels to play (a lost level is played again, a line a try)")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    botCommand->add_option("--seed", bot.seed, "Seed of the game's random generator")->capture_default_str();
+    botCommand->add_option("--data-dir", botDataDir,
+                           "Start from the preferences in this folder and keep them there (default: a first "
+                           "run, kept in memory)");
+    botCommand->add_option("--resources", botResources,
+                           "Read the level catalogue from DIR/LevelsData/LevelsData.json");
+    botCommand->add_option(
+        "--input-out", botInputOut,
+        "Write the input the bot played here, as an input script that plays the same game");
+    botCommand->add_option("--budget", bot.budget, "Game seconds a level may take before the run stops")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+
+    CheckOptions check;
+    std::string checkResources;
+    CLI::App* checkCommand = cli.add_subcommand(
+        "check-levels", "Play every record of the level catalogue with the bot over a few seeds, a process a "
+                        "game; exit 1 when a record is won by no seed within its budget");
+    checkCommand->add_option(
+        "--resources", checkResources,
+        "Check the catalogue at DIR/LevelsData/LevelsData.json (default: the built-in one)");
+    checkCommand->add_option("--seeds", check.seeds, "Seeds 1 to N for every record")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    checkCommand->add_option("--jobs", check.jobs, "Games at a time (default: one per core)")
+        ->check(CLI::PositiveNumber);
+    cli.require_subcommand(0, 1);
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -89,6 +129,33 @@ int runCommandLine(int argc, char** argv, const WindowRunner& runWindow) {
     } catch (const CLI::ParseError& e) {
         std::cerr << "plinthar-rails: " << e.what() << "\nRun with --help for the options.\n";
         return 2;
+    }
+
+    if (botCommand->parsed() || checkCommand->parsed()) {
+        const CLI::App* tool = botCommand->parsed() ? botCommand : checkCommand;
+        for (const CLI::Option* opt : cli.get_options()) {
+            if (opt->count() > 0) {
+                std::cerr << "plinthar-rails: " << opt->get_name() << " is not an option of "
+                          << tool->get_name() << "; its options follow its name\n";
+                return 2;
+            }
+        }
+        if (botCommand->parsed()) {
+            if (!botDataDir.empty()) {
+                bot.dataDir = botDataDir;
+            }
+            if (!botResources.empty()) {
+                bot.resources = botResources;
+            }
+            if (!botInputOut.empty()) {
+                bot.inputOut = botInputOut;
+            }
+            return runBot(bot, std::cout, std::cerr);
+        }
+        if (!checkResources.empty()) {
+            check.resources = checkResources;
+        }
+        return runLevelCheck(check, std::cout, std::cerr);
     }
 
     if (!parseSize(screen, o.screenWidth, o.screenHeight)) {

@@ -48,12 +48,12 @@ ParseResult parseInputScript(const std::string& text, const std::string& fileNam
         }
         last = *t;
         if (w.size() < 2) {
-            return fail("missing event after the time (down, move, up or key)");
+            return fail("missing event after the time (down, move, up, cancel or key)");
         }
         InputEvent e;
         e.seconds = *t;
         const std::string& name = w[1];
-        if (name == "down" || name == "move" || name == "up") {
+        if (name == "down" || name == "move" || name == "up" || name == "cancel") {
             if (w.size() != 4) {
                 return fail("'" + name + "' takes two numbers, X and Y");
             }
@@ -64,7 +64,8 @@ ParseResult parseInputScript(const std::string& text, const std::string& fileNam
             }
             e.kind = name == "down"   ? InputEvent::Kind::Down
                      : name == "move" ? InputEvent::Kind::Move
-                                      : InputEvent::Kind::Up;
+                     : name == "up"   ? InputEvent::Kind::Up
+                                      : InputEvent::Kind::Cancel;
             e.position = {*x, *y};
         } else if (name == "key") {
             if (w.size() != 3) {
@@ -73,7 +74,7 @@ ParseResult parseInputScript(const std::string& text, const std::string& fileNam
             e.kind = InputEvent::Kind::Key;
             e.key = w[2];
         } else {
-            return fail("unknown event '" + name + "' (expected down, move, up or key)");
+            return fail("unknown event '" + name + "' (expected down, move, up, cancel or key)");
         }
         r.events.push_back(e);
     }
@@ -108,9 +109,11 @@ eng::InputFrame InputPlayer::next(double seconds) {
             position_ = e.position;
             break;
         case InputEvent::Kind::Up:
+        case InputEvent::Kind::Cancel:
             position_ = e.position;
             held_ = false;
             f.pointer.up = true;
+            f.pointer.cancelled = e.kind == InputEvent::Kind::Cancel;
             break;
         case InputEvent::Kind::Key:
             f.keysPressed.push_back(e.key);

@@ -2,6 +2,8 @@
 // Input scripts: one event a line, "<seconds> <event> [args]", with the events
 //   down X Y | move X Y | up X Y   (pointer, screen pixels, y upward; it works the interface's
 //                                   buttons and switches as a player's finger does)
+//   cancel X Y                     (the pointer let go without clicking: the window lost it when
+//                                   it went to the background)
 //   key NAME                       (a key pressed by its name, e.g. R, M, Escape)
 // "#" starts a comment; blank lines are fine; times never go backwards.
 
@@ -15,7 +17,7 @@
 namespace app {
 
 struct InputEvent {
-    enum class Kind { Down, Move, Up, Key } kind = Kind::Move;
+    enum class Kind { Down, Move, Up, Cancel, Key } kind = Kind::Move;
     double seconds = 0;
     eng::Vec2 position;
     std::string key;

@@ -67,7 +67,7 @@ void InputQueue::key(std::string name) {
 void InputQueue::cancel() {
     queue_.clear();
     if (held_) {
-        queue_.push_back({Event::Kind::Up, position_});
+        queue_.push_back({Event::Kind::Cancel, position_});
     }
     queuedHeld_ = false;
 }
@@ -111,6 +111,7 @@ eng::InputFrame InputQueue::next() {
             position_ = e.position;
             held_ = false;
             f.pointer.up = true;
+            f.pointer.cancelled = e.kind == Event::Kind::Cancel;
             queue_.pop_front();
             break;
         }
@@ -483,7 +484,6 @@ void WindowedGame::setPaused(bool was) {
             // the control it holds must not take that release for a click
             fingerDown_ = false;
             input_.cancel();
-            engine_->ui().cancelPress();
         }
         return;
     }

@@ -51,7 +51,8 @@ public:
     void release(eng::Vec2 at);
     void key(std::string name);
     // The pointer was lost (the window went to the background): what the game has not seen of it
-    // is dropped, and a press it has seen ends with a release where the pointer last was.
+    // is dropped, and a press it has seen ends with a release where the pointer last was, one that
+    // clicks nothing.
     void cancel();
     // A steering key: a press at `from`, a move of `kKeySwipePixels` in the direction and a release,
     // over three frames. Ignored while the pointer is held (the player is dragging).
@@ -65,7 +66,7 @@ public:
 
 private:
     struct Event {
-        enum class Kind { Down, Move, Up } kind;
+        enum class Kind { Down, Move, Up, Cancel } kind;
         eng::Vec2 position;
     };
     std::deque<Event> queue_;

@@ -59,6 +59,9 @@ struct PointerState {
     bool held = false; // held in this frame (the frame of the press counts)
     bool up = false;   // released in this frame
     Vec2 position;     // screen pixels, y upward
+    // with `up`: the face lost the pointer (its window went to the background), so the release
+    // clicks nothing and flips no switch
+    bool cancelled = false;
 };
 
 // What the input device reported for one frame.

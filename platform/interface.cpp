@@ -196,7 +196,9 @@ void Interface::route(Engine& engine) {
     } else if (moved) {
         drag(p.position);
     }
-    if (p.up) {
+    if (p.up && p.cancelled) {
+        cancelPress();
+    } else if (p.up) {
         release(p.position);
     }
 }

@@ -216,9 +216,11 @@ TEST_F(InterfaceRouting, AButtonThatCannotBeUsedOrIsGoneByTheReleaseDoesNothing)
 
     play({down(kButton)});
     ASSERT_NE(engine.ui().pressed(), nullptr);
-    engine.ui().cancelPress(); // the face lost the pointer
-    play({up(kButton)});
+    eng::InputFrame lost = up(kButton); // the face lost the pointer
+    lost.pointer.cancelled = true;
+    play({lost});
     EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(engine.ui().pressed(), nullptr);
 }
 
 TEST_F(InterfaceRouting, ATapFlipsASwitchAndADragLeavesItOnTheSideItWasLetGo) {

@@ -11,14 +11,16 @@ TEST(InputScript, EachMalformedLineIsOneMessageNamingFileAndLine) {
         const char* error;
     };
     const Case cases[] = {
-        {"0.1 down 1 2\n0.2 jump 3 4\n", "s.txt:2: unknown event 'jump' (expected down, move, up or key)"},
+        {"0.1 down 1 2\n0.2 jump 3 4\n",
+         "s.txt:2: unknown event 'jump' (expected down, move, up, cancel or key)"},
         {"soon down 1 2\n", "s.txt:1: expected a time in seconds (0 or more) first, found 'soon'"},
         {"-1 down 1 2\n", "s.txt:1: expected a time in seconds (0 or more) first, found '-1'"},
         {"0.5 up 1 2\n0.4 down 1 2\n", "s.txt:2: time 0.4 is earlier than the line before"},
         {"# a comment\n\n0.1 move 1\n", "s.txt:3: 'move' takes two numbers, X and Y"},
         {"0.1 down 1,5 2\n", "s.txt:1: 'down' needs numbers for X and Y, found '1,5 2'"},
         {"0.1 key\n", "s.txt:1: 'key' takes one key name"},
-        {"0.1\n", "s.txt:1: missing event after the time (down, move, up or key)"},
+        {"0.1 cancel 3\n", "s.txt:1: 'cancel' takes two numbers, X and Y"},
+        {"0.1\n", "s.txt:1: missing event after the time (down, move, up, cancel or key)"},
     };
     for (const Case& c : cases) {
         app::ParseResult r = app::parseInputScript(c.text, "s.txt");
@@ -33,7 +35,9 @@ TEST(InputScript, EachMalformedLineIsOneMessageNamingFileAndLine) {
 TEST(InputScript, AnEventLandsInTheFirstFrameThatHasReachedItsTime) {
     // times written with many decimals (as a recorder writes them) land exactly on their frame
     app::ParseResult r = app::parseInputScript(
-        "0.250000000 down 540 960\n0.266666667 move 540 1060\n0.283333333 up 540 1060\n0.3 key R\n", "s.txt");
+        "0.250000000 down 540 960\n0.266666667 move 540 1060\n0.283333333 up 540 1060\n0.3 key R\n"
+        "0.31 down 10 20\n0.33 cancel 10 20\n",
+        "s.txt");
     ASSERT_TRUE(r.error.empty());
     app::InputPlayer player(r.events);
     std::vector<eng::InputFrame> frames;
@@ -46,6 +50,10 @@ TEST(InputScript, AnEventLandsInTheFirstFrameThatHasReachedItsTime) {
     EXPECT_TRUE(frames[15].pointer.held);
     EXPECT_TRUE(frames[16].pointer.up); // frame 17
     EXPECT_FALSE(frames[16].pointer.held);
+    EXPECT_FALSE(frames[16].pointer.cancelled);
     EXPECT_EQ(frames[17].keysPressed, std::vector<std::string>{"R"}); // frame 18, at 0.3 s
     EXPECT_TRUE(frames[18].keysPressed.empty());
+    // a pointer the window lost lets go like a release that clicks nothing
+    EXPECT_TRUE(frames[19].pointer.up && frames[19].pointer.cancelled); // frame 20, at 0.333 s
+    EXPECT_FALSE(frames[19].pointer.held);
 }

@@ -1,0 +1,51 @@
+#pragma once
+// Writes the input a game was given, frame by frame, as an input script that plays the same game
+// again headless: the window's recording of a player and the bot's record of what it played. Each
+// line is written and flushed as its frame is played, so a run that crashes still leaves its input.
+//
+// A frame's events carry the game time at the end of that frame cut to 4 decimals (never later, so
+// they land in that frame and no other): its press, its release (a "cancel" when the window lost the
+// pointer), or else where the pointer moved, then its keys in order.
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/engine.h"
+
+namespace app {
+
+class InputRecorder {
+public:
+    // Opens `file` for writing (replacing it); nullptr and an error text in `problem` on failure.
+    static std::unique_ptr<InputRecorder> open(const std::filesystem::path& file, std::string& problem);
+
+    // The comment lines a script starts with: what it is, the seed and the stored preferences the game
+    // started from, and how to play it again.
+    void header(const std::string& what, uint64_t seed, const std::map<std::string, int32_t>& prefs);
+    // The comment line that ends it: how many frames were played.
+    void end(int64_t frames);
+    // A comment line ("# text").
+    void comment(const std::string& text);
+    // The input of frame `index` (0 for the first frame of the run).
+    void frame(int64_t index, const eng::InputFrame& input);
+    // False once a write has failed.
+    bool good() const { return static_cast<bool>(out_); }
+    const std::filesystem::path& file() const { return file_; }
+
+    // The time written for frame `index`: the end of the frame in game seconds, cut to 4 decimals.
+    static std::string timeOf(int64_t index);
+
+private:
+    InputRecorder() = default;
+    void line(const std::string& text);
+
+    std::filesystem::path file_;
+    std::ofstream out_;
+    eng::Vec2 position_; // where the pointer is for a player of the lines written so far
+};
+
+} // namespace app
