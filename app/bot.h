@@ -59,7 +59,7 @@ private:
     bot::Planner planner_;
     bot::Sight sight_;
     std::deque<eng::PointerState> gesture_; // the pointer of the coming frames of a swipe or a tap
-    eng::Vec2 pointer_{kPressAt};           // where the pointer is, held or not
+    eng::Vec2 pointer_;                     // where the pointer is, held or not
     size_t seen_ = 0;                       // trace events looked at
     bool levelUnderWay_ = false;
     LevelResult current_;              // the level under way, as it started

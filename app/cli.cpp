@@ -81,6 +81,11 @@ int runCommandLine(int argc, char** argv, const WindowRunner& runWindow) {
         cli.add_flag("--mute", mute, "Window: no sound out of the speakers (the game's own volume is kept)");
     auto* screenshotOpt =
         cli.add_option("--screenshot", screenshot, "Window: after --frames N, save the last frame as PNG");
+    std::string record;
+    auto* recordOpt = cli.add_option(
+        "--record", record,
+        "Window: write what the player does to FILE as an input script (with its seed), for a bug report; "
+        "the game then steps 1/60 s a frame, as headless");
 
     // the tools, each a command of its own: plinthar-rails bot ..., plinthar-rails check-levels ...
     BotOptions bot;
@@ -200,12 +205,15 @@ int runCommandLine(int argc, char** argv, const WindowRunner& runWindow) {
         if (!screenshot.empty()) {
             w.screenshot = screenshot;
         }
+        if (!record.empty()) {
+            w.recordInput = record;
+        }
         w.fullscreen = fullscreen;
         w.mute = mute;
         w.verbose = verbose;
         return runWindow(w);
     }
-    for (const CLI::Option* opt : {fullscreenOpt, sizeOpt, muteOpt, screenshotOpt}) {
+    for (const CLI::Option* opt : {fullscreenOpt, sizeOpt, muteOpt, screenshotOpt, recordOpt}) {
         if (opt->count() > 0) {
             std::cerr << "plinthar-rails: " << opt->get_name()
                       << " is an option of the window, not of --headless\n";

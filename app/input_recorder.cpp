@@ -41,7 +41,9 @@ void InputRecorder::header(const std::string& what, uint64_t seed,
                            const std::map<std::string, int32_t>& prefs) {
     comment("Plinthar Rails input script: " + what);
     comment("seed " + std::to_string(seed));
-    comment("prefs " + eng::Prefs::toJson(prefs));
+    std::string stored = eng::Prefs::toJson(prefs);
+    stored.erase(stored.find_last_not_of('\n') + 1); // the file's text, on one line
+    comment("prefs " + stored);
     comment("play it again: plinthar-rails --headless --seed " + std::to_string(seed) +
             " --data-dir DIR --input " + file_.filename().string() +
             ", with DIR a new folder holding the prefs above as prefs.json");

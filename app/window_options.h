@@ -13,6 +13,7 @@ struct WindowedOptions {
     std::optional<std::filesystem::path> resources;
     std::optional<uint64_t> seed; // none: a new seed every run, written to the log
     std::optional<std::filesystem::path> input;
+    std::optional<std::filesystem::path> recordInput; // write what the player does here, as an input script
     bool fullscreen = false;
     int width = 540; // window size in screen points
     int height = 960;

@@ -152,7 +152,8 @@ std::unique_ptr<WindowedGame> WindowedGame::create(const WindowedOptions& option
     }
     std::unique_ptr<WindowedGame> g(new WindowedGame());
     g->options_ = o;
-    g->fixedFrames_ = o.frames.has_value();
+    g->countedFrames_ = o.frames.has_value();
+    g->fixedStep_ = o.frames.has_value() || o.recordInput.has_value();
     g->pauseInBackground_ = !o.screenshot.has_value();
     if (o.input) {
         ParseResult parsed = loadInputScript(*o.input);
@@ -162,6 +163,15 @@ std::unique_ptr<WindowedGame> WindowedGame::create(const WindowedOptions& option
             return nullptr;
         }
         g->script_ = std::make_unique<InputPlayer>(std::move(parsed.events));
+    }
+    if (o.recordInput) {
+        std::string problem;
+        g->recorder_ = InputRecorder::open(*o.recordInput, problem);
+        if (!g->recorder_) {
+            err << "plinthar-rails: " << problem << "\n";
+            exitCode = 2;
+            return nullptr;
+        }
     }
 
     // Touch is read as touch, not also as a mouse (and the mouse not also as touch).
@@ -211,7 +221,7 @@ std::unique_ptr<WindowedGame> WindowedGame::create(const WindowedOptions& option
         SDL_FreeSurface(icon);
     }
     // Vsync paces a player's frames; a run of counted frames goes as fast as it can.
-    Uint32 rflags = g->fixedFrames_ ? 0u : static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC);
+    Uint32 rflags = g->countedFrames_ ? 0u : static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC);
     g->renderer_ = SDL_CreateRenderer(g->window_, -1, rflags | SDL_RENDERER_ACCELERATED);
     if (g->renderer_ == nullptr) {
         g->renderer_ = SDL_CreateRenderer(g->window_, -1, SDL_RENDERER_SOFTWARE);
@@ -257,6 +267,9 @@ std::unique_ptr<WindowedGame> WindowedGame::create(const WindowedOptions& option
         g->services_->log(eng::LogLevel::Info, "Seed " + std::to_string(config.seed) +
                                                    " (play this game again with --seed " +
                                                    std::to_string(config.seed) + ")");
+    }
+    if (g->recorder_) {
+        g->recorder_->header("a game played in the window", config.seed, g->engine_->prefs().all());
     }
     g->lastCounter_ = SDL_GetPerformanceCounter();
     exitCode = 0;
@@ -490,7 +503,7 @@ void WindowedGame::setPaused(bool was) {
     resumed_ = true;
     // the game comes back paused: a player returning to the window never finds the train already moving
     input_.key(kComeBackKey);
-    if (!fixedFrames_) {
+    if (!fixedStep_) {
         // real time went on while the game stood still
         engine_->time().realtimeSinceStartup +=
             static_cast<double>(now - pausedAt_) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -503,7 +516,7 @@ void WindowedGame::setPaused(bool was) {
 double WindowedGame::frameSeconds() {
     const int target = engine_->time().targetFrameRate;
     const double nominal = target > 0 ? 1.0 / target : kFrameSeconds;
-    if (fixedFrames_) {
+    if (fixedStep_) {
         return kFrameSeconds;
     }
     const uint64_t now = SDL_GetPerformanceCounter();
@@ -529,6 +542,9 @@ void WindowedGame::playFrame() {
         for (auto& k : s.keysPressed) {
             f.keysPressed.push_back(std::move(k));
         }
+    }
+    if (recorder_) {
+        recorder_->frame(frames_, f);
     }
     engine_->frame(dt, f);
 }
@@ -561,7 +577,7 @@ bool WindowedGame::step() {
     }
     // frames are capped at the game's target frame rate (vsync usually holds them there already)
     const int target = engine_->time().targetFrameRate;
-    if (!fixedFrames_ && target > 0) {
+    if (!countedFrames_ && target > 0) {
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         const uint64_t deadline = start + static_cast<uint64_t>(freq / target);
         for (uint64_t now = SDL_GetPerformanceCounter(); now < deadline; now = SDL_GetPerformanceCounter()) {
@@ -582,6 +598,13 @@ eng::sdl::Pixels WindowedGame::capture() {
 
 int WindowedGame::run(std::ostream& err) {
     while (step()) {
+    }
+    if (recorder_) {
+        recorder_->end(frames_);
+        if (!recorder_->good()) {
+            err << "plinthar-rails: writing the recording " << recorder_->file().string() << " failed\n";
+            return 1;
+        }
     }
     if (options_.screenshot) {
         std::string problem = eng::sdl::savePng(capture(), *options_.screenshot);

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "app/input_recorder.h"
 #include "app/input_script.h"
 #include "app/window_options.h"
 #include "platform/engine.h"
@@ -128,14 +129,19 @@ private:
     std::unique_ptr<eng::sdl::TextCache> text_;
     std::unique_ptr<eng::sdl::SceneRenderer> scene_;
     std::unique_ptr<InputPlayer> script_;
+    std::unique_ptr<InputRecorder> recorder_; // what the game was given, with --record
     InputQueue input_;
 
     bool quit_ = false;
     bool focused_ = true;
     bool minimized_ = false;
     bool pauseInBackground_ = true;
-    bool fixedFrames_ = false; // frames of exactly 1/60 s, as fast as they can be drawn
-    bool resumed_ = false;     // the next frame follows a pause: it gets the length of a normal one
+    // Frames of exactly 1/60 s of game time, and real time that stands still while the game does, as
+    // headless (a counted run, or a recorded one, so that its recording plays the same game headless);
+    // a counted run also goes as fast as it can be drawn.
+    bool fixedStep_ = false;
+    bool countedFrames_ = false;
+    bool resumed_ = false; // the next frame follows a pause: it gets the length of a normal one
     uint64_t lastCounter_ = 0;
     uint64_t pausedAt_ = 0;
     int64_t frames_ = 0;

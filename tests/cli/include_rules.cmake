@@ -34,7 +34,7 @@ check_files("${ROOT}/platform/sdl/*" "[\"<](game|app)/" "the window layer includ
 check_files("${ROOT}/game/**" "SDL|[\"<](app|platform/sdl)/" "the game includes nothing of a face")
 check_files("${ROOT}/app/windowed.*;${ROOT}/app/window_main.cpp;${ROOT}/app/window_options.h;${ROOT}/app/cli.*;${ROOT}/app/main.cpp"
             "[\"<]game/" "the window face and the command line reach the game only through app/game_setup.h")
-check_files("${ROOT}/app/headless.*;${ROOT}/app/input_script.*;${ROOT}/app/state.*;${ROOT}/app/game_setup.*;${ROOT}/app/cli.*;${ROOT}/app/main.cpp"
+check_files("${ROOT}/app/headless.*;${ROOT}/app/input_script.*;${ROOT}/app/input_recorder.*;${ROOT}/app/state.*;${ROOT}/app/game_setup.*;${ROOT}/app/bot*;${ROOT}/app/level_check.*;${ROOT}/app/cli.*;${ROOT}/app/main.cpp"
             "SDL|[\"<]platform/sdl/|[\"<]app/(windowed|looks)" "the headless face and the command line load nothing of the window")
 
 if(problems)

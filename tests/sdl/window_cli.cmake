@@ -31,10 +31,24 @@ if(NOT rc EQUAL 2 OR NOT err MATCHES "bad.txt:2: unknown event 'jump'")
   message(FATAL_ERROR "a bad input script in the window gave rc=${rc} err=${err}")
 endif()
 
+# A recorded run writes what it was given as an input script, with the seed and the stored preferences
+# it started from; a recording that cannot be written is one message and exit code 2.
+execute_process(COMMAND "${EXE}" --data-dir "${WORK}/data" --seed 4 --frames 30 --record "${WORK}/recorded.txt"
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+file(READ "${WORK}/recorded.txt" recorded)
+if(NOT rc EQUAL 0 OR NOT recorded MATCHES "# seed 4\n# prefs {[^\n]*\"LEVEL\":1" OR NOT recorded MATCHES "# 30 frames played")
+  message(FATAL_ERROR "a recorded run gave rc=${rc} err=${err} and wrote ${recorded}")
+endif()
+execute_process(COMMAND "${EXE}" --data-dir "${WORK}/data" --frames 5 --record "${WORK}/no/such/folder/r.txt"
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "plinthar-rails: cannot write the input script .*/no/such/folder/r.txt\n$")
+  message(FATAL_ERROR "an unwritable recording gave rc=${rc} err=${err}")
+endif()
+
 # Wrong options are one message and exit code 2.
 foreach(args "--size;12" "--size;540x" "--screenshot;${WORK}/x.png" "--trace;${WORK}/t.jsonl"
              "--headless;--data-dir;${WORK}/d;--fullscreen" "--headless;--data-dir;${WORK}/d;--mute"
-             "--no-such-option" "--seed;many")
+             "--headless;--data-dir;${WORK}/d;--record;${WORK}/r.txt" "--no-such-option" "--seed;many")
   execute_process(COMMAND "${EXE}" ${args} --data-dir "${WORK}/data" RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 2 OR err STREQUAL "")
     message(FATAL_ERROR "'${args}' gave rc=${rc} err=${err}")

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -424,6 +425,73 @@ TEST_F(WindowTest, AWindowBackFromTheBackgroundShowsThePauseScreenAndTheTrainWai
     steps(10);
     EXPECT_FALSE(paused->activeSelf());
     EXPECT_GT(follower().snakeBody.front()->transform().position().y, at.y);
+}
+
+// A player's game recorded in the window, its frames coming late or early as a real clock gives them,
+// with a drag, a steering key, a press held while the window went to the background and the tap that
+// resumes: the recording replays headless to the same trace and state.
+TEST_F(WindowTest, ARecordedGameOnAJitteredClockReplaysHeadlessToTheSameTrace) {
+    app::WindowedOptions o = options(false);
+    o.recordInput = dir_ / "recorded.txt";
+    open(o);
+    std::mt19937 clock(11);
+    auto play = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            SDL_Delay(clock() % 30); // from no wait to about two frames
+            ASSERT_TRUE(game->step());
+        }
+    };
+    play(20);
+    pushMouse(SDL_MOUSEBUTTONDOWN, game->gameToWindow({540, 700}));
+    play(1);
+    pushMouse(SDL_MOUSEMOTION, game->gameToWindow({540, 900}));
+    play(1);
+    pushMouse(SDL_MOUSEBUTTONUP, game->gameToWindow({540, 900}));
+    play(20);
+    pushKey(SDLK_LEFT);
+    play(20);
+    pushMouse(SDL_MOUSEBUTTONDOWN,
+              game->gameToWindow(uiCentre(*findObject(game->engine(), "SettingsButton"))));
+    play(1);
+    pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+    play(2);
+    pushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+    play(5);
+    ASSERT_TRUE(findObject(game->engine(), "PauseCanvas")->activeSelf());
+    pushMouse(SDL_MOUSEBUTTONDOWN, game->gameToWindow({540, 400}));
+    play(1);
+    pushMouse(SDL_MOUSEBUTTONUP, game->gameToWindow({540, 400}));
+    play(30);
+    EXPECT_FALSE(findObject(game->engine(), "SettingsCanvas")->activeSelf()) << "the held press clicked";
+    EXPECT_EQ(follower().currentDirection, Plinthar::SnakeManager::Direction::Left);
+    const int64_t frames = game->frames();
+    EXPECT_NEAR(game->engine().time().time, static_cast<double>(frames) / 60, 1e-3) << "1/60 s a frame";
+    std::vector<std::string> trace;
+    for (const eng::TraceEvent& e : game->trace().events()) {
+        trace.push_back(eng::Trace::toJsonLine(e));
+    }
+    const std::string state = app::stateJson(game->engine());
+    game.reset();
+
+    const std::string text = readFile(dir_ / "recorded.txt");
+    EXPECT_NE(text.find("# seed 7\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("# prefs {\"LEVEL\":3,\"LEVELINDEX\":2}\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" cancel "), std::string::npos) << text;
+    EXPECT_NE(text.find(" key Pause\n"), std::string::npos) << text;
+    app::ParseResult recorded = app::loadInputScript(dir_ / "recorded.txt");
+    ASSERT_EQ(recorded.error, "");
+    std::vector<std::string> replayedTrace;
+    const std::string replayed = headlessState([&](app::HeadlessGame& h) {
+        app::InputPlayer player(recorded.events);
+        for (int64_t i = 0; i < frames; ++i) {
+            h.frame(player.next(static_cast<double>(i + 1) * app::kFrameSeconds));
+        }
+        for (const eng::TraceEvent& e : h.trace().events()) {
+            replayedTrace.push_back(eng::Trace::toJsonLine(e));
+        }
+    });
+    EXPECT_EQ(replayedTrace, trace);
+    EXPECT_EQ(replayed, state);
 }
 
 TEST_F(WindowTest, F11TogglesFullscreen) {

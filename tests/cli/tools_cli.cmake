@@ -1,0 +1,70 @@
+# The tools on the command line: the bot's lines and the input script it wrote, which plays the same
+# game again headless; the level checker on a catalogue that no seed can win; the tools' wrong options.
+# Run with -DEXE=<plinthar-rails> -DWORK=<scratch folder>.
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+
+# The bot from a first run: a line per level (the tutorial is level 1, target 4), then the summary.
+execute_process(COMMAND "${EXE}" bot --levels 3 --seed 2 --data-dir "${WORK}/played" --input-out "${WORK}/played.txt"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "\n +1 +0 +4  won +[0-9.]+ +2  reached 4" OR NOT out MATCHES "\n3 levels: 3 won, 0 lost")
+  message(FATAL_ERROR "the bot gave rc=${rc} out=${out} err=${err}")
+endif()
+
+# Its script, played headless from a new folder holding the preferences its header names, for the frames
+# it says it played, ends with the preferences the bot's own game stored.
+file(READ "${WORK}/played.txt" script)
+if(NOT script MATCHES "# seed 2\n" OR NOT script MATCHES "# prefs ([^\n]*)\n")
+  message(FATAL_ERROR "the script has no seed or preferences in its header: ${script}")
+endif()
+file(WRITE "${WORK}/replay/prefs.json" "${CMAKE_MATCH_1}")
+if(NOT script MATCHES "# ([0-9]+) frames played")
+  message(FATAL_ERROR "the script does not say how many frames were played")
+endif()
+execute_process(COMMAND "${EXE}" --headless --seed 2 --data-dir "${WORK}/replay" --input "${WORK}/played.txt"
+                        --frames ${CMAKE_MATCH_1} --state "${WORK}/state.json" RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the script did not replay: rc=${rc} err=${err}")
+endif()
+file(READ "${WORK}/played/prefs.json" played)
+file(READ "${WORK}/state.json" state)
+string(JSON replayed GET "${state}" prefs)
+string(JSON count LENGTH "${played}")
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  string(JSON key MEMBER "${played}" ${i})
+  string(JSON want GET "${played}" ${key})
+  string(JSON got ERROR_VARIABLE missing GET "${replayed}" ${key})
+  if(NOT got STREQUAL want)
+    message(FATAL_ERROR "the replay stored ${key} = ${got}, the bot's game ${want}")
+  endif()
+endforeach()
+
+# A catalogue whose second record asks for more than the ladder's top: no seed wins it, and the checker
+# says which record it is and exits 1.
+set(record "\"TrainSpawnLocationXY\": \"0,-3\", \"TrainInitValue\": \"2\", \"PickUpDistance\": \"0.7\", \"RotateSpeed\": \"20\"")
+file(WRITE "${WORK}/hard/LevelsData/LevelsData.json"
+     "{\"levelsData\": [{${record}, \"LevelTarget\": \"4\"}, {${record}, \"LevelTarget\": \"4096\"}]}")
+execute_process(COMMAND "${EXE}" check-levels --resources "${WORK}/hard" --seeds 1 --jobs 2
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 1 OR NOT out MATCHES "\n +0 +1 +2 +4 +1/1 " OR NOT out MATCHES "\n +1 +2 +2 +4096 +0/1 "
+   OR NOT out MATCHES "won by no seed within its budget: record 1\n")
+  message(FATAL_ERROR "the checker on an unwinnable record gave rc=${rc} out=${out} err=${err}")
+endif()
+
+# Wrong options and files are one message and exit code 2.
+foreach(args "bot;--levels;0" "bot;--seed;many" "bot;--input-out;${WORK}/no/such/folder/x.txt" "--headless;bot"
+             "bot;--frames;3" "check-levels;--seeds;0" "check-levels;--resources;${WORK}/nothing-here")
+  execute_process(COMMAND "${EXE}" ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 2 OR err STREQUAL "")
+    message(FATAL_ERROR "'${args}' gave rc=${rc} err=${err}")
+  endif()
+endforeach()
+execute_process(COMMAND "${EXE}" bot --input-out "${WORK}/no/such/folder/x.txt" ERROR_VARIABLE err)
+if(NOT err MATCHES "plinthar-rails: cannot write the input script .*/no/such/folder/x.txt\n$")
+  message(FATAL_ERROR "an unwritable script gave: ${err}")
+endif()
+execute_process(COMMAND "${EXE}" check-levels --resources "${WORK}/nothing-here" ERROR_VARIABLE err)
+if(NOT err MATCHES "plinthar-rails: cannot read the level catalogue .*/nothing-here/LevelsData/LevelsData.json\n$")
+  message(FATAL_ERROR "a missing catalogue gave: ${err}")
+endif()
