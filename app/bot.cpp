@@ -301,16 +301,14 @@ std::string Bot::whyLost(LevelResult& r) {
         r.loss = LevelResult::Loss::LeftTheBoard;
         return "left the board at " + place(p);
     }
+    // a wagon can meet an obstacle too, where the way round it was too tight
     const GameManager* gm = GameManager::_instance.get();
     const SnakeManager* sm = gm != nullptr ? followerOf(*gm) : nullptr;
-    for (eng::Vec2 o : s.obstacles) {
-        for (const eng::ObjectRef& part : sm != nullptr ? sm->snakeBody : std::vector<eng::ObjectRef>{}) {
-            const eng::GameObject* at = part.get();
-            if (at == nullptr) {
-                continue;
-            }
-            const eng::Vec2 q = at->transform().position().xy();
-            const float reach = s.obstacleHalf + s.locomotiveRadius + 0.05f;
+    const float reach = s.obstacleHalf + s.locomotiveRadius + 0.05f;
+    for (size_t i = 0; sm != nullptr && i < sm->snakeBody.size(); ++i) {
+        const eng::GameObject* part = sm->snakeBody[i].get();
+        for (eng::Vec2 o : s.obstacles) {
+            const eng::Vec2 q = part != nullptr ? part->transform().position().xy() : eng::Vec2{1e9f, 1e9f};
             if (std::fabs(q.x - o.x) < reach && std::fabs(q.y - o.y) < reach) {
                 r.loss = LevelResult::Loss::Obstacle;
                 return "ran into the obstacle at " + place(o);

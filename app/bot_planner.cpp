@@ -355,10 +355,6 @@ Decision Planner::decide(const Sight& s) {
     for (size_t b = 0; b < s.blocks.size(); ++b) {
         avoid_[b] = useOf(s.values, s.highest, s.blocks[b].value) == Use::Spoils;
     }
-    auto firstTurn = [&](const Plan& p) {
-        return p.legs[0].heading;
-    };
-
     // the block it can reach soonest before it moves, one that merges before one that waits; the one
     // it was heading for keeps its place unless another is clearly sooner, so that it does not swing
     // between two
@@ -383,7 +379,7 @@ Decision Planner::decide(const Sight& s) {
         score -= s.blocks[b].at == aim_ ? kKeepGoal : 0.0;
         if (score < bestScore) {
             bestScore = score;
-            best = {firstTurn(p), static_cast<int>(b), true};
+            best = {p.legs[0].heading, static_cast<int>(b)};
         }
     }
     if (best.block >= 0) {
@@ -408,7 +404,7 @@ Decision Planner::decide(const Sight& s) {
         int steps = 0;
         if (planFor(s, {spot, kSpotReach, -1}, p, steps)) {
             aim_ = spot;
-            return {firstTurn(p), -1, true};
+            return {p.legs[0].heading, -1};
         }
     }
     return survive(s);
@@ -417,7 +413,7 @@ Decision Planner::decide(const Sight& s) {
 Decision Planner::survive(const Sight& s) {
     // the way that stays clear of edges, obstacles and wagons longest, then the one that spoils the train
     // least, then the shortest
-    Decision best{s.heading, -1, false};
+    Decision best{s.heading, -1};
     int bestSteps = -1, bestSpoiling = 0;
     float bestCost = 1e9f;
     for (Heading first : {Heading::Up, Heading::Down, Heading::Left, Heading::Right}) {

@@ -59,7 +59,6 @@ Use useOf(const std::vector<int32_t>& values, int32_t highest, int32_t value);
 struct Decision {
     Heading turn = Heading::None; // the heading it has: keep going
     int block = -1;               // the block it heads for, or -1
-    bool clear = true;            // false: no way it saw stays clear to its end
 };
 
 class Planner {

@@ -1,7 +1,8 @@
 // The game's own frame: the real scene headless with a 30-part train driving a loop around the board
 // (steered by swipes through the input path, as a player would) and 12 number blocks cycling inside
 // the loop. BM_GameFrame/M measures one frame after M minutes of such play (0: right after the train
-// has grown), and reports the heap allocations per frame. BM_SceneReload measures a reload.
+// has grown), and reports the heap allocations per frame. BM_SceneReload measures a reload, and
+// BM_BotFrame a frame of the autoplay bot's play.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "app/bot.h"
 #include "app/headless.h"
 #include "bench/alloc_counter.h"
 #include "game/board/FoodManager.h"
@@ -142,6 +144,22 @@ void BM_SceneReload(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SceneReload)->Unit(benchmark::kMicrosecond);
+
+// A frame played by the autoplay bot from stored level 5 on (obstacles on): its look at the board, its
+// choice of heading and the game's frame. The bot plays level after level as the iterations go on.
+void BM_BotFrame(benchmark::State& state) {
+    app::HeadlessGame game;
+    game.engine().prefs().SetInt("LEVEL", 5);
+    game.engine().prefs().SetInt("LEVELINDEX", 4);
+    app::Bot bot(game);
+    for (int i = 0; i < 600; ++i) {
+        bot.step();
+    }
+    for (auto _ : state) {
+        bot.step();
+    }
+}
+BENCHMARK(BM_BotFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
