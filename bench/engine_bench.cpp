@@ -37,19 +37,21 @@ void BM_SteadyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SteadyFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-// Spawning 100 copies of a template (a body, a trigger, the stepping component and a child), one
-// frame in which they start and step, then destroying them all and the frame that carries it out.
-void BM_SpawnAndDestroy100(benchmark::State& state) {
+// Spawning N copies of a template (a body, a trigger, the stepping component with its routine and a
+// child), one frame in which they start and step, then destroying them all and the frame that
+// carries it out. The time per copy stays the same for 100 and 1000 copies: destroying is linear.
+void BM_SpawnAndDestroy(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
     bench::BenchWorld world(0);
     eng::Engine& engine = world.engine();
     eng::GameObject& tmpl = engine.CreateTemplate("Wagon");
     bench::equip(tmpl, 0);
     engine.CreateObject("Base", &tmpl).addComponent<eng::BoxCollider>();
     std::vector<eng::GameObject*> copies;
-    copies.reserve(100);
+    copies.reserve(static_cast<size_t>(n));
     const uint64_t before = bench::allocations();
     for (auto _ : state) {
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < n; ++i) {
             copies.push_back(
                 &engine.Instantiate(tmpl, {static_cast<float>(i % 10), static_cast<float>(i / 10), 0}, {}));
         }
@@ -60,10 +62,12 @@ void BM_SpawnAndDestroy100(benchmark::State& state) {
         copies.clear();
         world.frame();
     }
-    state.counters["allocs/copy"] =
-        static_cast<double>(bench::allocations() - before) / static_cast<double>(state.iterations()) / 100.0;
+    const double made = static_cast<double>(state.iterations()) * n;
+    state.counters["allocs/copy"] = static_cast<double>(bench::allocations() - before) / made;
+    state.counters["per copy"] =
+        benchmark::Counter(made, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_SpawnAndDestroy100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpawnAndDestroy)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

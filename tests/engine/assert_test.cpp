@@ -1,5 +1,8 @@
 // The engine's assertions: misuse of the engine stops the program with a message that names it, and
 // two engines in one process keep to their own objects and their own singletons.
+#include <functional>
+#include <vector>
+
 #include "platform/instance_slot.h"
 #include "tests/engine/engine_fixture.h"
 
@@ -21,10 +24,12 @@ struct Pointer : eng::ComponentOf<Pointer> {
     }
 };
 
-// A component whose visitRefs forgets one of its two reference fields.
+// A component whose visitRefs forgets its other reference fields: a plain one, a list, a callable.
 struct Forgetful : eng::ComponentOf<Forgetful> {
     eng::ObjectRef listed;
     eng::ObjectRef forgotten;
+    std::vector<eng::ObjectRef> forgottenList;
+    std::function<void()> forgottenCall;
     void visitRefs(eng::RefVisitor& v) override { v(listed); }
 };
 
@@ -94,6 +99,14 @@ TEST_F(Assertions, AReferenceFieldLeftOutOfVisitRefsIsCaughtWhenATemplateIsCopie
     f.forgotten = part; // pointing into the template, and not listed: the copy would point back
     EXPECT_DEATH(engine.Instantiate(tmpl), "Forgetful holds a reference into the original that its visitRefs "
                                            "does not list");
+    f.forgotten = outside;
+    f.forgottenList = {outside, part}; // in a list
+    EXPECT_DEATH(engine.Instantiate(tmpl), "Forgetful holds a reference into the original");
+    f.forgottenList.clear();
+    f.forgottenCall = [target = eng::ObjectRef(part)] {
+        (void)target.get();
+    }; // in a stored callable
+    EXPECT_DEATH(engine.Instantiate(tmpl), "Forgetful holds a reference into the original");
 }
 
 TEST(TwoEngines, MakingAnEngineEmptiesTheInstanceSlotsSoEachClaimsItsOwnSingleton) {
