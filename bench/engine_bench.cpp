@@ -69,6 +69,46 @@ void BM_SpawnAndDestroy(benchmark::State& state) {
 }
 BENCHMARK(BM_SpawnAndDestroy)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// Destroying N objects, each with a child and a component that runs a routine, and nothing of the
+// physics (whose own cost grows with the bodies that overlap): the engine's part of a destruction.
+// The time per object stays about the same from 100 to 10000.
+struct Ticker : eng::ComponentOf<Ticker> {
+    void start() override { StartRoutine(Tick()); }
+    eng::Routine Tick() {
+        for (;;) {
+            co_await eng::WaitSeconds{1.0f};
+        }
+    }
+};
+
+void BM_Destroy(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    bench::BenchWorld world(0);
+    eng::Engine& engine = world.engine();
+    std::vector<eng::GameObject*> objects;
+    objects.reserve(static_cast<size_t>(n));
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < n; ++i) {
+            eng::GameObject& o = engine.CreateObject("o");
+            o.addComponent<Ticker>();
+            engine.CreateObject("child", &o).addComponent<Ticker>();
+            objects.push_back(&o);
+        }
+        world.frame(); // they start, and their routines wait
+        state.ResumeTiming();
+        for (eng::GameObject* o : objects) {
+            engine.Destroy(*o);
+        }
+        objects.clear();
+        world.frame();
+    }
+    state.counters["per object"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Destroy)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

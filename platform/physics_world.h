@@ -53,8 +53,12 @@ private:
     std::vector<Began> began_;
     std::vector<Began> delivering_;   // kept between steps, so a step allocates nothing
     std::vector<Receiver> receivers_; // likewise
+    // In the order they joined; a released one leaves an empty entry, compacted at the next step.
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
+    bool holes_ = false;
+    void compact();
+    void dropFixture(Collider2D& col);
     int contactsDelivered_ = 0;
 };
 
