@@ -147,7 +147,8 @@ TEST_F(SceneTest, CatalogueFaultsKeepTheDefaultsAndSayWhereWithOneLineEach) {
     };
     const std::string ok = record("32");
     const std::vector<Case> cases{
-        {"missing", "", "the level catalogue is empty", 16},
+        {"missing", "", "LevelsData.json: it does not exist", 16},
+        {"empty", "", "the level catalogue is empty", 16},
         {"malformed", "{\"levelsData\": [", "not valid JSON", 16},
         {"no records", R"({"levelsData": []})", "there are no records", 16},
         {"missing field",
@@ -155,6 +156,9 @@ TEST_F(SceneTest, CatalogueFaultsKeepTheDefaultsAndSayWhereWithOneLineEach) {
          "record 0: LevelTarget is missing", 16},
         {"not a number", "{\"levelsData\": [" + record("lots") + "," + ok + "]}",
          "record 0: LevelTarget 'lots'", 16},
+        {"a terminal's escape in a value",
+         "{\"levelsData\": [" + record("\\u001b[2J" + std::string(60, '4')) + "," + ok + "]}",
+         "record 0: LevelTarget '\\x1b[2J" + std::string(36, '4') + "'... is not a whole number", 16},
         {"spawn without comma", "{\"levelsData\": [" + record("64", "5") + "," + ok + "]}",
          "record 0: TrainSpawnLocationXY '5'", 64},
     };

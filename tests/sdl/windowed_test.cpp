@@ -157,6 +157,7 @@ protected:
     std::string headlessState(const std::function<void(app::HeadlessGame&)>& play) {
         app::GameConfig c;
         c.dataDir = dir_ / "headless";
+        fs::create_directories(*c.dataDir);
         c.seed = kSeed;
         app::HeadlessGame h(c);
         play(h);
