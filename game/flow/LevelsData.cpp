@@ -50,6 +50,10 @@ LevelsData LevelsData::FromJson(const std::string& text, std::vector<std::string
     } catch (const nlohmann::json::parse_error& e) {
         problems.push_back("the level catalogue is not valid JSON (" + placeOf(text, e.byte) + ")");
         return out;
+    } catch (const nlohmann::json::exception&) {
+        // the reader's one other complaint: a number past what a double holds (1e400)
+        problems.push_back("the level catalogue holds a number too large to read");
+        return out;
     }
     if (!j.is_object() || !j.contains("levelsData") || !j["levelsData"].is_array()) {
         problems.push_back("the level catalogue has no \"levelsData\" array");

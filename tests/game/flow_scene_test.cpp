@@ -260,3 +260,35 @@ TEST_F(SceneTest, ALevelLeftToItselfLogsNothingFrameAfterFrame) {
         EXPECT_EQ(said, std::vector<std::string>{});
     }
 }
+
+TEST_F(SceneTest, WhileProgressCannotBeSavedASmallLineSaysSoAndNamesTheFolder) {
+    // a folder where the temporary file of each write goes: every write fails, as on a full disk
+    std::filesystem::create_directories(dir_ / "prefs.json.tmp");
+    start({{"LEVEL", 3}, {"LEVELINDEX", 2}});
+    eng::GameObject* panel = findObject(game->engine(), "SaveNoticePanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(findObject(game->engine(), "SaveNoticeLabel")->getComponent<eng::Text>()->text,
+              "Progress cannot be saved in " + dir_.string());
+    EXPECT_FALSE(panel->getComponent<eng::Image>()->raycastTarget) << "taps go through to the game";
+
+    gm().RestartLevel(); // each load writes the level again
+    game->runFrames(5);
+    gm().RestartLevel();
+    game->runFrames(5);
+    int warned = 0;
+    for (const auto& l : logs()) {
+        warned +=
+            l.rfind("Progress cannot be saved: cannot write " + (dir_ / "prefs.json.tmp").string(), 0) == 0;
+    }
+    EXPECT_EQ(warned, 1) << "one warning for the run of failing writes, not one a write";
+    EXPECT_EQ(stored("LEVEL"), 3) << "kept in memory";
+
+    std::filesystem::remove(dir_ / "prefs.json.tmp");
+    gm().NextLevel();
+    game->runFrames(5);
+    panel = findObject(game->engine(), "SaveNoticePanel"); // the scene was built anew
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(eng::Prefs(dir_).GetInt("LEVEL", 1), 4);
+}
