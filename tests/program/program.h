@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -80,30 +80,43 @@ public:
     Ended wait(double seconds) {
         Ended e;
         int status = 0;
-        rusage usage{};
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        for (;;) {
-            pid_t got = ::wait4(pid_, &status, WNOHANG, &usage);
-            if (got == pid_) {
+        for (int polls = 0;; ++polls) {
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
                 break;
             }
             if (std::chrono::steady_clock::now() > deadline) {
                 e.timedOut = true;
                 ::kill(pid_, SIGKILL);
-                ::wait4(pid_, &status, 0, &usage);
+                ::waitpid(pid_, &status, 0);
                 break;
+            }
+            if (polls % 10 == 0) {
+                e.peakKiB = std::max(e.peakKiB, highWaterKiB());
             }
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         waited_ = true;
         e.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         e.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-        e.peakKiB = usage.ru_maxrss;
         e.err = readFile(errFile_);
         return e;
     }
 
 private:
+    // The program's own peak memory so far, as the kernel keeps it for its address space. (The peak
+    // that wait4 reports would count the copy of this test's memory the fork made before the exec.)
+    long highWaterKiB() const {
+        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("VmHWM:", 0) == 0) {
+                return std::stol(line.substr(6));
+            }
+        }
+        return 0;
+    }
+
     fs::path errFile_;
     pid_t pid_ = -1;
     bool waited_ = false;
@@ -142,7 +155,7 @@ protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = fs::temp_directory_path() / "plinthar-program-tests" /
-              (std::string(info->test_suite_name()) + "." + info->name());
+              (std::string(info->test_suite_name()) + "." + info->name() + "." + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

@@ -3,7 +3,9 @@
 // the run stayed in memory too, the whole catalogue with each level load among them: some 8 MB an
 // hour with this catalogue.)
 
+#include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "program.h"
 
@@ -12,9 +14,31 @@ namespace {
 namespace fs = std::filesystem;
 
 // The growth of the peak from two minutes of play to an hour that the program may show: the heap's
-// own slack as the levels come and go. Measured: under 0.1 MiB, in an optimised build and with the
-// sanitizers alike; without the fix, 8 MiB.
+// own slack as the levels come and go. Measured: under 0.2 MiB, in an optimised build and with the
+// sanitizers alike; 8 MiB while the trace was kept in memory.
 constexpr long kGrowthKiB = 1024;
+
+// A sanitizer build keeps freed memory aside to catch its later use, 256 MiB of it by default: the
+// peak would grow with all the memory the run ever freed. A small quarantine fills in the first
+// minutes and leaves the growth of the game's own memory to be seen. (Other builds ignore it.)
+class SmallQuarantine {
+public:
+    SmallQuarantine() {
+        const char* was = std::getenv("ASAN_OPTIONS");
+        was_ = was != nullptr ? std::optional<std::string>(was) : std::nullopt;
+        ::setenv("ASAN_OPTIONS", ((was_ ? *was_ + ":" : std::string()) + "quarantine_size_mb=4").c_str(), 1);
+    }
+    ~SmallQuarantine() {
+        if (was_) {
+            ::setenv("ASAN_OPTIONS", was_->c_str(), 1);
+        } else {
+            ::unsetenv("ASAN_OPTIONS");
+        }
+    }
+
+private:
+    std::optional<std::string> was_;
+};
 
 // The built-in catalogue's 32 records, each won by a single meal, so that an hour of swipes wins
 // now and then among its many crashes.
@@ -56,6 +80,7 @@ protected:
 TEST_F(Soak, AnHourOfPlayWithWinsAndLossesKeepsItsMemory) {
     program::writeFile(dir / "res" / "LevelsData" / "LevelsData.json", easyCatalogue());
     program::writeFile(dir / "play.txt", program::swipingScript(3600));
+    SmallQuarantine quarantine;
 
     const program::Ended minutes = play("120");
     ASSERT_EQ(minutes.exitCode, 0) << minutes.err;

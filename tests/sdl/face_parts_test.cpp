@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "app/windowed.h"
@@ -127,7 +128,8 @@ class LogFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() / "plinthar-log-file-tests" /
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+               (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "." +
+                std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
