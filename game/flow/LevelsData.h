@@ -3,6 +3,7 @@
 // Records are mapped by member name; a member that is missing or not a text keeps its default, and
 // each such problem is reported.
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,12 @@ public:
         std::string firstProblem;
         const nlohmann::json& items = j["Items"];
         for (size_t i = 0; i < items.size(); ++i) {
+            if (!numbersFit(items[i])) {
+                if (skipped++ == 0) {
+                    firstProblem = "item " + std::to_string(i) + ": a number past the range of a 32-bit int";
+                }
+                continue;
+            }
             try {
                 out.push_back(items[i].get<T>());
             } catch (const nlohmann::json::exception& e) {
@@ -65,6 +72,25 @@ public:
                                 " items could not be read and are left out (" + firstProblem + ")");
         }
         return out;
+    }
+
+    // Whether every number in `j` fits a 32-bit int. The reader converts a number to its field
+    // unchecked (1e20 into an int is undefined, 2^40 wraps), so an item that holds a larger one is left
+    // out; no record of the game's needs more. Walked with a list, not recursion: nesting has no limit.
+    static bool numbersFit(const nlohmann::json& j) {
+        std::vector<const nlohmann::json*> todo{&j};
+        while (!todo.empty()) {
+            const nlohmann::json* v = todo.back();
+            todo.pop_back();
+            if (v->is_structured()) {
+                for (const nlohmann::json& child : *v) {
+                    todo.push_back(&child);
+                }
+            } else if (v->is_number() && !(std::fabs(v->get<double>()) <= 2147483647.0)) {
+                return false;
+            }
+        }
+        return true;
     }
 
     template <class T> static std::string ToJson(const std::vector<T>& array) {

@@ -71,6 +71,13 @@ TEST(JsonHelper, ItemsOfTheWrongTypeAreLeftOutWithOneProblemAndTheRestAreKept) {
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_THAT(problems[0],
                 ::testing::StartsWith("3 of 5 items could not be read and are left out (item 1: "));
+    // found by the catalogue's fuzzer: a number past an int's range was converted unchecked
+    problems.clear();
+    EXPECT_EQ(JsonHelper::FromJson<Point>(
+                  R"({"Items":[{"x":1e20,"y":2},{"x":4294967296,"y":0},{"x":5,"y":6}]})", &problems),
+              (std::vector<Point>{{5, 6}}));
+    EXPECT_EQ(problems, std::vector<std::string>{"2 of 3 items could not be read and are left out (item 0: a "
+                                                 "number past the range of a 32-bit int)"});
     // without a place for the problem, the readable items still come back
     EXPECT_EQ(JsonHelper::FromJson<int>(R"({"Items":[1,"2",3.5,null,4]})"), (std::vector<int>{1, 3, 4}));
 }
