@@ -41,7 +41,7 @@ bool LevelData::has(const std::string& member) const {
 LevelsData LevelsData::FromJson(const std::string& text, std::vector<std::string>& problems) {
     LevelsData out;
     if (text.empty()) {
-        problems.push_back("the level catalogue is empty");
+        problems.emplace_back("the level catalogue is empty");
         return out;
     }
     nlohmann::json j;
@@ -52,11 +52,11 @@ LevelsData LevelsData::FromJson(const std::string& text, std::vector<std::string
         return out;
     } catch (const nlohmann::json::exception&) {
         // the reader's one other complaint: a number past what a double holds (1e400)
-        problems.push_back("the level catalogue holds a number too large to read");
+        problems.emplace_back("the level catalogue holds a number too large to read");
         return out;
     }
     if (!j.is_object() || !j.contains("levelsData") || !j["levelsData"].is_array()) {
-        problems.push_back("the level catalogue has no \"levelsData\" array");
+        problems.emplace_back("the level catalogue has no \"levelsData\" array");
         return out;
     }
     const auto& records = j["levelsData"];

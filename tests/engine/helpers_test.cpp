@@ -188,7 +188,7 @@ TEST(Quoted, FileTextInAMessageCannotActOnTheTerminalOrFloodIt) {
         {"it's a \\ path", "'it\\'s a \\\\ path'"},
         {"caf\xc3\xa9 \x9b", "'caf\\xc3\\xa9 \\x9b'"}, // no byte outside ASCII reaches the terminal
         {std::string(40, 'x'), "'" + std::string(40, 'x') + "'"},
-        {std::string(50'000'000, 'x'), "'" + std::string(40, 'x') + "'..."},
+        {std::string(1 << 20, 'x'), "'" + std::string(40, 'x') + "'..."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(eng::quoted(c.text), c.shown) << c.shown;

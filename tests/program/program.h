@@ -50,6 +50,7 @@ public:
         std::vector<std::string> argv{PLINTHAR_PROGRAM};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> raw; // made before the fork: the child only calls what is safe there
+        raw.reserve(argv.size() + 1);
         for (auto& a : argv) {
             raw.push_back(a.data());
         }
@@ -140,11 +141,13 @@ inline std::string swipingScript(double seconds, uint32_t seed = 1) {
         return state;
     };
     const int dx[] = {0, 0, -100, 100}, dy[] = {100, -100, 0, 0};
-    for (double t = 0.5; t < seconds; t += 0.4 + static_cast<double>(next() % 1201) / 1000.0) {
+    double t = 0.5;
+    while (t < seconds) {
         const uint32_t d = next() % 4;
         out << t << " down 540 960\n"
             << t + 0.02 << " move " << 540 + dx[d] << " " << 960 + dy[d] << "\n"
             << t + 0.04 << " up " << 540 + dx[d] << " " << 960 + dy[d] << "\n";
+        t += 0.4 + static_cast<double>(next() % 1201) / 1000.0;
     }
     return out.str();
 }
