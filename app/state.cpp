@@ -4,8 +4,13 @@
 #include <nlohmann/json.hpp>
 
 #include "game/board/FoodManager.h"
+#include "game/board/Obstacle.h"
 #include "game/board/VQBlock.h"
 #include "game/flow/GameManager.h"
+#include "game/framework/VQLevelManager.h"
+#include "game/framework/VQResource.h"
+#include "game/passengers/RidersManager.h"
+#include "game/shell/OnboardingManager.h"
 #include "game/shell/VQSettings.h"
 #include "game/train/SnakeManager.h"
 #include "game/train/VQWagon.h"
@@ -91,6 +96,41 @@ Json blocks(eng::Engine& engine) {
     return list;
 }
 
+Json obstacles(eng::Engine& engine) {
+    Json list = Json::array();
+    // every obstacle of the scene, also those the win has hidden; "on" when it can be seen and hit
+    for (eng::GameObject* o : engine.allObjects()) {
+        const auto* obstacle = o->isTemplate() ? nullptr : o->getComponent<Obstacle>();
+        if (obstacle == nullptr) {
+            continue;
+        }
+        const auto* collider = o->getComponent<eng::BoxCollider2D>();
+        list.push_back({{"index", obstacle->index},
+                        {"position", point(o->transform().position())},
+                        {"on", collider != nullptr && collider->enabled()},
+                        {"active", o->activeInHierarchy()}});
+    }
+    return list;
+}
+
+// The waiting riders (where they stand), the riders on the train's seats, and those dropped off.
+Json riders(eng::Engine& engine, const RidersManager& seats) {
+    Json waitingAt = Json::array();
+    engine.forEachObject([&](eng::GameObject& o) {
+        if (o.isLive() && o.compareTag("Person")) {
+            waitingAt.push_back(point(o.transform().position()));
+        }
+    });
+    int seated = 0, dropped = 0;
+    for (const eng::ObjectRef& r : seats.allRiders) {
+        if (const eng::GameObject* o = r.get()) {
+            (o->transform().parent() != nullptr ? seated : dropped)++;
+        }
+    }
+    return {
+        {"waiting", waitingAt.size()}, {"seated", seated}, {"dropped", dropped}, {"waitingAt", waitingAt}};
+}
+
 // The open screens by their short names, in the order they are drawn.
 Json screens(const eng::Engine& engine) {
     std::vector<const eng::Canvas*> canvases;
@@ -124,7 +164,23 @@ std::string stateJson(eng::Engine& engine) {
     if (!b.empty()) {
         j["blocks"] = b;
     }
+    Json o = obstacles(engine);
+    if (!o.empty()) {
+        j["obstacles"] = o;
+    }
+    if (const auto* seats = engine.FindObjectOfType<RidersManager>()) {
+        j["riders"] = riders(engine, *seats);
+    }
+    if (const auto* t = OnboardingManager::_instance.get()) {
+        j["tutorial"] = {{"currentPart", t->currentPart}, {"isOnboardingActive", t->isOnboardingActive}};
+    }
     j["screens"] = screens(engine);
+    if (const auto* manager = Plinthar::VQLevelManager::Instance.get()) {
+        if (const auto* coins = manager->coinResource.get()) {
+            j["coins"] = {{"value", coins->value}, {"total", coins->TotalEarned}};
+        }
+        j["progress"] = tidy(manager->progressValue);
+    }
     j["audio"] = {{"volume", tidy(engine.audioVolume())}};
     j["vibrationsEnabled"] = Plinthar::VQSettings::VibrationsEnabled;
     return j.dump();

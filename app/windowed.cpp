@@ -18,6 +18,11 @@ namespace app {
 
 namespace {
 
+// The key names the window sends for its controller's start button and for coming back from the
+// background; the game pauses on them (P toggles its pause screen, Pause opens it).
+constexpr const char* kPauseToggleKey = "P";
+constexpr const char* kComeBackKey = "Pause";
+
 // A stick counts as pushed past half its range, and as back at the centre within a quarter of it.
 constexpr float kStickPushed = 0.5f;
 constexpr float kStickAtRest = 0.25f;
@@ -362,6 +367,9 @@ void WindowedGame::handle(const SDL_Event& e) {
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
             steer(Steer::Right);
             break;
+        case SDL_CONTROLLER_BUTTON_START:
+            input_.key(kPauseToggleKey); // the controller's start button pauses as P does
+            break;
         default:
             break;
         }
@@ -476,6 +484,8 @@ void WindowedGame::setPaused(bool was) {
         return;
     }
     resumed_ = true;
+    // the game comes back paused: a player returning to the window never finds the train already moving
+    input_.key(kComeBackKey);
     if (!fixedFrames_) {
         // real time went on while the game stood still
         engine_->time().realtimeSinceStartup +=

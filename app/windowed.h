@@ -8,9 +8,11 @@
 // (the engine's interface hit-tests them, as for every face) and keys by name. What a key does is
 // the game's: arrows and W A S D steer (the window makes each press a swipe of the game's own
 // kind), R asks the locomotive to shift its wagons, M flips the sound switch, Escape opens and
-// closes the settings screen. F11 toggles fullscreen, the window's own key. A game controller's
-// D-pad and left stick steer like the arrows: the stick swipes once when pushed past half its
-// range, and again only after it came back near the centre.
+// closes the settings screen, P pauses and resumes. F11 toggles fullscreen, the window's own key. A
+// game controller's D-pad and left stick steer like the arrows (the stick swipes once when pushed
+// past half its range, and again only after it came back near the centre); its start button is P.
+// When the window comes back from the background (focus or minimise) it sends the key "Pause",
+// and the game shows its pause screen.
 
 #include <SDL2/SDL.h>
 

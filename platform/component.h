@@ -3,10 +3,12 @@
 // engine.h; a component overrides the ones it needs.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/ref.h"
@@ -87,6 +89,11 @@ public:
     virtual std::unique_ptr<Component> clone() const = 0;
     // The size of the whole component, for the copier's check of reference fields left unlisted.
     virtual size_t objectSize() const = 0;
+    // Which of the steps run every frame the class has of its own (kOwnFixedStep, kOwnUpdate): the
+    // engine walks only the components that have one.
+    static constexpr uint8_t kOwnFixedStep = 1;
+    static constexpr uint8_t kOwnUpdate = 2;
+    virtual uint8_t ownSteps() const = 0;
     std::string typeName() const;
 
     bool enabled() const { return enabled_; }
@@ -119,6 +126,7 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     bool removePending_ = false;
+    uint8_t ownSteps_ = 0; // as ownSteps() said when the component was attached
 };
 
 // Base for concrete components: gives each one its copy operation.
@@ -128,6 +136,12 @@ public:
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
     size_t objectSize() const override { return sizeof(Derived); }
+    uint8_t ownSteps() const override {
+        // a step the class does not override is still Component's own, empty one
+        using Inherited = void (Component::*)();
+        return (std::is_same_v<decltype(&Derived::fixedUpdate), Inherited> ? 0 : Component::kOwnFixedStep) |
+               (std::is_same_v<decltype(&Derived::update), Inherited> ? 0 : Component::kOwnUpdate);
+    }
 };
 
 } // namespace eng

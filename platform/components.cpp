@@ -193,17 +193,24 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
 // ---------------------------------------------------------------- navigation
 
 void NavAgent::update() {
+    velocity_ = {};
     if (!destination_) {
-        velocity_ = {};
+        return;
+    }
+    Vec3 from = transform().position();
+    if (distance(from, *destination_) <= stoppingDistance) {
+        destination_.reset(); // arrived: it stands where it is
         return;
     }
     float dt = engine().time().deltaTime;
-    Vec3 from = transform().position();
     Vec3 to = moveTowards(from, *destination_, speed * dt);
-    velocity_ = dt > 0 ? (to - from) / dt : Vec3{};
+    if (dt <= 0 || to == from) {
+        return;
+    }
+    velocity_ = (to - from) / dt;
     transform().setPosition(to);
-    if (to == *destination_) {
-        destination_.reset();
+    if (updateRotation) {
+        transform().setEulerAngles({0, 0, std::atan2(velocity_.y, velocity_.x) * kRadToDeg});
     }
 }
 

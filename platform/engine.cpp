@@ -97,9 +97,8 @@ void Engine::loadPendingScene() {
             destroyNow(*o);
         }
     }
-    std::erase(byCreation_, nullptr);
-    std::erase(objectsByCreation_, nullptr);
-    creationHoles_ = false;
+    compactLists();
+    std::erase_if(pendingDestroy_, [](const ObjectRef& r) { return !r; });
 
     activeScene_ = name;
     time_.timeSinceLevelLoad = 0;
@@ -143,9 +142,10 @@ GameObject& Engine::newObject(std::string name, GameObject* parent, bool isTempl
     GameObject& o = slots_.adopt(std::make_unique<GameObject>(*this, std::move(name)));
     o.order_ = nextOrder_++;
     o.template_ = isTemplate || (parent != nullptr && parent->template_);
-    objectsByCreation_.push_back(&o);
+    objectsByCreation_.push_back({&o, o.order_});
+    ++structureVersion_;
     if (parent != nullptr) {
-        o.transform_.parent_ = ObjectRef(parent);
+        o.transform_.parent_ = parent;
         parent->transform_.children_.emplace_back(&o);
     }
     return o;
@@ -163,7 +163,7 @@ void Engine::Destroy(GameObject& obj, float delaySeconds) {
     PLINTHAR_ASSERT(owns(obj), "an engine was asked to destroy an object of another engine");
     double at = time_.time + std::max(0.0f, delaySeconds);
     if (obj.destroyAt_ < 0) {
-        pendingDestroy_.push_back(&obj);
+        pendingDestroy_.emplace_back(&obj);
         obj.destroyAt_ = at;
     } else {
         obj.destroyAt_ = std::min(obj.destroyAt_, at);
@@ -188,9 +188,9 @@ void Engine::DontDestroyOnLoad(GameObject& obj) {
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
-    for (GameObject* o : objectsByCreation_) {
-        if (o != nullptr && o->isLive() && o->tag_ == tag) {
-            return o;
+    for (const ListedObject& l : objectsByCreation_) {
+        if (l.object != nullptr && l.object->isLive() && l.object->tag_ == tag) {
+            return l.object;
         }
     }
     return nullptr;

@@ -125,7 +125,8 @@ public:
     // All live components of a type: on active objects, enabled or not, in creation order.
     template <class T> std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
-        for (Component* c : byCreation_) {
+        for (const Listed& l : byCreation_) {
+            Component* c = l.component;
             if (c != nullptr && !c->destroyed_ && c->owner_->isLive()) {
                 if (auto* t = dynamic_cast<T*>(c)) {
                     out.push_back(t);
@@ -135,7 +136,8 @@ public:
         return out;
     }
     template <class T> T* FindObjectOfType() const {
-        for (Component* c : byCreation_) {
+        for (const Listed& l : byCreation_) {
+            Component* c = l.component;
             if (c != nullptr && !c->destroyed_ && c->owner_->isLive()) {
                 if (auto* t = dynamic_cast<T*>(c)) {
                     return t;
@@ -150,7 +152,7 @@ public:
     // The same, one at a time, without building a list (a steady frame allocates nothing).
     template <class F> void forEachObject(F&& visit) const {
         for (size_t i = 0; i < objectsByCreation_.size(); ++i) {
-            if (GameObject* o = objectsByCreation_[i]) {
+            if (GameObject* o = objectsByCreation_[i].object) {
                 visit(*o);
             }
         }
@@ -188,6 +190,9 @@ public:
     }
     // Whether `o` is one of this engine's objects.
     bool owns(const GameObject& o) const;
+    // Counts every change of which components an object has or of an object's parent (never 0), so
+    // the engine's parts can keep a lookup until it changes.
+    uint64_t structureVersion() const { return structureVersion_; }
 
 private:
     // The objects and components tell the engine what happens to them.
@@ -241,12 +246,29 @@ private:
     bool building_ = false;
     std::vector<Component*> buildWakeQueue_;
 
-    std::vector<Component*> byCreation_; // nullptr where a component was removed; compacted at frame end
-    std::vector<GameObject*> objectsByCreation_; // nullptr where an object was freed; compacted at frame end
+    // Lists in creation order: every component, those with a fixed step or a frame update of their
+    // own, and those not started yet. Each entry keeps its creation order, so a removal finds its
+    // entry by a binary search and empties it; the emptied entries go at the end of the frame.
+    struct Listed {
+        Component* component;
+        uint64_t order;
+    };
+    struct ListedObject {
+        GameObject* object;
+        uint64_t order;
+    };
+    std::vector<Listed> byCreation_;
+    std::vector<Listed> fixedSteppers_;
+    std::vector<Listed> updaters_;
+    std::vector<Listed> unstarted_;
+    std::vector<ListedObject> objectsByCreation_;
     bool creationHoles_ = false;
-    std::vector<GameObject*> pendingDestroy_;
+    void unlist(Component& c);
+    void compactLists();
+    std::vector<ObjectRef> pendingDestroy_; // an entry whose object is gone is dropped at the next pass
     std::vector<ObjectRef> dueScratch_;
     uint64_t nextOrder_ = 1;
+    uint64_t structureVersion_ = 1;
     std::vector<Ref<Component>> pendingComponentDestroy_;
     int suppressWake_ = 0;
 };

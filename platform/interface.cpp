@@ -41,7 +41,24 @@ struct CanvasMap {
     Vec2 origin; // the screen's centre
     float scale = 1;
     Vec2 operator()(Vec2 ref) const { return origin + ref * scale; }
+    // The map of what lies under an element at `centre` that its transform scales.
+    CanvasMap scaledAbout(Vec2 centre, const GameObject& element) const {
+        const Vec3 s = element.transform().localScale();
+        const float k = (s.x + s.y) * 0.5f;
+        if (k == 1) {
+            return *this;
+        }
+        const Vec2 pivot = (*this)(centre);
+        return {pivot + (origin - pivot) * k, scale * k};
+    }
 };
+
+// A canvas of this scale factor on the engine's screen.
+CanvasMap screenMap(const Engine& engine, float scaleFactor) {
+    return {
+        {static_cast<float>(engine.screenWidth()) * 0.5f, static_cast<float>(engine.screenHeight()) * 0.5f},
+        scaleFactor};
+}
 
 // Walks an element and its children in drawing order; the last control under `point` is on top.
 void hitTest(const GameObject& o, Vec2 parentCentre, const CanvasMap& map, Vec2 point, int depth,
@@ -51,12 +68,13 @@ void hitTest(const GameObject& o, Vec2 parentCentre, const CanvasMap& map, Vec2 
     }
     const UiRect* rect = rectOf(o);
     const Vec2 centre = rect != nullptr ? parentCentre + rect->center : parentCentre;
+    const CanvasMap inner = map.scaledAbout(centre, o);
     Button* button = enabledComponent<Button>(o);
     Slider* slider = enabledComponent<Slider>(o);
     const Image* image = enabledComponent<Image>(o);
     const bool inTheWay = image != nullptr && image->raycastTarget && image->color.a > 0.01f;
     if (rect != nullptr && (button != nullptr || slider != nullptr || inTheWay)) {
-        const Vec2 a = map(centre - rect->size * 0.5f), b = map(centre + rect->size * 0.5f);
+        const Vec2 a = inner(centre - rect->size * 0.5f), b = inner(centre + rect->size * 0.5f);
         Control c{button,
                   slider,
                   {std::min(a.x, b.x), std::min(a.y, b.y)},
@@ -70,7 +88,7 @@ void hitTest(const GameObject& o, Vec2 parentCentre, const CanvasMap& map, Vec2 
         if (child == nullptr || !child->activeSelf() || child->getComponent<Canvas>() != nullptr) {
             continue; // a nested canvas is laid out on its own, in its sort order
         }
-        hitTest(*child, centre, map, point, depth + 1, top);
+        hitTest(*child, centre, inner, point, depth + 1, top);
     }
 }
 
@@ -110,15 +128,60 @@ void canvasesInDrawOrder(const Engine& engine, std::vector<const Canvas*>& out) 
     });
 }
 
+namespace {
+
+// An element's centre in its parent's map, and that map.
+struct Place {
+    Vec2 centre;
+    CanvasMap parentMap;
+};
+
+Place placeOf(const Engine& engine, const GameObject& element) {
+    // the elements from this one up to its canvas, which lays them out
+    const GameObject* chain[kMaxDepth + 1];
+    int n = 0;
+    const Canvas* canvas = nullptr;
+    for (const GameObject* o = &element; o != nullptr && n <= kMaxDepth && canvas == nullptr;
+         o = o->transform().parent()) {
+        chain[n++] = o;
+        canvas = o->getComponent<Canvas>();
+    }
+    if (canvas == nullptr) {
+        return {{0, 0}, screenMap(engine, 1)};
+    }
+    Place p{{0, 0}, screenMap(engine, canvas->scaleFactor)};
+    for (int i = n - 1; i >= 0; --i) {
+        if (const UiRect* r = rectOf(*chain[i])) {
+            p.centre = p.centre + r->center;
+        }
+        if (i > 0) {
+            p.parentMap = p.parentMap.scaledAbout(p.centre, *chain[i]);
+        }
+    }
+    return p;
+}
+
+} // namespace
+
+Vec2 screenPointOf(const Engine& engine, const GameObject& element) {
+    const Place p = placeOf(engine, element);
+    return p.parentMap(p.centre);
+}
+
+void moveToScreenPoint(const Engine& engine, GameObject& element, Vec2 point) {
+    auto* rect = const_cast<UiRect*>(rectOf(element)); // the element's own rect, found by its kind
+    const Place p = placeOf(engine, element);
+    if (rect == nullptr || p.parentMap.scale == 0) {
+        return;
+    }
+    rect->center = rect->center + (point - p.parentMap(p.centre)) * (1 / p.parentMap.scale);
+}
+
 std::optional<Control> Interface::controlAt(const Engine& engine, Vec2 point) {
     canvasesInDrawOrder(engine, canvases_);
-    const CanvasMap base{
-        {static_cast<float>(engine.screenWidth()) * 0.5f, static_cast<float>(engine.screenHeight()) * 0.5f}};
     std::optional<Control> top;
     for (const Canvas* c : canvases_) {
-        CanvasMap map = base;
-        map.scale = c->scaleFactor;
-        hitTest(c->gameObject(), {0, 0}, map, point, 0, top);
+        hitTest(c->gameObject(), {0, 0}, screenMap(engine, c->scaleFactor), point, 0, top);
     }
     canvases_.clear(); // no pointer to a component is kept past the frame
     return top;

@@ -7,9 +7,10 @@
 // Where things lie, worked out from the scene as it stands when a press needs it: the active
 // canvases in their sort order, then creation order, each element at its parent's centre plus its
 // rect's centre; a screen pixel is the screen's centre plus reference pixels times the canvas'
-// scale factor, y upward. A nested canvas stands on its own, at the screen's centre. What comes
-// later lies on top, and an image that is a raycast target and not see-through keeps the pointer
-// from what lies behind it (a screen's panel or shade), as on a phone.
+// scale factor, y upward. An element's transform scales it and what lies under it about its
+// centre (by the mean of its local scale's x and y). A nested canvas stands on its own, at the
+// screen's centre. What comes later lies on top, and an image that is a raycast target and not
+// see-through keeps the pointer from what lies behind it (a screen's panel or shade), as on a phone.
 //
 // What the pointer does: a press remembers the control under it, and a slider that is no switch
 // follows the pointer from then on; moving more than 12 pixels from the press makes it a drag; a
@@ -42,6 +43,14 @@ const UiRect* rectOf(const GameObject& element);
 
 // The active canvases in the order they are drawn, into `out` (emptied first; its storage is kept).
 void canvasesInDrawOrder(const Engine& engine, std::vector<const Canvas*>& out);
+
+// Where an interface element's centre stands on the screen (screen pixels, y upward), as the pointer
+// and the drawing place it; this is the world space of the interface. An element under no canvas
+// stands at the screen's centre.
+Vec2 screenPointOf(const Engine& engine, const GameObject& element);
+// Moves an element by its rect so that its centre stands at `point` of the screen. An element without
+// a rect, or whose place does not move with its rect (a scale of 0 above it), stays where it is.
+void moveToScreenPoint(const Engine& engine, GameObject& element, Vec2 point);
 
 class Interface {
 public:

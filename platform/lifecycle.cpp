@@ -15,9 +15,20 @@ constexpr double kTimeEpsilon = 1e-6; // as the scheduler's waits
 void Engine::attachComponent(GameObject& obj, std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = &obj;
+    ++structureVersion_;
     slots_.add(*raw);
     raw->order_ = nextOrder_++;
-    byCreation_.push_back(raw);
+    raw->ownSteps_ = raw->ownSteps();
+    byCreation_.push_back({raw, raw->order_});
+    if (!obj.template_) {
+        if ((raw->ownSteps_ & Component::kOwnFixedStep) != 0) {
+            fixedSteppers_.push_back({raw, raw->order_});
+        }
+        if ((raw->ownSteps_ & Component::kOwnUpdate) != 0) {
+            updaters_.push_back({raw, raw->order_});
+        }
+        unstarted_.push_back({raw, raw->order_});
+    }
     obj.components_.push_back(std::move(c));
     if (obj.template_ || suppressWake_ > 0) {
         return;
@@ -126,20 +137,23 @@ bool Engine::steppable(const Component* c) const {
 }
 
 void Engine::runStarts() {
-    for (size_t i = 0; i < byCreation_.size(); ++i) {
-        Component* c = byCreation_[i];
+    // by index: a start step may add components, which start in this same pass
+    for (size_t i = 0; i < unstarted_.size(); ++i) {
+        Component* c = unstarted_[i].component;
         if (c == nullptr || c->started_ || c->destroyed_ || !c->woken_ || !c->enabled_ ||
             !c->owner_->isLive() || destructionDue(*c->owner_)) {
             continue;
         }
+        unstarted_[i].component = nullptr;
+        creationHoles_ = true;
         c->started_ = true;
         c->start();
     }
 }
 
 void Engine::runFixedStep() {
-    for (size_t i = 0; i < byCreation_.size(); ++i) {
-        Component* c = byCreation_[i];
+    for (size_t i = 0; i < fixedSteppers_.size(); ++i) {
+        Component* c = fixedSteppers_[i].component;
         if (steppable(c)) {
             c->fixedUpdate();
         }
@@ -148,12 +162,47 @@ void Engine::runFixedStep() {
 }
 
 void Engine::runUpdates() {
-    for (size_t i = 0; i < byCreation_.size(); ++i) {
-        Component* c = byCreation_[i];
+    for (size_t i = 0; i < updaters_.size(); ++i) {
+        Component* c = updaters_[i].component;
         if (steppable(c)) {
             c->update();
         }
     }
+}
+
+namespace {
+template <class Entry> void emptyEntry(std::vector<Entry>& list, uint64_t order) {
+    auto it = std::lower_bound(list.begin(), list.end(), order,
+                               [](const Entry& e, uint64_t o) { return e.order < o; });
+    if (it != list.end() && it->order == order) {
+        *it = {nullptr, order};
+    }
+}
+} // namespace
+
+void Engine::unlist(Component& c) {
+    ++structureVersion_;
+    emptyEntry(byCreation_, c.order_);
+    emptyEntry(unstarted_, c.order_);
+    if ((c.ownSteps_ & Component::kOwnFixedStep) != 0) {
+        emptyEntry(fixedSteppers_, c.order_);
+    }
+    if ((c.ownSteps_ & Component::kOwnUpdate) != 0) {
+        emptyEntry(updaters_, c.order_);
+    }
+    creationHoles_ = true;
+}
+
+void Engine::compactLists() {
+    auto gone = [](const Listed& l) {
+        return l.component == nullptr;
+    };
+    std::erase_if(byCreation_, gone);
+    std::erase_if(fixedSteppers_, gone);
+    std::erase_if(updaters_, gone);
+    std::erase_if(unstarted_, gone);
+    std::erase_if(objectsByCreation_, [](const ListedObject& l) { return l.object == nullptr; });
+    creationHoles_ = false;
 }
 
 // ---------------------------------------------------------------- destruction
@@ -195,18 +244,9 @@ void Engine::destroyNow(GameObject& root) {
         GameObject* o = *it;
         for (auto& c : o->components_) {
             slots_.remove(*c);
-            auto pos = std::find(byCreation_.begin(), byCreation_.end(), c.get());
-            if (pos != byCreation_.end()) {
-                *pos = nullptr;
-                creationHoles_ = true;
-            }
+            unlist(*c);
         }
-        std::erase(pendingDestroy_, o);
-        if (auto pos = std::find(objectsByCreation_.begin(), objectsByCreation_.end(), o);
-            pos != objectsByCreation_.end()) {
-            *pos = nullptr;
-            creationHoles_ = true;
-        }
+        emptyEntry(objectsByCreation_, o->order_);
         slots_.release(*o); // frees the object and its components
     }
 }
@@ -220,8 +260,7 @@ void Engine::runDestructions() {
         GameObject& o = *c->owner_;
         destroyComponentNow(*c);
         slots_.remove(*c);
-        std::replace(byCreation_.begin(), byCreation_.end(), c, static_cast<Component*>(nullptr));
-        creationHoles_ = true;
+        unlist(*c);
         std::erase_if(o.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
     pendingComponentDestroy_.clear();
@@ -231,9 +270,10 @@ void Engine::runDestructions() {
     // allocates nothing.
     if (!pendingDestroy_.empty()) {
         dueScratch_.clear();
-        for (GameObject* o : pendingDestroy_) {
-            if (time_.time + kTimeEpsilon >= o->destroyAt_) {
-                dueScratch_.emplace_back(o);
+        for (const ObjectRef& r : pendingDestroy_) {
+            const GameObject* o = r.get();
+            if (o != nullptr && time_.time + kTimeEpsilon >= o->destroyAt_) {
+                dueScratch_.push_back(r);
             }
         }
         for (ObjectRef& r : dueScratch_) {
@@ -241,12 +281,13 @@ void Engine::runDestructions() {
                 destroyNow(*o);
             }
         }
+        if (!dueScratch_.empty()) {
+            std::erase_if(pendingDestroy_, [](const ObjectRef& r) { return !r; });
+        }
         dueScratch_.clear();
     }
     if (creationHoles_) {
-        std::erase(byCreation_, nullptr);
-        std::erase(objectsByCreation_, nullptr);
-        creationHoles_ = false;
+        compactLists();
     }
 }
 

@@ -11,15 +11,6 @@ GameObject::GameObject(Engine& engine, std::string name)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o != nullptr; o = o->transform_.parent()) {
-        if (!o->activeSelf_) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void GameObject::setActive(bool on) {
     if (activeSelf_ == on) {
         return;
@@ -36,10 +27,6 @@ void GameObject::attach(std::unique_ptr<Component> c) {
 }
 
 // ---------------------------------------------------------------- transform
-
-GameObject* Transform::parent() const {
-    return parent_.get();
-}
 
 void Transform::setLocalPosition(Vec3 p) {
     localPosition_ = p;
@@ -154,7 +141,8 @@ void Transform::setParent(GameObject* newParent, bool keepWorld) {
     if (GameObject* old = parent()) {
         std::erase_if(old->transform_.children_, [&](const ObjectRef& r) { return r.get() == owner_; });
     }
-    parent_ = ObjectRef(newParent);
+    parent_ = newParent;
+    ++owner_->engine().structureVersion_;
     if (newParent != nullptr) {
         newParent->transform_.children_.emplace_back(owner_);
     }

@@ -45,7 +45,7 @@ public:
     Vec3 transformPoint(Vec3 local) const;
     Vec3 inverseTransformPoint(Vec3 world) const;
 
-    GameObject* parent() const;
+    GameObject* parent() const { return parent_; }
     // Keeps the world position, rotation and scale (as far as a uniform parent scale allows).
     void setParent(GameObject* newParent, bool keepWorld = true);
     const std::vector<ObjectRef>& children() const { return children_; }
@@ -64,7 +64,9 @@ private:
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_{1, 1, 1};
-    ObjectRef parent_;
+    // A plain pointer: an object and its children are destroyed together, so a child never outlives
+    // its parent (and walks up the hierarchy, done many times a frame, stay cheap).
+    GameObject* parent_ = nullptr;
     std::vector<ObjectRef> children_;
 };
 
@@ -82,7 +84,14 @@ public:
     bool compareTag(std::string_view t) const { return tag_ == t; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const {
+        for (const GameObject* o = this; o != nullptr; o = o->transform_.parent_) {
+            if (!o->activeSelf_) {
+                return false;
+            }
+        }
+        return true;
+    }
     void setActive(bool on);
     bool isTemplate() const { return template_; }
     bool destroyRequested() const { return destroyAt_ >= 0; }

@@ -247,7 +247,11 @@ void PhysicsWorld::syncCollider(Collider2D& col) {
         }
         return;
     }
-    Rigidbody2D* rb = col.attachedRigidbody();
+    if (col.attachedVersion_ != engine_.structureVersion()) {
+        col.attachedCache_ = col.attachedRigidbody();
+        col.attachedVersion_ = engine_.structureVersion();
+    }
+    Rigidbody2D* rb = col.attachedCache_;
     b2Body* target = rb != nullptr ? rb->body_ : nullptr;
     if (target == nullptr) {
         if (col.ownBody_ == nullptr) {

@@ -59,6 +59,9 @@ private:
     b2Body* builtOn_ = nullptr;     // the body the fixture hangs on
     Vec3 builtScale_;
     Vec3 builtLocal_;
+    // The body it hangs on, as last looked up; looked up again once components or parents changed.
+    Rigidbody2D* attachedCache_ = nullptr;
+    uint64_t attachedVersion_ = 0;
 };
 
 class BoxCollider2D : public ComponentOf<BoxCollider2D, Collider2D> {

@@ -10,6 +10,7 @@
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/render.h"
 
 namespace eng {
 
@@ -38,8 +39,9 @@ public:
 
 class Image : public ComponentOf<Image> {
 public:
-    Color color{1, 1, 1, 1}; // tint
-    float fillAmount = 1.0f;
+    Color color{1, 1, 1, 1};   // tint
+    float fillAmount = 1.0f;   // from the left
+    LookKey look;              // a look of the scene's own; none: a rounded box
     float cornerRadius = 0;    // reference pixels
     bool raycastTarget = true; // false: drawn, but the pointer passes through to what lies behind
     UiRect rect;

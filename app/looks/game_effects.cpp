@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/animator.h"
 
@@ -63,6 +64,12 @@ Effect stateEffect(std::string_view state, double t) {
                 e.scaleX = e.scaleY = 0.2f + 0.8f * k;
             }
         }
+    } else if (state == "Beckon") {
+        // a hint's arrow: a swell and a brightening that come back every 0.9 s while it shows
+        const float beat = static_cast<float>(0.5 - 0.5 * std::cos(t * 2 * kPi / 0.9));
+        swell(e, 0.14f * beat);
+        e.flash = {1, 1, 1, 1};
+        e.flashAmount = 0.25f * beat;
     } else if (state == "OnWin") {
         swell(e, 0.06f * static_cast<float>(std::sin(t * 2 * kPi * 1.2)));
         e.flash = kGold;
@@ -81,7 +88,7 @@ Effect stateEffect(std::string_view state, double t) {
         e.flash = kRed;
         e.flashAmount = 0.6f * k;
     } else if (state == "Progress") {
-        swell(e, 0.08f * bump(t, 0.25));
+        // a bar is placed along this clip frame after frame: where it stands is its fill (animatorEffect)
     } else if (state == "SettingsOutro" || state == "RatingScreenOutro" || state == "Outro") {
         float k = t >= 0.5 ? 0.0f : fall(t, 0.5);
         e.alpha = k;
@@ -92,8 +99,23 @@ Effect stateEffect(std::string_view state, double t) {
     return e;
 }
 
+namespace {
+// Where a bar's "Progress" clip was last placed, 0 .. 1, if it was.
+std::optional<float> progressPlace(const eng::Animator& a) {
+    const auto& recent = a.recent();
+    for (auto it = recent.rbegin(); it != recent.rend(); ++it) {
+        if (it->kind == eng::AnimatorRequest::Kind::Play && it->name == "Progress") {
+            return std::clamp(it->value, 0.0f, 1.0f); // played from the start (-1): empty
+        }
+    }
+    return std::nullopt;
+}
+} // namespace
+
 Effect animatorEffect(const eng::Animator& a, double now) {
     Effect e = stateEffect(a.currentState(), now - a.currentStateSince());
+    // a progress bar is filled as far as its clip was placed; "Complete" fills it, "Failed" leaves it
+    e.fill = a.currentState() == "Complete" ? std::optional<float>(1.0f) : progressPlace(a);
     // the latest trigger gets a small swell of its own
     const auto& recent = a.recent();
     for (auto it = recent.rbegin(); it != recent.rend(); ++it) {

@@ -9,6 +9,7 @@
 //   "Click"    pressed in (0.88x) and back, 0.2 s
 //   "Spawn"    pops in from nothing with a little overshoot, 0.35 s
 //   "Despawn"  blinks ever faster for 3.3 s, shrinking in the last 0.3 s
+//   "Beckon"   a tutorial arrow's pulse, again every 0.9 s while it shows
 //   "OnWin"    a slow golden glow and pulse while it lasts
 //   "Collect"  a swell with a golden flash, 0.3 s
 //   "Complete" a green flash and swell, 0.5 s; "Failed" a red flash and shake, 0.5 s

@@ -33,6 +33,23 @@ const std::vector<GameSound>& gameSounds() {
         {"spawn", {{W::Sine, 0, 0.12, 300, 620, 0.45, 0.004, 8}}},
         {"block-spawn", {{W::Sine, 0, 0.09, 520, 900, 0.3, 0.003, 12}}},
         {"shift", {{W::Noise, 0, 0.22, 0, 0, 0.25, 0.03, 6}, {W::Sine, 0, 0.22, 200, 480, 0.3, 0.02, 5}}},
+        // the payout of a win: a bright two-note chime that climbs a step with every win in a row
+        {"clear-row-1",
+         {{W::Sine, 0, 0.12, 784, 784, 0.4, 0.002, 7}, {W::Sine, 0.08, 0.3, 1047, 1047, 0.4, 0.002, 5}}},
+        {"clear-row-2",
+         {{W::Sine, 0, 0.12, 880, 880, 0.4, 0.002, 7}, {W::Sine, 0.08, 0.3, 1175, 1175, 0.4, 0.002, 5}}},
+        {"clear-row-3",
+         {{W::Sine, 0, 0.12, 988, 988, 0.4, 0.002, 7}, {W::Sine, 0.08, 0.3, 1319, 1319, 0.4, 0.002, 5}}},
+        {"clear-row-4",
+         {{W::Sine, 0, 0.12, 1047, 1047, 0.4, 0.002, 7}, {W::Sine, 0.08, 0.3, 1397, 1397, 0.4, 0.002, 5}}},
+        {"clear-row-5",
+         {{W::Sine, 0, 0.12, 1175, 1175, 0.4, 0.002, 7},
+          {W::Sine, 0.08, 0.3, 1568, 1568, 0.4, 0.002, 5},
+          {W::Triangle, 0.16, 0.3, 2093, 2093, 0.12, 0.002, 6}}},
+        // a coin reaching the counter: a short, soft tick, three pitches so that a batch does not drone
+        {"collect-1", {{W::Triangle, 0, 0.05, 1760, 1760, 0.22, 0.001, 30}}},
+        {"collect-2", {{W::Triangle, 0, 0.05, 1976, 1976, 0.22, 0.001, 30}}},
+        {"collect-3", {{W::Triangle, 0, 0.05, 2217, 2217, 0.22, 0.001, 30}}},
     };
     return sounds;
 }

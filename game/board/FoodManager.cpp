@@ -4,6 +4,8 @@
 
 #include "game/board/VQBlock.h"
 #include "game/flow/GameManager.h"
+#include "game/shell/LevelPause.h"
+#include "game/shell/OnboardingManager.h"
 #include "game/train/EatStat.h"
 #include "game/train/VQTrain.h"
 #include "platform/animator.h"
@@ -13,10 +15,11 @@
 namespace Plinthar {
 
 namespace {
-// Waiting for the tutorial: the tutorial's phase, read when the first block of level 1 is placed. No
-// tutorial runs in this scene, so it reads as its first part.
+// The tutorial's phase, read when the first block of level 1 is placed (its first part when the scene
+// has no tutorial manager).
 int tutorialPart() {
-    return 1;
+    const OnboardingManager* t = OnboardingManager::_instance.get();
+    return t != nullptr ? t->currentPart : 1;
 }
 
 // Draws a place from the list that differs from the previous one. A list with no other place leaves
@@ -66,6 +69,9 @@ void FoodManager::RandomPosition() {
 }
 
 void FoodManager::update() {
+    if (LevelPause::LevelPaused()) {
+        return; // a block's lifetime stands still while a screen is open over the level
+    }
     if (eaten) {
         RandomPosition();
     }

@@ -4,8 +4,11 @@
 #include <limits>
 
 #include "game/board/FoodManager.h"
+#include "game/board/Obstacle.h"
 #include "game/board/VQThemeManager.h"
 #include "game/flow/LevelsData.h"
+#include "game/passengers/Person.h"
+#include "game/passengers/RidersManager.h"
 #include "game/shell/EventManager.h"
 #include "game/shell/RateGame.h"
 #include "game/shell/feedback.h"
@@ -37,6 +40,7 @@ void GameManager::awake() {
     levelIndex = std::max(0, engine().prefs().GetInt(kLevelIndexKey, 0));
     LoadLevelsData();
     UpdateLevel(level, levelIndex);
+    ridersManager = engine().FindObjectOfType<RidersManager>();
 }
 
 void GameManager::start() {
@@ -232,8 +236,16 @@ void GameManager::ContinueGame() {
 void GameManager::HideObjects() {
     obstacles.clear();
     food.clear();
+    for (Obstacle* o : engine().FindObjectsOfType<Obstacle>()) {
+        obstacles.emplace_back(o);
+    }
     for (FoodManager* f : engine().FindObjectsOfType<FoodManager>()) {
         food.emplace_back(f);
+    }
+    for (auto& o : obstacles) {
+        if (Obstacle* obstacle = o.get()) {
+            obstacle->gameObject().setActive(false);
+        }
     }
     for (auto& f : food) {
         if (FoodManager* block = f.get()) {
@@ -245,7 +257,30 @@ void GameManager::HideObjects() {
 void GameManager::ValidateObstaclePos(eng::ObjectRef /*obj*/) {}
 
 void GameManager::spawnRiders() {
-    // Waiting for the riders: this scene has none to spawn.
+    obstacles.clear();
+    for (Obstacle* o : engine().FindObjectsOfType<Obstacle>()) {
+        obstacles.emplace_back(o);
+    }
+    eng::Random& random = engine().random();
+    ridersToSpawnPerLevel = random.range(1, 5);
+    eng::GameObject* templ = RidersToSpawn.get();
+    for (int32_t i = 0; i < ridersToSpawnPerLevel; ++i) {
+        // with no obstacle, or one without spawn points, that rider does not come
+        if (obstacles.empty()) {
+            continue;
+        }
+        Obstacle* beside =
+            obstacles[static_cast<size_t>(random.range(0, static_cast<int>(obstacles.size())))].get();
+        if (beside == nullptr || beside->peopleSpawnPoints.empty()) {
+            continue;
+        }
+        const auto& points = beside->peopleSpawnPoints;
+        eng::GameObject* point =
+            points[static_cast<size_t>(random.range(0, static_cast<int>(points.size())))].get();
+        if (templ != nullptr && point != nullptr) {
+            engine().Instantiate(*templ, point->transform().position(), eng::Quat{});
+        }
+    }
 }
 
 eng::Routine GameManager::Win() {
@@ -261,6 +296,9 @@ eng::Routine GameManager::Win() {
     feedback::pulse(engine(), eng::HapticType::Success);
     HideObjects();
     eng::SetActive(winEffect, true);
+    for (const auto& told : onWin) {
+        told();
+    }
     co_await eng::WaitSeconds{0.2f};
     co_await StartRoutine(dropAllPassengers());
     eng::SetActive(canvasWin, true);
@@ -278,6 +316,9 @@ eng::Routine GameManager::Lose() {
     }
     PauseGame();
     engine().Log("LOSE!", eng::LogLevel::Info);
+    for (const auto& told : onLose) {
+        told();
+    }
     eng::SetActive(canvasGame, false);
     if (VQTrain* t = train.get()) {
         eng::PlayState(t->thisAnimator, "Crash");
@@ -319,7 +360,38 @@ eng::Routine GameManager::dropAllPassengers() {
     while (!DropPassengers) {
         co_await eng::WaitSeconds{engine().time().deltaTime};
     }
-    // Waiting for the riders: this scene seats none, so nobody gets off here.
+    // The riders seated now, in seating order; a merge may yet take away a part with its riders.
+    std::vector<eng::ObjectRef> seated;
+    if (RidersManager* riders = ridersManager.get()) {
+        seated = riders->allRiders;
+    }
+    for (const eng::ObjectRef& r : seated) {
+        eng::GameObject* rider = r.get();
+        if (rider == nullptr) {
+            continue;
+        }
+        SnakeManager* sm = snakeManager.get();
+        if (eng::GameObject* drop = sm != nullptr ? sm->DropTransform.get() : nullptr) {
+            rider->transform().setPosition(drop->transform().position());
+        }
+        if (eng::Animator* a = rider->getComponentInChildren<eng::Animator>()) {
+            a->SetBool("isRunning", true);
+        }
+        rider->transform().setParent(nullptr);
+        rider->transform().setLocalScale({0.3f, 0.3f, 0.3f});
+        eng::ObjectRef waypoint;
+        if (!ridersWaypoints.empty()) {
+            // more riders than waypoints: the last one takes them all
+            size_t at = std::min(static_cast<size_t>(std::max(counter, 0)), ridersWaypoints.size() - 1);
+            waypoint = ridersWaypoints[at];
+        }
+        counter = plusOne(counter);
+        if (Person* person = rider->getComponentInChildren<Person>()) {
+            person->targetPosition = waypoint;
+        }
+        feedback::playOneShot(soundCoinPickup);
+        co_await eng::WaitSeconds{0.25f};
+    }
     engine().Log("Stop Dropping", eng::LogLevel::Info);
 }
 

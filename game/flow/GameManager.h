@@ -4,6 +4,7 @@
 // level or restarting by reloading the scene.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/assets.h"
@@ -88,6 +89,10 @@ public:
     eng::ObjectRef rateAppCanvas;
     bool MovePassengers = false;
     int32_t counter = 0;
+    // Told as the win sequence shows its win effect, and as the loss sequence stops the game, each in
+    // the frame the level ends: what else a finished level sets off is wired by the scene.
+    std::vector<std::function<void()>> onWin;
+    std::vector<std::function<void()>> onLose;
 
     void awake() override;
     void start() override;

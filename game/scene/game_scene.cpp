@@ -1,36 +1,55 @@
 #include "game/scene/game_scene.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/board/FoodManager.h"
+#include "game/board/Obstacle.h"
 #include "game/board/VQBlock.h"
+#include "game/board/VQLevel.h"
+#include "game/board/VQObstacle.h"
 #include "game/board/VQThemeManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Numbers2048.h"
+#include "game/flow/ProgressKeeper.h"
+#include "game/framework/VQLevelManager.h"
+#include "game/framework/VQResource.h"
+#include "game/passengers/NPC.h"
+#include "game/passengers/Person.h"
+#include "game/passengers/RandomPeopleSpawn.h"
+#include "game/passengers/RidersManager.h"
+#include "game/passengers/VQRiders.h"
 #include "game/scene/looks.h"
 #include "game/scene/palette.h"
 #include "game/shell/AttributionManager.h"
 #include "game/shell/EventManager.h"
 #include "game/shell/HintLabel.h"
+#include "game/shell/LevelPause.h"
+#include "game/shell/LevelSelector.h"
+#include "game/shell/OnboardingManager.h"
 #include "game/shell/RateGame.h"
 #include "game/shell/SaveNotice.h"
 #include "game/shell/SettingsKey.h"
 #include "game/shell/SoundKey.h"
+#include "game/shell/UIManager.h"
 #include "game/shell/VQAudioManager.h"
 #include "game/shell/VQAudioPlayer.h"
 #include "game/shell/VQSettings.h"
 #include "game/shell/VQSwitchToggle.h"
+#include "game/shell/WinScreen.h"
 #include "game/train/EatStat.h"
 #include "game/train/EatingSnakeManager.h"
 #include "game/train/SampleAddBodyPartsDynamically.h"
 #include "game/train/SnakeManager.h"
 #include "game/train/TestTrain.h"
+#include "game/train/VQCameraController.h"
 #include "game/train/VQTrain.h"
 #include "game/train/VQWagon.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
+#include "platform/nav.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -70,6 +89,16 @@ constexpr Vec2 kStationTurnSize{32, 1.0f};
 constexpr Vec2 kStationStopCenter{-9.2f, 11.5f};
 constexpr Vec2 kStationStopSize{1.0f, 4.0f};
 
+// Riders get off at the front of the station and run to their waypoints between the station and
+// the board; the farthest is about 7 units away, two seconds at a rider's run.
+constexpr Vec3 kDropPoint{-4.6f, 10.1f, 0};
+const std::vector<Vec3> kRiderWaypoints{{-2.8f, 9.3f, 0}, {-1.2f, 8.6f, 0}, {0.6f, 9.4f, 0}, {2.4f, 8.7f, 0}};
+// Townsfolk stroll in the same strip, and off the screen at either side.
+const std::vector<Vec3> kPeopleSpawnPoints{
+    {-3.6f, 8.3f, 0}, {3.8f, 9.6f, 0}, {1.4f, 8.2f, 0}, {-1.5f, 9.9f, 0}, {4.6f, 8.4f, 0}};
+const std::vector<Vec3> kPointsOfInterest{{-3.2f, 9.9f, 0}, {-0.8f, 8.3f, 0}, {1.8f, 9.8f, 0},
+                                          {3.9f, 8.5f, 0},  {7.5f, 9.2f, 0},  {-7.5f, 8.6f, 0}};
+
 // The camera shows the board, the station and the interface bars above and below.
 constexpr Vec3 kCameraPosition{0, 2.6f, -10};
 constexpr float kCameraHalfHeight = 11.4f;
@@ -91,6 +120,18 @@ const std::vector<Vec2> kFood1Places{{-3, 5}, {2, 6},  {-2, 2}, {3, 1},   {-3, -
                                      {1, -6}, {-1, 4}, {4, -4}, {-4, -6}, {2, 3}};
 const std::vector<Vec2> kFood2Places{{3, 5},   {-2, 6}, {1, 1},  {-4, 1}, {3, -2},
                                      {-2, -5}, {4, 3},  {-1, 0}, {3, -6}, {-4, 4}};
+
+// Candidate places of the two obstacles, two each. They keep clear of the blocks' places (those of
+// the tutorial too), of the locomotive's start, of the column x = 0 that the tutorial and a straight
+// run to the station drive up, and of the tutorial's row y = 5; their riders' spots (a unit beside
+// them) keep clear of the blocks and of that column as well. The two never stand side by side.
+const std::vector<Vec2> kObstacle1Places{{-3, 3}, {2, -4}};
+const std::vector<Vec2> kObstacle2Places{{2, 0}, {-3, 0}};
+constexpr float kObstacleSize = 0.9f;
+// Where riders wait: right of, below and above the obstacle, far enough out that a part driving
+// through a rider misses the obstacle.
+const Vec3 kRiderSpots[] = {{1.1f, 0, 0}, {0, -1.1f, 0}, {0, 1.1f, 0}};
+constexpr float kRiderRadius = 0.25f;
 
 eng::MaterialRef material(std::string name, Color c, eng::Finish f = eng::Finish::Matte) {
     return std::make_shared<const eng::Material>(eng::Material{std::move(name), c, f});
@@ -181,12 +222,24 @@ struct Sounds {
     eng::ClipRef spawn = make("spawn");
     eng::ClipRef shift = make("shift");
     eng::ClipRef blockSpawn = make("block-spawn");
+    // the coins: a chime for the payout of a win that climbs with the streak, and a tick for every coin
+    // that reaches the counter
+    std::vector<eng::ClipRef> clearRow =
+        makeAll({"clear-row-1", "clear-row-2", "clear-row-3", "clear-row-4", "clear-row-5"});
+    std::vector<eng::ClipRef> collect = makeAll({"collect-1", "collect-2", "collect-3"});
 
 private:
     eng::ClipRef make(std::string name) { return all.emplace_back(eng::makeClip(std::move(name))); }
+    std::vector<eng::ClipRef> makeAll(std::initializer_list<const char*> names) {
+        std::vector<eng::ClipRef> clips;
+        for (const char* n : names) {
+            clips.push_back(make(n));
+        }
+        return clips;
+    }
 };
 
-void buildServices(eng::Engine& e) {
+void buildServices(eng::Engine& e, const Sounds& s) {
     e.CreateObject("Numbers").addComponent<Numbers2048>();
     auto& themes = e.CreateObject("Themes").addComponent<Plinthar::VQThemeManager>();
     themes.colorSets = valuePalette();
@@ -202,14 +255,23 @@ void buildServices(eng::Engine& e) {
     sound.addComponent<eng::AudioSource>();
     sound.addComponent<Plinthar::VQAudioPlayer>();
     e.CreateObject("Settings").addComponent<Plinthar::VQSettings>();
+    GameObject& bank = e.CreateObject("AudioManager");
+    bank.addComponent<eng::AudioSource>();
+    auto& audioManager = bank.addComponent<VQAudioManager>();
+    audioManager.clearRowAudioClips = s.clearRow;
+    audioManager.winClip = s.win;
+    audioManager.loseClip = s.lose;
     e.CreateObject("Analytics").addComponent<EventManager>();
     e.CreateObject("Attribution").addComponent<AttributionManager>();
 }
 
 GameObject& buildCamera(eng::Engine& e) {
-    GameObject& cam = e.CreateObject("Main Camera");
+    // The camera sits in a rig that follows nothing: the whole board stays in view.
+    GameObject& rig = e.CreateObject("CameraRig");
+    rig.addComponent<Plinthar::VQCameraController>();
+    GameObject& cam = e.CreateObject("Main Camera", &rig);
     cam.setTag("MainCamera");
-    cam.transform().setPosition(kCameraPosition);
+    cam.transform().setLocalPosition(kCameraPosition);
     auto& c = cam.addComponent<eng::Camera>();
     c.orthographicSize = kCameraHalfHeight;
     c.background = kBackground;
@@ -220,6 +282,7 @@ void buildBoard(eng::Engine& e) {
     GameObject& board = e.CreateObject("Board");
     board.transform().setPosition({0, 0, 1});
     addLook(board, eng::Shape::Box, {2 * kLimitX, 2 * kLimitY}, material("Board", kBoardColor), -10);
+    board.addComponent<VQLevel>();
     auto edge = material("Edge", kEdgeColor);
     const float t = 0.12f;
     struct Side {
@@ -270,6 +333,134 @@ void buildStation(eng::Engine& e) {
     stopBox.isTrigger = true;
 }
 
+// ---------------------------------------------------------------- people
+
+// A person seen from above, in a shirt of this colour, on the object that turns as the person does.
+void personLook(GameObject& o, float size, Color shirt) {
+    addLook(o, eng::Shape::Circle, {size, size}, material("Shirt", shirt), 2).look = looks::kPerson;
+}
+
+const Color kShirts[] = {
+    {0.92f, 0.93f, 0.96f, 1}, {0.36f, 0.42f, 0.52f, 1}, {0.55f, 0.82f, 0.70f, 1}, {0.72f, 0.52f, 0.40f, 1}};
+
+// The riders that sit on the seats and get off at the station: a person that faces the locomotive
+// and walks when given a target, with the running flag on its animator. They carry no "Person" tag
+// and no collider: only waiting riders board.
+std::vector<eng::ObjectRef> buildSeatedRiderTemplates(eng::Engine& e) {
+    std::vector<eng::ObjectRef> list;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& rider = e.CreateTemplate("Rider" + std::to_string(i + 1));
+        personLook(rider, 1.15f, kShirts[i + 1]); // shown at the seat's scale of 0.3
+        rider.addComponent<eng::Animator>();
+        rider.addComponent<Person>();
+        list.emplace_back(rider);
+    }
+    return list;
+}
+
+// A rider waiting beside an obstacle: tagged "Person", with a collider the parts' triggers meet, on
+// a paler spot of the board that marks the pick-up; the figure watches the train go by.
+GameObject& buildWaitingRiderTemplate(eng::Engine& e) {
+    GameObject& rider = e.CreateTemplate("WaitingRider");
+    rider.setTag("Person");
+    auto& col = rider.addComponent<eng::CircleCollider2D>();
+    col.radius = kRiderRadius;
+    col.isTrigger = true;
+    GameObject& spot = e.CreateObject("Spot", &rider);
+    spot.transform().setLocalPosition({0, 0, 0.05f});
+    addLook(spot, eng::Shape::Circle, {0.72f, 0.72f}, material("RiderSpot", {0.29f, 0.38f, 0.35f, 1}), 0);
+    GameObject& figure = e.CreateObject("Figure", &rider);
+    personLook(figure, 0.55f, kShirts[0]);
+    figure.addComponent<Person>();
+    return rider;
+}
+
+// Scenery people: they stroll between points of interest beside the station and off the screen.
+std::vector<eng::ObjectRef> buildPedestrianTemplates(eng::Engine& e,
+                                                     const std::vector<eng::ObjectRef>& interest) {
+    std::vector<eng::ObjectRef> list;
+    for (int i = 0; i < 4; ++i) {
+        GameObject& person = e.CreateTemplate("Pedestrian" + std::to_string(i + 1));
+        auto& animator = person.addComponent<eng::Animator>();
+        person.addComponent<eng::NavAgent>();
+        auto& npc = person.addComponent<Plinthar::NPC>();
+        npc.pointsOfInterest = interest;
+        npc.animator = &animator;
+        // the agent turns the object's x axis the way it walks; the shoulders lie across it
+        GameObject& figure = e.CreateObject("Figure", &person);
+        figure.transform().setLocalEulerAngles({0, 0, 90});
+        personLook(figure, 0.6f, kShirts[(i + 1) % 4]);
+        list.emplace_back(person);
+    }
+    return list;
+}
+
+void buildTown(eng::Engine& e) {
+    std::vector<eng::ObjectRef> interest;
+    for (const Vec3& p : kPointsOfInterest) {
+        GameObject& o = e.CreateObject("PointOfInterest");
+        o.transform().setPosition(p);
+        interest.emplace_back(o);
+    }
+    GameObject& people = e.CreateObject("Townsfolk");
+    auto& spawner = people.addComponent<RandomPeopleSpawn>();
+    for (const Vec3& p : kPeopleSpawnPoints) {
+        GameObject& o = e.CreateObject("PeopleSpawnPoint", &people);
+        o.transform().setPosition(p);
+        spawner.spawnPoints.emplace_back(o);
+    }
+    spawner.PeopleTemplates = buildPedestrianTemplates(e, interest);
+}
+
+// ---------------------------------------------------------------- obstacles
+
+std::vector<eng::ObjectRef> buildObstacles(eng::Engine& e) {
+    std::vector<eng::ObjectRef> list;
+    auto concrete = material("Obstacle", {0.88f, 0.88f, 0.86f, 1});
+    const std::vector<Vec2>* places[] = {&kObstacle1Places, &kObstacle2Places};
+    for (int i = 0; i < 2; ++i) {
+        GameObject& o = e.CreateObject(i == 0 ? "Obstacle1" : "Obstacle2");
+        o.transform().setPosition(places[i]->front());
+        auto& obstacle = o.addComponent<Obstacle>();
+        obstacle.index = i;
+        o.addComponent<VQObstacle>();
+        auto& col = o.addComponent<eng::BoxCollider2D>();
+        col.size = {kObstacleSize, kObstacleSize};
+        col.isTrigger = true;
+        GameObject& base = e.CreateObject("Base", &o);
+        GameObject& cube = e.CreateObject("Cube", &base);
+        addLook(cube, eng::Shape::RoundedBox, {kObstacleSize, kObstacleSize}, concrete, 1).look =
+            looks::kObstacle;
+        cube.addComponent<eng::BoxCollider>().size = {kObstacleSize, kObstacleSize, kObstacleSize};
+        for (const Vec3& at : kRiderSpots) {
+            GameObject& spot = e.CreateObject("RiderSpot", &o);
+            spot.transform().setLocalPosition(at);
+            obstacle.peopleSpawnPoints.emplace_back(spot);
+        }
+        list.emplace_back(o);
+    }
+    return list;
+}
+
+// Four seats on a train part, two by two about its middle, just above its body: its number is
+// written over them.
+VQRiders& addSeats(eng::Engine& e, GameObject& part, float length,
+                   const std::vector<eng::ObjectRef>& riders) {
+    auto& seats = part.addComponent<VQRiders>();
+    seats.minRiders = 0;
+    seats.maxRiders = 4;
+    seats.ridersTransform = riders;
+    const float x = length * 0.26f, y = kPartSize * 0.22f;
+    for (Vec3 at : {Vec3{x, y, -0.05f}, Vec3{x, -y, -0.05f}, Vec3{-x, y, -0.05f}, Vec3{-x, -y, -0.05f}}) {
+        GameObject& seat = e.CreateObject("Seat", &part);
+        seat.transform().setLocalPosition(at);
+        seats.ridersSeats.emplace_back(seat);
+    }
+    return seats;
+}
+
+// ---------------------------------------------------------------- the train
+
 // A train part's looks: a rounded body in the value's colour and its number.
 struct PartLooks {
     eng::MeshRenderer* body;
@@ -283,9 +474,10 @@ PartLooks partLooks(eng::Engine& e, GameObject& part, float length, const eng::L
     return {&r, &n};
 }
 
-GameObject& buildWagonTemplate(eng::Engine& e) {
+GameObject& buildWagonTemplate(eng::Engine& e, const std::vector<eng::ObjectRef>& riders) {
     GameObject& wagon = e.CreateTemplate("Wagon");
     PartLooks view = partLooks(e, wagon, kPartSize * 0.9f, looks::kWagon);
+    addSeats(e, wagon, kPartSize * 0.9f, riders);
     auto& w = wagon.addComponent<Plinthar::VQWagon>();
     w.thisRenderer = view.body;
     w.valueText = view.number;
@@ -301,9 +493,10 @@ GameObject& buildWagonTemplate(eng::Engine& e) {
 }
 
 GameObject& buildLocomotiveTemplate(eng::Engine& e, const Sounds& s, GameObject& wagonTemplate,
-                                    const eng::ObjectRef& arrow) {
+                                    const eng::ObjectRef& arrow, const std::vector<eng::ObjectRef>& riders) {
     GameObject& loco = e.CreateTemplate("Locomotive");
     PartLooks view = partLooks(e, loco, kPartSize * 1.1f, looks::kLocomotive);
+    addSeats(e, loco, kPartSize * 1.1f, riders);
     GameObject& plate = e.CreateObject("Plate", &loco);
     plate.transform().setLocalPosition({-0.42f, 0, -0.1f});
     auto& plateText = plate.addComponent<eng::Text>();
@@ -356,7 +549,10 @@ std::vector<eng::Ref<Plinthar::FoodManager>> buildBlocks(eng::Engine& e, const S
     grid.size = {2 * kLimitX - 2, 1, 2 * kLimitY - 2};
 
     std::vector<eng::Ref<Plinthar::FoodManager>> list;
-    const Vec3 scenePlaces[] = {{-3, 6, 0}, {3, 6, 0}};
+    // Their places in the scene are where level 1 keeps them once the tutorial has placed its block:
+    // on the column x = 0 the tutorial drives up, clear of its row 5 and of the top edge, so a level 1
+    // replayed after its tutorial (steering up only, blocks left where the scene puts them) can be won.
+    const Vec3 scenePlaces[] = {{0, 1, 0}, {0, 6.5f, 0}};
     for (int i = 0; i < 2; ++i) {
         GameObject& block = e.CreateObject(i == 0 ? "Block1" : "Block2");
         block.transform().setPosition(scenePlaces[i]);
@@ -393,8 +589,12 @@ struct Interface {
     GameObject* lose = nullptr;
     GameObject* settings = nullptr;
     GameObject* rate = nullptr;
+    GameObject* selector = nullptr;
+    GameObject* paused = nullptr;
     Plinthar::VQSwitchToggle* soundSwitch = nullptr;
     HintLabel* hint = nullptr;
+    UIManager* screens = nullptr;
+    LevelPause* pause = nullptr;
 };
 
 // A switch: a slider from 0 to 1 in whole numbers, stored and applied by its toggle.
@@ -418,66 +618,180 @@ Plinthar::VQSwitchToggle& buildSwitch(eng::Engine& e, GameObject& panel, const c
     return toggle;
 }
 
+// A screen that opens over the level: a canvas with its shade and an animation controller that plays
+// its closing state.
+GameObject& screenCanvas(eng::Engine& e, std::string name, const char* screenName, int sortOrder) {
+    GameObject& c = canvas(e, std::move(name), screenName, sortOrder, false);
+    c.addComponent<eng::Animator>();
+    uiPanel(e, c, "Shade", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}, 0);
+    return c;
+}
+
+// The level selector: the path through the levels around the stored one, with their targets.
+GameObject& buildLevelSelector(eng::Engine& e, UIManager& screens) {
+    constexpr int kRows = 7;
+    constexpr float kRowHeight = 104;
+    GameObject& selector = screenCanvas(e, "LevelSelectorCanvas", "levelSelector", 25);
+    GameObject& panel = uiPanel(e, selector, "Panel", {0, 60}, {860, 1360}, kPanelColor).gameObject();
+    screens.levelLabelText = &uiLabel(e, panel, "Title", "LEVEL 1", {0, 560}, {700, 110}, 72);
+    eng::Text& hint = uiLabel(e, panel, "Hint", "", {0, 460}, {700, 70}, 40, {0.85f, 0.85f, 0.85f, 1});
+    screens.levelHintText = &hint;
+    screens.levelHintAnimator = &hint.gameObject().addComponent<eng::Animator>();
+    GameObject& tick =
+        uiLabel(e, panel, "HintTick", "\u2714", {330, 460}, {70, 70}, 48, {0.5f, 0.9f, 0.55f, 1})
+            .gameObject();
+    tick.setActive(false);
+    screens.hintTick = tick;
+    auto& path = selector.addComponent<LevelSelector>();
+    for (int i = 0; i < kRows; ++i) {
+        const float y = 330 - static_cast<float>(i) * kRowHeight;
+        const std::string n = std::to_string(i);
+        LevelSelector::Row row;
+        eng::Image& bg = uiPanel(e, panel, "Row" + n, {0, y}, {740, kRowHeight - 14}, path.rowColor, 22);
+        row.background = &bg;
+        eng::Text& label = uiLabel(e, bg.gameObject(), "Label", "", {-90, 0}, {480, 80}, 46);
+        label.align = eng::TextAlign::Left;
+        row.label = &label;
+        eng::Image& token = uiPanel(e, bg.gameObject(), "Target", {300, 0}, {110, 72}, kWhite, 20);
+        row.token = &token;
+        row.target = &uiLabel(e, token.gameObject(), "Number", "", {0, 0}, {110, 72}, 40);
+        path.rows.push_back(row);
+    }
+    uiLabel(e, panel, "Caption", "Clear a level by making its number", {0, -400}, {760, 60}, 34,
+            {0.8f, 0.8f, 0.8f, 1});
+    path.coinsLabel = &uiLabel(e, panel, "CoinsEarned", "", {0, -455}, {760, 60}, 38, {1.0f, 0.82f, 0.3f, 1});
+    eng::Button& close = uiButton(e, panel, "CloseButton", "CLOSE", {0, -560}, {360, 110});
+    close.AddListener([s = eng::Ref<UIManager>(&screens)] {
+        if (UIManager* ui = s.get()) {
+            ui->HideLevelSelector();
+        }
+    });
+    return selector;
+}
+
+// The pause screen: the level waits until a tap anywhere resumes it.
+GameObject& buildPauseScreen(eng::Engine& e, LevelPause& pause) {
+    GameObject& paused = canvas(e, "PauseCanvas", "paused", 40, false);
+    uiPanel(e, paused, "Shade", {0, 0}, {1080, 1920}, {0, 0, 0, 0.6f}, 0);
+    uiLabel(e, paused, "Title", "PAUSED", {0, 120}, {800, 160}, 110);
+    uiLabel(e, paused, "Text", "Tap to resume", {0, -30}, {800, 90}, 52, {0.9f, 0.9f, 0.9f, 1});
+    auto& resume = uiObject(e, paused, "ResumeButton").addComponent<eng::Button>();
+    resume.rect = {{0, 0}, {1080, 1920}};
+    resume.AddListener([p = eng::Ref<LevelPause>(&pause)] {
+        if (LevelPause* lp = p.get()) {
+            lp->Resume();
+        }
+    });
+    return paused;
+}
+
 Interface buildInterface(eng::Engine& e) {
     Interface ui;
-    // In play: the level at the top, the target on the right, settings on the left, shift below.
+    ui.screens = &e.CreateObject("UIManager").addComponent<UIManager>();
+    UIManager& screens = *ui.screens;
+    auto onScreens = [s = eng::Ref<UIManager>(&screens)](void (UIManager::*op)()) {
+        return [s, op] {
+            if (UIManager* m = s.get()) {
+                (m->*op)();
+            }
+        };
+    };
+
+    // In play: the level at the top, the target on the right, the settings and the level path on the
+    // left. The shift button is kept (the locomotive answers it, as it answers R) but not shown: in
+    // this game a shift is never possible.
     GameObject& game = canvas(e, "CanvasGame", "game", 0, true);
     ui.game = &game;
     uiPanel(e, game, "TopBar", {0, 880}, {1080, 160}, {0, 0, 0, 0.35f}, 0);
-    ui.level = &uiLabel(e, game, "LevelLabel", "LEVEL 1", {0, 880}, {520, 110}, 64);
+    ui.level = &uiLabel(e, game, "LevelLabel", "LEVEL 1", {20, 880}, {460, 110}, 64);
     uiLabel(e, game, "TargetCaption", "TARGET", {330, 880}, {200, 60}, 30);
     ui.targetIcon = &uiPanel(e, game, "TargetIcon", {460, 880}, {120, 120}, kWhite, 26);
     ui.target = &uiLabel(e, ui.targetIcon->gameObject(), "TargetLabel", "16", {0, 0}, {120, 120}, 50, kWhite);
-    eng::Button& settingsButton =
-        uiButton(e, game, "SettingsButton", "\u2699", {-460, 880}, {110, 110}, {1, 1, 1, 0.85f});
+    uiButton(e, game, "SettingsButton", "\u2699", {-460, 880}, {110, 110}, {1, 1, 1, 0.85f})
+        .AddListener(onScreens(&UIManager::ShowSettingsScreen));
+    eng::Button& path =
+        uiButton(e, game, "LevelsButton", "\u2630", {-330, 880}, {110, 110}, {1, 1, 1, 0.85f});
     ui.shift = &uiButton(e, game, "ShiftButton", "SHIFT", {400, -900}, {220, 90});
+    ui.shift->gameObject().setActive(false);
 
     // Win and loss screens.
     GameObject& win = canvas(e, "CanvasWin", "win", 10, false);
     ui.win = &win;
     uiPanel(e, win, "Panel", {0, 150}, {860, 420}, kPanelColor);
     uiLabel(e, win, "Title", "LEVEL COMPLETE!", {0, 240}, {800, 140}, 84, {1.0f, 0.85f, 0.3f, 1});
-    uiLabel(e, win, "Subtitle", "All aboard for the next level", {0, 80}, {800, 90}, 44);
+    win.addComponent<WinScreen>().subtitle =
+        &uiLabel(e, win, "Subtitle", "All aboard for the next level", {0, 80}, {800, 90}, 44);
     GameObject& lose = canvas(e, "CanvasLose", "lose", 10, false);
     ui.lose = &lose;
     uiPanel(e, lose, "Panel", {0, 150}, {860, 420}, kPanelColor);
     uiLabel(e, lose, "Title", "CRASHED!", {0, 240}, {800, 140}, 90, {1.0f, 0.45f, 0.35f, 1});
     uiLabel(e, lose, "Subtitle", "The level starts again", {0, 80}, {800, 90}, 44);
 
-    // Settings: the two switches.
-    GameObject& settings = canvas(e, "SettingsCanvas", "settings", 20, false);
+    // Settings: the two switches, and the way to rate the game.
+    GameObject& settings = screenCanvas(e, "SettingsCanvas", "settings", 20);
     ui.settings = &settings;
-    uiPanel(e, settings, "Shade", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}, 0);
-    GameObject& panel = uiPanel(e, settings, "Panel", {0, 100}, {860, 760}, kPanelColor).gameObject();
-    uiLabel(e, panel, "Title", "SETTINGS", {0, 270}, {700, 120}, 72);
-    ui.soundSwitch = &buildSwitch(e, panel, "SOUND", Plinthar::VQSettings::SoundFX, 80);
-    buildSwitch(e, panel, "VIBRATION", Plinthar::VQSettings::Vibrations, -80);
-    eng::Button& close = uiButton(e, panel, "CloseButton", "CLOSE", {0, -260}, {360, 110});
-    close.AddListener([s = eng::ObjectRef(settings)] { eng::SetActive(s, false); });
-    settingsButton.AddListener([s = eng::ObjectRef(settings)] { eng::SetActive(s, true); });
+    screens.settingsScreen = settings;
+    GameObject& panel = uiPanel(e, settings, "Panel", {0, 100}, {860, 900}, kPanelColor).gameObject();
+    uiLabel(e, panel, "Title", "SETTINGS", {0, 330}, {700, 120}, 72);
+    ui.soundSwitch = &buildSwitch(e, panel, "SOUND", Plinthar::VQSettings::SoundFX, 170);
+    buildSwitch(e, panel, "VIBRATION", Plinthar::VQSettings::Vibrations, 30);
+    uiButton(e, panel, "RateUsButton", "RATE THE GAME", {0, -150}, {480, 100}, {0.7f, 0.7f, 0.7f, 1})
+        .AddListener(onScreens(&UIManager::ShowRateUsScreen));
+    uiButton(e, panel, "CloseButton", "CLOSE", {0, -320}, {360, 110})
+        .AddListener(onScreens(&UIManager::HideSettingsScreen));
 
-    // The rating prompt.
-    GameObject& rate = canvas(e, "RateCanvas", "rating", 30, false);
+    // The level path, opened from the game canvas; it shows the stored level and its target.
+    ui.selector = &buildLevelSelector(e, screens);
+    screens.levelSelector = *ui.selector;
+    path.AddListener([s = eng::Ref<UIManager>(&screens)] {
+        UIManager* m = s.get();
+        const Plinthar::GameManager* gm = Plinthar::GameManager::_instance.get();
+        if (m == nullptr) {
+            return;
+        }
+        if (gm != nullptr) {
+            m->UpdateLevelLabel(gm->level);
+            m->UpdateLevelHint("Make a " + std::to_string(gm->levelTarget) + " to clear it");
+        }
+        m->ResetHint();
+        m->ShowLevelSelector();
+    });
+
+    // The rating prompt: the same object is the prompt of the level start's schedule, the rating
+    // screen of the screens manager and the controller's rating canvas.
+    GameObject& rate = screenCanvas(e, "RateCanvas", "rating", 30);
     ui.rate = &rate;
-    uiPanel(e, rate, "Shade", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}, 0);
-    GameObject& ratePanel = uiPanel(e, rate, "Panel", {0, 100}, {860, 640}, kPanelColor).gameObject();
+    screens.rateUsScreen = rate;
+    // opaque: the prompt may open over the settings screen
+    GameObject& ratePanel =
+        uiPanel(e, rate, "Panel", {0, 100}, {860, 640}, {kPanelColor.r, kPanelColor.g, kPanelColor.b, 1})
+            .gameObject();
     uiLabel(e, ratePanel, "Title", "Enjoying the ride?", {0, 200}, {800, 120}, 64);
     uiLabel(e, ratePanel, "Text", "Tell others with a rating", {0, 60}, {800, 90}, 44);
     // The prompt's keeper sits on an object of its own that is active from the load, so it wakes and
     // takes its slot then; on the hidden prompt it would wake only once the prompt were first shown.
     auto& rateGame = e.CreateObject("RateGame").addComponent<RateGame>();
     rateGame.rateAppCanvas = rate;
-    rateGame.android_URL = "https://plinthar-rails.example/rate/android";
-    rateGame.iOS_URL = "https://plinthar-rails.example/rate/ios";
-    eng::Button& rateButton = uiButton(e, ratePanel, "RateButton", "RATE", {-180, -170}, {300, 110});
-    rateButton.AddListener([r = eng::Ref<RateGame>(&rateGame)] {
-        if (RateGame* g = r.get()) {
-            g->RateUs();
-        }
-    });
-    eng::Button& later =
-        uiButton(e, ratePanel, "LaterButton", "LATER", {180, -170}, {300, 110}, {0.7f, 0.7f, 0.7f, 1});
-    later.AddListener([r = eng::ObjectRef(rate)] { eng::SetActive(r, false); });
+    std::string storeProblem;
+    rateGame.android_URL = storeAddress(storeProblem);
+    rateGame.iOS_URL = rateGame.android_URL;
+    if (!storeProblem.empty()) {
+        e.Log(storeProblem, eng::LogLevel::Warning);
+    }
+    uiButton(e, ratePanel, "RateButton", "RATE", {-180, -170}, {300, 110})
+        .AddListener([r = eng::Ref<RateGame>(&rateGame)] {
+            if (RateGame* g = r.get()) {
+                g->RateUs();
+            }
+        });
+    uiButton(e, ratePanel, "LaterButton", "LATER", {180, -170}, {300, 110}, {0.7f, 0.7f, 0.7f, 1})
+        .AddListener(onScreens(&UIManager::HideRateUsScreen));
+
+    // The pause: every screen above stands the level still, and so does the pause screen.
+    ui.pause = &e.CreateObject("LevelPause").addComponent<LevelPause>();
+    ui.paused = &buildPauseScreen(e, *ui.pause);
+    ui.pause->screens = {settings, *ui.selector, rate};
+    ui.pause->pauseScreen = *ui.paused;
 
     // Over everything: how to steer, and what a key just did. The panel lets taps through.
     GameObject& hints = canvas(e, "HintCanvas", "", 50, true);
@@ -502,13 +816,100 @@ Interface buildInterface(eng::Engine& e) {
     return ui;
 }
 
+// The progress bar and the coin counter, on a canvas of their own that stays on through the end of a
+// level (the game's canvas goes at a win, and with it would go the routines of coins in flight). The
+// level manager's own win and loss screens and win effect are there for it, and stay hidden: the
+// game controller ends the levels.
+ProgressKeeper& buildProgress(eng::Engine& e, const Sounds& s, const Interface& ui) {
+    // above the game's canvas, below the win and loss screens and every screen that opens over the level
+    GameObject& overlay = canvas(e, "CanvasProgress", "", 5, true);
+    auto& keeper = overlay.addComponent<ProgressKeeper>(); // first, so the bar moves in the frame it is told
+    auto& manager = overlay.addComponent<Plinthar::VQLevelManager>();
+
+    // The bar in the top bar, under the level's name.
+    eng::Image& bar = uiPanel(e, overlay, "ProgressBar", {0, 818}, {400, 26}, {1.0f, 0.78f, 0.25f, 1}, 13);
+    bar.look = looks::kProgressBar;
+    bar.fillAmount = 0;
+    bar.raycastTarget = false;
+    manager.progressBar = &bar.gameObject().addComponent<eng::Animator>();
+
+    // The counter below the board, across from the shift button: a coin and the amount on a dark
+    // badge that swells for every coin that arrives. Flying coins are copies of the badge's coin.
+    GameObject& counterObject = uiObject(e, overlay, "Coins");
+    auto& counter = counterObject.addComponent<Plinthar::VQResource>();
+    eng::Image& badge = uiPanel(e, counterObject, "CoinBadge", {-390, -900}, {240, 84}, {0, 0, 0, 0.45f}, 42);
+    badge.raycastTarget = false;
+    eng::Image& coin = uiPanel(e, badge.gameObject(), "Coin", {-72, 0}, {60, 60}, {1.0f, 0.8f, 0.2f, 1});
+    coin.look = looks::kCoin;
+    coin.raycastTarget = false;
+    eng::Text& amount = uiLabel(e, badge.gameObject(), "CoinAmount", "0", {30, 0}, {140, 64}, 46);
+    amount.align = eng::TextAlign::Left;
+    counter.resourceCode = "COINS";
+    counter.icon = looks::kCoin;
+    counter.valueText = &amount;
+    counter.thisCanvas = overlay.getComponent<eng::Canvas>();
+    counter.resourceObject = coin.gameObject();
+    counter.iconAnimator = &badge.gameObject().addComponent<eng::Animator>();
+    counter.soundCollect = s.collect;
+
+    GameObject& winScreen = uiObject(e, overlay, "ProgressWinScreen");
+    uiPanel(e, winScreen, "Panel", {0, 150}, {860, 300}, kPanelColor);
+    uiLabel(e, winScreen, "Title", "WELL DONE!", {0, 150}, {800, 140}, 84, {1.0f, 0.85f, 0.3f, 1});
+    GameObject& loseScreen = uiObject(e, overlay, "ProgressLoseScreen");
+    uiPanel(e, loseScreen, "Panel", {0, 150}, {860, 300}, kPanelColor);
+    uiLabel(e, loseScreen, "Title", "TRY AGAIN", {0, 150}, {800, 140}, 84, {1.0f, 0.45f, 0.35f, 1});
+    GameObject& winEffect = e.CreateObject("ProgressWinEffect");
+    winEffect.transform().setPosition({0, 2, -0.5f});
+    addLook(winEffect, eng::Shape::Circle, {4, 4}, material("ProgressConfetti", {0.4f, 0.9f, 1.0f, 0.5f}), 8)
+        .look = looks::kConfetti;
+    manager.gameCanvas = ui.game;
+    manager.levelText = ui.level;
+    manager.coinResource = &counter;
+    manager.winCanvas = winScreen;
+    manager.loseCanvas = loseScreen;
+    manager.winEffect = winEffect;
+    return keeper;
+}
+
+// One hint of the tutorial: a large line on a dark panel that lets taps through, and an arrow on the
+// board that shows the way.
+GameObject& tutorialHint(eng::Engine& e, GameObject& manager, std::string name, const std::string& text,
+                         float panelY, Vec3 arrowAt, float arrowHeading) {
+    GameObject& hint = e.CreateObject(name, &manager);
+    GameObject& c = e.CreateObject(name + "Canvas", &hint);
+    c.addComponent<eng::Canvas>().sortOrder = 45;
+    eng::Image& panel = uiPanel(e, c, "Panel", {0, panelY}, {940, 170}, {0, 0, 0, 0.75f}, 40);
+    panel.raycastTarget = false;
+    uiLabel(e, panel.gameObject(), "Text", text, {0, 0}, {880, 150}, 70, {1.0f, 0.9f, 0.45f, 1});
+    GameObject& arrow = e.CreateObject(name + "Arrow", &hint);
+    arrow.transform().setPosition(arrowAt);
+    arrow.transform().setEulerAngles({0, 0, arrowHeading});
+    addLook(arrow, eng::Shape::Arrow, {1.7f, 0.9f}, material("HintArrow", {1.0f, 0.85f, 0.25f, 0.9f}), 7);
+    arrow.addComponent<eng::Animator>().Play("Beckon");
+    hint.setActive(false);
+    return hint;
+}
+
+// The tutorial's manager with its hints as its own children: the first copy lives for the whole run.
+OnboardingManager& buildTutorial(eng::Engine& e) {
+    GameObject& manager = e.CreateObject("Onboarding");
+    auto& tutorial = manager.addComponent<OnboardingManager>();
+    tutorial.part1 = tutorialHint(e, manager, "Part1", "Swipe up to drive", -760, {0, -1.4f, 0}, 90);
+    tutorial.part2 =
+        tutorialHint(e, manager, "Part2", "Tap to turn right and eat the 2", -250, {1.25f, 5, 0}, 0);
+    return tutorial;
+}
+
 void build(eng::Engine& e) {
     Sounds sounds;
-    buildServices(e);
+    buildServices(e, sounds);
     buildCamera(e);
     buildBoard(e);
     buildStation(e);
     Interface ui = buildInterface(e);
+    ProgressKeeper& progress = buildProgress(e, sounds, ui);
+    ui.selector->getComponent<LevelSelector>()->coins =
+        progress.gameObject().getComponentInChildren<Plinthar::VQResource>();
 
     GameObject& winEffect = e.CreateObject("WinEffect");
     winEffect.transform().setPosition({0, 2, -0.5f});
@@ -519,8 +920,16 @@ void build(eng::Engine& e) {
 
     GameObject& arrow = buildArrow(e);
     std::vector<eng::Ref<Plinthar::FoodManager>> blocks = buildBlocks(e, sounds);
-    GameObject& wagonTemplate = buildWagonTemplate(e);
-    GameObject& locoTemplate = buildLocomotiveTemplate(e, sounds, wagonTemplate, arrow);
+    // Made before the controller: the obstacles take this load's places in their start steps, which
+    // run in creation order, before the level start places the riders beside them.
+    std::vector<eng::ObjectRef> obstacles = buildObstacles(e);
+    std::vector<eng::ObjectRef> seatedRiders = buildSeatedRiderTemplates(e);
+    GameObject& waitingRider = buildWaitingRiderTemplate(e);
+    GameObject& wagonTemplate = buildWagonTemplate(e, seatedRiders);
+    GameObject& locoTemplate = buildLocomotiveTemplate(e, sounds, wagonTemplate, arrow, seatedRiders);
+    buildTown(e);
+    GameObject& dropPoint = e.CreateObject("DropPoint");
+    dropPoint.transform().setPosition(kDropPoint);
 
     // The controller starts disabled: the body follower enables it once the locomotive exists, and
     // its start step then begins the level on the live locomotive.
@@ -535,8 +944,10 @@ void build(eng::Engine& e) {
     follower.partsToSpawn = {eng::ObjectRef(locoTemplate)};
     follower.gameManager = &gm;
     follower.directionArrow = arrow;
+    follower.DropTransform = dropPoint;
     auto& eating = root.addComponent<Plinthar::EatingSnakeManager>();
     eating.snakeBodyObj = wagonTemplate;
+    root.addComponent<RidersManager>();
     root.addComponent<Plinthar::SampleAddBodyPartsDynamically>();
 
     gm.limitX = kLimitX;
@@ -564,13 +975,35 @@ void build(eng::Engine& e) {
     gm.blocksList = blocks;
     gm.food1Pos = kFood1Places;
     gm.food2Pos = kFood2Places;
+    gm.obstacle1Pos = kObstacle1Places;
+    gm.obstacle2Pos = kObstacle2Places;
     gm.directionArrow = arrow;
     gm.TrainGame = root;
+    gm.RidersToSpawn = waitingRider;
+    for (const Vec3& p : kRiderWaypoints) {
+        GameObject& w = e.CreateObject("RiderWaypoint");
+        w.transform().setPosition(p);
+        gm.ridersWaypoints.emplace_back(w);
+    }
+    // the obstacles, then the blocks: the tutorial moves the entry at position 2, the first block
+    gm.obstaclesAndBlocks = obstacles;
     for (auto& b : blocks) {
         gm.obstaclesAndBlocks.emplace_back(&b->gameObject());
     }
 
+    gm.onWin.emplace_back([p = eng::Ref<ProgressKeeper>(&progress)] {
+        if (ProgressKeeper* keeper = p.get()) {
+            keeper->LevelWon();
+        }
+    });
+    gm.onLose.emplace_back([p = eng::Ref<ProgressKeeper>(&progress)] {
+        if (ProgressKeeper* keeper = p.get()) {
+            keeper->LevelLost();
+        }
+    });
+
     ui.hint->follower = &follower;
+    buildTutorial(e);
     GameObject& keys = e.CreateObject("Keys");
     keys.addComponent<SettingsKey>();
     auto& soundKey = keys.addComponent<SoundKey>();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/shell/LevelPause.h"
+#include "game/shell/OnboardingManager.h"
 #include "game/train/SnakeManager.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -29,9 +31,13 @@ void HintLabel::refresh() {
         show(notice_, static_cast<float>(std::min(1.0, (kNoticeSeconds - shown) / kNoticeFadeOut)));
         return;
     }
+    const OnboardingManager* tutorial = OnboardingManager::_instance.get();
+    // the tutorial shows its own hints, and an open screen has the player's attention
+    const bool quiet = (tutorial != nullptr && tutorial->isOnboardingActive) || LevelPause::LevelPaused();
     const Plinthar::SnakeManager* sm = follower.get();
     const double waited = time.timeSinceLevelLoad - kSteerHintAfter;
-    if (sm != nullptr && sm->currentDirection == Plinthar::SnakeManager::Direction::Idle && waited > 0) {
+    if (!quiet && sm != nullptr && sm->currentDirection == Plinthar::SnakeManager::Direction::Idle &&
+        waited > 0) {
         show(kSteerHint, static_cast<float>(std::min(1.0, waited / kSteerHintFadeIn)));
         return;
     }

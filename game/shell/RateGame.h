@@ -1,12 +1,20 @@
 #pragma once
 // The prompt that asks the player to rate the game. The level start decides when it shows
-// (GameManager::LoadLevel); the prompt's rate button calls RateUs.
+// (GameManager::LoadLevel); the prompt's rate button calls RateUs. The store's address is a build
+// setting (see storeAddress); without one the rate button only remembers the choice and closes.
 
 #include <string>
+#include <string_view>
 
 #include "platform/component.h"
 #include "platform/instance_slot.h"
 #include "platform/ref.h"
+
+// The store page the rate button opens: PLINTHAR_STORE_URL from the environment when it is set (empty
+// turns it off), else the build's value of the same name. Only an https:// address counts; anything
+// else gives "" (and `problem` says why).
+std::string storeAddress(const char* environment, std::string_view built, std::string& problem);
+std::string storeAddress(std::string& problem);
 
 class RateGame : public eng::ComponentOf<RateGame> {
 public:

@@ -1,6 +1,7 @@
 #include "game/train/EatStat.h"
 
 #include "game/board/FoodManager.h"
+#include "game/board/Obstacle.h"
 #include "game/board/VQBlock.h"
 #include "game/flow/GameManager.h"
 #include "game/shell/feedback.h"
@@ -37,6 +38,10 @@ void EatStat::onTrigger(eng::Collider2D& other) {
     }
     if (touched.getComponent<EatStat>() != nullptr && eatingSM && eatingSM->canDie) {
         eatingSM->snakeDead = true;
+    }
+    if (touched.getComponent<Obstacle>() != nullptr && inState(GameManager::GameState::Started)) {
+        feedback::playOneShot(gm->soundCrash);
+        StartRoutine(gm->Lose());
     }
     if (touched.getComponent<VQWagon>() != nullptr && engine().time().timeSinceLevelLoad > 5.0 &&
         gm != nullptr) {

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "game/flow/GameManager.h"
+#include "game/passengers/RidersManager.h"
+#include "game/shell/LevelPause.h"
+#include "game/shell/OnboardingManager.h"
 #include "game/shell/feedback.h"
 #include "game/train/VQTrain.h"
 #include "game/train/VQWagon.h"
@@ -13,25 +16,37 @@
 namespace Plinthar {
 
 namespace {
-// Waiting for the tutorial: it restricts steering on the first level. No tutorial runs in this scene,
-// so it reads as inactive and at its first part, and the branches below that test it never act.
+bool activeSelfOf(const eng::ObjectRef& obj) {
+    const eng::GameObject* o = obj.get();
+    return o != nullptr && o->activeSelf();
+}
+
+// The tutorial restricts steering on the first level; without a tutorial manager it reads as
+// inactive and at its first part.
 bool tutorialActive() {
-    return false;
+    const OnboardingManager* t = OnboardingManager::_instance.get();
+    return t != nullptr && t->isOnboardingActive;
 }
 int tutorialPart() {
-    return 1;
+    const OnboardingManager* t = OnboardingManager::_instance.get();
+    return t != nullptr ? t->currentPart : 1;
 }
-void setTutorialPart(int /*part*/) {}
+void setTutorialPart(int part) {
+    if (OnboardingManager* t = OnboardingManager::_instance.get()) {
+        t->currentPart = part;
+    }
+}
+
+// An open screen stands the level still: the settings, the level selector, the rating prompt or the
+// pause screen (with no pause keeper in the scene, the controller's two screens).
+bool levelPaused(const GameManager& gm) {
+    return LevelPause::LevelPaused() || activeSelfOf(gm.settingsCanvas) || activeSelfOf(gm.rateAppCanvas);
+}
 
 bool opposite(SnakeManager::Direction a, SnakeManager::Direction b) {
     using D = SnakeManager::Direction;
     return (a == D::Left && b == D::Right) || (a == D::Right && b == D::Left) ||
            (a == D::Up && b == D::Down) || (a == D::Down && b == D::Up);
-}
-
-bool activeSelf(const eng::ObjectRef& obj) {
-    const eng::GameObject* o = obj.get();
-    return o != nullptr && o->activeSelf();
 }
 
 eng::Rigidbody2D& ensureBody(eng::GameObject& obj) {
@@ -86,6 +101,7 @@ void SnakeManager::start() {
         snakeHead = snakeBody.front()->getComponent<eng::Rigidbody2D>();
     }
     eng::SetActive(directionArrow, false);
+    ridersManager = gameObject().getComponent<RidersManager>();
 }
 
 void SnakeManager::update() {
@@ -97,6 +113,13 @@ void SnakeManager::update() {
     const eng::Input& input = engine().input();
     const eng::Vec2 pointer = input.mousePosition();
     const float threshold = swipeThreshold;
+    if (levelPaused(*slot)) {
+        // taps on the screen in front are not swipes; a press let go meanwhile ends here
+        if (input.GetMouseButtonUp()) {
+            sawPress_ = false;
+        }
+        return;
+    }
 
     if (input.GetMouseButtonDown() && !gm->DropPassengers) {
         previousMousePosition = pointer;
@@ -199,8 +222,12 @@ void SnakeManager::fixedUpdate() {
         }
         return;
     }
-    if (activeSelf(gm->settingsCanvas) || activeSelf(gm->rateAppCanvas)) {
-        return; // the train waits, as it is, while a screen is open
+    if (levelPaused(*gm)) {
+        // the train stands where it is while a screen is open, and drives on when it closes
+        if (eng::Rigidbody2D* head = snakeHead.get()) {
+            head->setVelocity({0, 0});
+        }
+        return;
     }
     if (ManageBody()) {
         SnakeMovement();
@@ -306,7 +333,9 @@ void SnakeManager::AddBodyParts(eng::ObjectRef obj, int32_t value) {
             w->UpdateValue(value); // written into the template, so the copy spawned later carries it
         }
     }
-    // The seat bookkeeping rechecks its free seats here once riders are part of the game.
+    if (RidersManager* riders = ridersManager.get()) {
+        riders->CheckSeats();
+    }
 }
 
 } // namespace Plinthar

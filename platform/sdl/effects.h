@@ -6,6 +6,7 @@
 // the curves here are the pieces such a table is made of.
 
 #include <functional>
+#include <optional>
 
 #include "platform/math.h"
 
@@ -22,9 +23,12 @@ struct Effect {
     Color flash{1, 1, 1, 1};
     float flashAmount = 0; // 0: the object's own colour, 1: the flash colour
     float alpha = 1;
+    // How much of an interface image its controller's animation fills (a bar scrubbed along its
+    // clip), 0 .. 1; none: the image's own fill amount.
+    std::optional<float> fill;
 
     bool none() const {
-        return scaleX == 1 && scaleY == 1 && shake == Vec2{} && flashAmount == 0 && alpha == 1;
+        return scaleX == 1 && scaleY == 1 && shake == Vec2{} && flashAmount == 0 && alpha == 1 && !fill;
     }
 };
 

@@ -1,8 +1,9 @@
 #pragma once
 // Painters of the scene's own looks. The window face draws generic shapes itself; a mesh renderer
-// whose look key has a painter here is drawn by that painter instead, through the same batch of
-// filled shapes. The renderer still draws the soft shadow below a raised look, from the renderer's
-// generic shape. The game registers its painters (app/looks); the engine knows none of them.
+// or an interface image whose look key has a painter here is drawn by that painter instead, through
+// the same batch of filled shapes (an image's look in its rect, in reference pixels). The renderer
+// still draws the soft shadow below a raised look, from the renderer's generic shape. The game
+// registers its painters (app/looks); the engine knows none of them.
 
 #include <functional>
 #include <vector>
@@ -21,8 +22,9 @@ struct PaintContext {
     Color color; // the material's colour, with any flash and fade of an animation response
     Finish finish = Finish::Matte;
     float alpha = 1;  // color.a, for the painter's own details (a window, a lamp) in fixed colours
-    float unit = 1;   // output pixels a board unit
+    float unit = 1;   // output pixels a board unit (a reference pixel, for an interface image)
     double shown = 0; // real seconds since the object came into view; 0 for a look kept as a picture
+    float fill = 1;   // how much of an interface image is filled (its fill amount, or its animation's)
 };
 
 struct Painter {

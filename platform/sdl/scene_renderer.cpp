@@ -480,8 +480,16 @@ void SceneRenderer::drawElement(const GameObject& o, Vec2 parentCentre, UiMap ma
     const UiRect* rect = rectOf(o);
     const Vec2 centre = rect != nullptr ? parentCentre + rect->center : parentCentre;
 
+    // the element's transform scales it and what lies under it about its centre, as the pointer finds it
+    const Vec3 own = o.transform().localScale();
+    if (const float k = (own.x + own.y) * 0.5f; k != 1) {
+        const Vec2 pivot = map(centre);
+        map.origin = pivot + (map.origin - pivot) * k;
+        map.scale *= k;
+    }
+    Effect fx;
     if (const Animator* a = o.getComponent<Animator>()) {
-        Effect fx = effectOf(*a, now);
+        fx = effectOf(*a, now);
         if (!fx.none()) {
             Vec2 pivot = map(centre);
             float k = (fx.scaleX + fx.scaleY) * 0.5f;
@@ -497,7 +505,11 @@ void SceneRenderer::drawElement(const GameObject& o, Vec2 parentCentre, UiMap ma
     const Button* button = enabledComponent<Button>(o);
     const bool pressed = button != nullptr && button->interactable && pressedButton_.refersTo(button);
     if (const Image* img = enabledComponent<Image>(o)) {
-        Color c = img->color;
+        // the response of the element's own controller tints its image and may fill it (a bar)
+        Effect tint;
+        tint.flash = fx.flash;
+        tint.flashAmount = fx.flashAmount;
+        Color c = applyToColor(tint, img->color);
         if (pressed) {
             c = scaled(c, 0.82f);
         }
@@ -505,14 +517,19 @@ void SceneRenderer::drawElement(const GameObject& o, Vec2 parentCentre, UiMap ma
             c = withAlpha(c, 0.5f);
         }
         c.a *= alpha;
+        const float fill = std::clamp(fx.fill.value_or(img->fillAmount), 0.0f, 1.0f);
         Affine a;
         a.origin = map(centre);
         a.u = {map.scale, 0};
         a.v = {0, -map.scale};
-        if (img->fillAmount >= 1.0f) {
+        if (const Painter* painter = looks_.find(img->look)) {
+            const double shown = painter->keepAsPicture ? 0.0 : shownFor(*img, now);
+            painter->paint(batch_,
+                           PaintContext{a, img->rect.size, c, Finish::Matte, c.a, map.scale, shown, fill});
+        } else if (fill >= 1.0f) {
             batch_.roundedBox(img->rect.size, img->cornerRadius, a, c);
         } else {
-            batch_.roundedBar(img->rect.size, img->cornerRadius, img->fillAmount, a, c);
+            batch_.roundedBar(img->rect.size, img->cornerRadius, fill, a, c);
         }
     }
     if (const Slider* sl = enabledComponent<Slider>(o)) {

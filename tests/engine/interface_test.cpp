@@ -109,6 +109,37 @@ TEST_F(InterfaceLayout, APressLandsOnTheTopmostControlAsTheCanvasesLayItOut) {
     }
 }
 
+// An element's transform scales it and what lies under it about its centre; where an element stands
+// on the screen is where the pointer finds it, and moving it to a screen point puts it there.
+TEST_F(InterfaceLayout, ATransformsScaleShrinksAnElementAboutItsCentreAndScreenPointsFollow) {
+    engine.setScreenSize(720, 1280);
+    GameObject* inner = nullptr;
+    GameObject* loose = nullptr;
+    loadScene([&](eng::Engine& e) {
+        GameObject& c = canvas(e, "Half", 0, 0.5f);
+        GameObject& panel = image(e, c, "Panel", {200, 400}, {400, 400}, 0).gameObject(); // centre (460, 840)
+        panel.transform().setLocalScale({0.5f, 0.5f, 1});
+        inner = &button(e, panel, "Inner", {100, 0}, {100, 100}).gameObject(); // centre (485, 840), 25 wide
+        loose = &e.CreateObject("Loose");
+        loose->addComponent<eng::Image>();
+    });
+    EXPECT_EQ(eng::screenPointOf(engine, *inner), (Vec2{485, 840}));
+    EXPECT_EQ(eng::screenPointOf(engine, *loose), (Vec2{360, 640})); // under no canvas: the screen's centre
+    struct Case {
+        Vec2 at;
+        bool hit;
+    };
+    for (const Case& c :
+         {Case{{485, 840}, true}, Case{{497, 852}, true}, Case{{499, 840}, false}, Case{{510, 840}, false}}) {
+        std::optional<eng::Control> got = engine.ui().controlAt(engine, c.at);
+        EXPECT_EQ(got && got->button, c.hit) << "at " << c.at.x << "," << c.at.y;
+    }
+    eng::moveToScreenPoint(engine, *inner, {400, 700});
+    EXPECT_EQ(eng::screenPointOf(engine, *inner), (Vec2{400, 700}));
+    EXPECT_EQ(inner->getComponent<eng::Button>()->rect.center, (Vec2{-240, -560})); // in the panel's units
+    EXPECT_TRUE(engine.ui().controlAt(engine, {400, 700}));
+}
+
 // One button, one switch and one slider of 0..10 on a canvas at the centre of the 1080 x 1920 screen.
 class InterfaceRouting : public EngineTest {
 protected:

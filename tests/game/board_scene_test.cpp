@@ -126,15 +126,15 @@ TEST_F(BoardSceneTest, BlocksCycleFromTheSceneLoadBetweenTheirCandidatePlacesAls
 }
 
 TEST_F(BoardSceneTest, BlocksCountDownFromTheSceneLoadEvenWhenTheLevelNeverStarts) {
-    // The settings screen is open from the first frame: the train never moves, so the controller never
-    // starts the level, and the blocks were never placed.
+    // The drive to the station is under way from the first frame, so the train is held and never
+    // moves: the controller never starts the level, and the blocks were never placed.
     std::ofstream(dir_ / "prefs.json")
         << eng::Prefs::toJson(std::map<std::string, int32_t>{{"LEVEL", 3}, {"LEVELINDEX", 2}});
     app::GameConfig config;
     config.dataDir = dir_;
     game = std::make_unique<app::HeadlessGame>(config);
     game->frame();
-    gm().settingsCanvas->setActive(true);
+    gm().DropPassengers = true;
     FoodManager& f = blockAt(0);
     const eng::Vec2 scenePlace = placeOf(f);
     game->runSeconds(5.1);
@@ -145,6 +145,19 @@ TEST_F(BoardSceneTest, BlocksCountDownFromTheSceneLoadEvenWhenTheLevelNeverStart
     EXPECT_EQ(spawns(f), 1);
     EXPECT_FALSE(placeOf(f) == scenePlace);
     EXPECT_NE(std::find(gm().food1Pos.begin(), gm().food1Pos.end(), placeOf(f)), gm().food1Pos.end());
+}
+
+TEST_F(BoardSceneTest, AnOpenScreenStopsTheBlocksLifetimesAndClosingItGoesOnWhereTheyWere) {
+    startPlaying(3);
+    FoodManager& f = blockAt(0);
+    f.timeLeftDespawn = 1.0f;
+    gm().settingsCanvas->setActive(true);
+    game->runSeconds(4);
+    EXPECT_EQ(despawns(f), 0) << "its lifetime stood still behind the screen";
+    EXPECT_NEAR(f.timeLeftDespawn, 1.0f, 1e-6);
+    gm().settingsCanvas->setActive(false);
+    game->runSeconds(1.1);
+    EXPECT_EQ(despawns(f), 1);
 }
 
 TEST_F(BoardSceneTest, EveryPlacementReadsTheStoredLevelAgain) {
@@ -519,6 +532,8 @@ TEST_F(BoardSceneTest, ReachingTheTargetWinsOnceDrivesToTheStationAndLoadsTheNex
             seen.push_back(e.field("status") + " " + e.field("name"));
         } else if (e.kind == "log" && e.field("text").find("levelsData") == std::string::npos) {
             seen.push_back(e.field("text"));
+        } else if (e.kind == "sound" && e.field("clip").starts_with("collect")) {
+            continue; // the coins' arrivals, during the drive: a test of their own looks at them
         } else if (e.kind == "haptic" || e.kind == "sound" || e.kind == "scene") {
             seen.push_back(e.kind + " " +
                            e.field(e.kind == "haptic"  ? "type"
@@ -526,10 +541,10 @@ TEST_F(BoardSceneTest, ReachingTheTargetWinsOnceDrivesToTheStationAndLoadsTheNex
                                                        : "name"));
         }
     }
-    std::vector<std::string> head(seen.begin(), seen.begin() + std::min<size_t>(seen.size(), 10));
+    std::vector<std::string> head(seen.begin(), seen.begin() + std::min<size_t>(seen.size(), 11));
     EXPECT_EQ(head, (std::vector<std::string>{"sound merge", "Complete 3", "WIN!", "haptic Success",
-                                              "Start Dropping", "Move Left", "MoveStop", "Stop Dropping",
-                                              "sound win", "scene Game"}));
+                                              "sound clear-row-1", "Start Dropping", "Move Left", "MoveStop",
+                                              "Stop Dropping", "sound win", "scene Game"}));
 
     // the turn as the locomotive (radius 0.3) reaches the band above the board (from y 10.8), the stop
     // as it reaches the stop at the station's left end (up to x -8.7), each within the steps that got

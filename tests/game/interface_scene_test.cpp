@@ -51,7 +51,7 @@ TEST_F(InterfaceSceneTest, AScriptedPlayerSetsBothSwitchesClosesTheScreenAndUses
     tapAt(1.0, at("SOUNDSwitch"));
     tapAt(1.5, at("VIBRATIONSwitch"));
     tapAt(2.0, at("CloseButton"));
-    script += "2.5 key Escape\n3.0 key Escape\n3.5 key M\n";
+    script += "3.0 key Escape\n3.5 key Escape\n4.5 key M\n";
     app::ParseResult parsed = app::parseInputScript(script, "taps.txt");
     ASSERT_EQ(parsed.error, "");
     app::InputPlayer player(parsed.events);
@@ -76,10 +76,12 @@ TEST_F(InterfaceSceneTest, AScriptedPlayerSetsBothSwitchesClosesTheScreenAndUses
          true},
         {1.2, "the sound switch", {"game", "settings"}, 0, 1, 0, true},
         {1.7, "the vibration switch", {"game", "settings"}, 0, 0, 0, false},
-        {2.2, "CLOSE", {"game"}, 0, 0, 0, false},
-        {2.6, "Escape", {"game", "settings"}, 0, 0, 0, false},
-        {3.1, "Escape again", {"game"}, 0, 0, 0, false},
-        {3.6, "M", {"game"}, 1, 0, 1, false},
+        {2.2, "CLOSE: the screen fades out for half a second", {"game", "settings"}, 0, 0, 0, false},
+        {2.7, "CLOSE: and then it is gone", {"game"}, 0, 0, 0, false},
+        {3.1, "Escape", {"game", "settings"}, 0, 0, 0, false},
+        {3.6, "Escape again: the screen fades out", {"game", "settings"}, 0, 0, 0, false},
+        {4.1, "Escape again: gone", {"game"}, 0, 0, 0, false},
+        {4.6, "M", {"game"}, 1, 0, 1, false},
     };
     for (const Check& c : checks) {
         playUntil(player, c.at);
@@ -120,42 +122,57 @@ TEST_F(InterfaceSceneTest, MBeforeTheSettingsWereEverOpenedTurnsOverWhatIsStored
     }
 }
 
-// The SHIFT button asks the locomotive to shift its wagons, which it logs.
+// The button beside the gear opens the level path.
 TEST_F(InterfaceSceneTest, OnlyAReleaseOnAButtonThatCanBeReachedClicksIt) {
     struct Case {
         const char* what;
         std::function<void()> before;
         bool slideOff;
-        int shifts;
+        bool opens;
     };
     const std::vector<Case> cases{
-        {"a tap", [] {}, false, 1},
-        {"behind the settings screen", [this] { game->key("Escape"); }, false, 0},
+        {"a tap", [] {}, false, true},
+        {"behind the settings screen", [this] { game->key("Escape"); }, false, false},
         {"the settings screen closed again",
          [this] {
              game->key("Escape");
              game->key("Escape");
+             game->runSeconds(0.6);
          },
-         false, 1},
-        {"a press that slides off", [] {}, true, 0},
-        {"a button that cannot be used", [this] { gm().shiftButton->interactable = false; }, false, 0},
+         false, true},
+        {"a press that slides off", [] {}, true, false},
+        {"a button that cannot be used",
+         [this] {
+             findObject(game->engine(), "LevelsButton")->getComponent<eng::Button>()->interactable = false;
+         },
+         false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         game.reset();
         startPlaying();
         c.before();
-        const eng::Vec2 shift = at("ShiftButton");
-        game->press(shift);
+        const eng::Vec2 button = at("LevelsButton");
+        game->press(button);
         if (c.slideOff) {
-            game->drag(shift + eng::Vec2{-300, 0});
-            game->release(shift + eng::Vec2{-300, 0});
+            game->drag(button + eng::Vec2{300, -300});
+            game->release(button + eng::Vec2{300, -300});
         } else {
-            game->release(shift);
+            game->release(button);
         }
         game->runFrames(2);
-        EXPECT_EQ(logCount("ATTEMPTING TO SHIFT"), c.shifts);
+        EXPECT_EQ(findObject(game->engine(), "LevelSelectorCanvas")->activeSelf(), c.opens);
     }
+}
+
+// In this game a shift is never possible: the button is kept for the locomotive to answer, but not
+// shown; R still asks, and the locomotive says it cannot.
+TEST_F(InterfaceSceneTest, TheShiftButtonIsNotShownAndRStillAsksForAShift) {
+    startPlaying();
+    EXPECT_FALSE(findObject(game->engine(), "ShiftButton")->activeSelf());
+    game->key("R");
+    EXPECT_EQ(logCount("ATTEMPTING TO SHIFT"), 1);
+    EXPECT_EQ(logCount("NOT POSSIBLE TO SHIFT SNWNW!"), 1);
 }
 
 TEST_F(InterfaceSceneTest, APlayerWhoHasNotTurnedIsToldHowToSteerAndANoticeWinsWhileItShows) {

@@ -12,8 +12,9 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/headless.h"
 #include "game/board/FoodManager.h"
@@ -98,6 +99,7 @@ protected:
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // one folder a test and a process: other checkouts on the machine run the same tests at once
         dir_ = std::filesystem::temp_directory_path() / "plinthar-scene-tests" /
                (std::string(info->test_suite_name()) + "." + info->name() + "." + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);

@@ -10,8 +10,9 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/windowed.h"
 #include "platform/sdl/geometry.h"
@@ -127,6 +128,7 @@ namespace {
 class LogFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // one folder a test and a process: other checkouts on the machine run the same tests at once
         dir_ = std::filesystem::temp_directory_path() / "plinthar-log-file-tests" /
                (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "." +
                 std::to_string(::getpid()));

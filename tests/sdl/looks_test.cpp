@@ -20,12 +20,14 @@
 #include "app/looks/game_sounds.h"
 #include "game/scene/game_scene.h"
 #include "game/scene/looks.h"
+#include "platform/animator.h"
 #include "platform/recording.h"
 #include "platform/render.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/text_cache.h"
 #include "platform/sdl/view.h"
+#include "platform/ui.h"
 
 using eng::Vec2;
 using eng::Vec3;
@@ -48,20 +50,26 @@ TEST(GameLooks, EveryLookTheSceneNamesHasAPainter) {
     std::set<std::string> named;
     for (eng::GameObject* o : game.engine().allObjects()) { // templates too: wagons are made from one
         for (const auto& c : o->components()) {
-            if (auto* r = dynamic_cast<eng::MeshRenderer*>(c.get()); r != nullptr && !r->look.empty()) {
-                named.insert(r->look.name());
-                EXPECT_NE(registry.find(r->look), nullptr)
-                    << "no painter for the look \"" << r->look.name() << "\" of " << o->name();
+            eng::LookKey look;
+            if (auto* r = dynamic_cast<eng::MeshRenderer*>(c.get())) {
+                look = r->look;
+            } else if (auto* i = dynamic_cast<eng::Image*>(c.get())) {
+                look = i->look;
+            }
+            if (!look.empty()) {
+                named.insert(look.name());
+                EXPECT_NE(registry.find(look), nullptr)
+                    << "no painter for the look \"" << look.name() << "\" of " << o->name();
             }
         }
     }
-    // the scene gives these their looks (riders and pedestrians, once they come, are people)
+    // the scene gives these their looks (riders and pedestrians are people)
     for (const eng::LookKey& key :
-         {scene::looks::kLocomotive, scene::looks::kWagon, scene::looks::kBlockToken, scene::looks::kStation,
-          scene::looks::kConfetti}) {
+         {scene::looks::kLocomotive, scene::looks::kWagon, scene::looks::kBlockToken, scene::looks::kObstacle,
+          scene::looks::kStation, scene::looks::kPerson, scene::looks::kConfetti, scene::looks::kCoin,
+          scene::looks::kProgressBar}) {
         EXPECT_EQ(named.count(key.name()), 1u) << "nothing in the scene looks like " << key.name();
     }
-    EXPECT_NE(registry.find(scene::looks::kPerson), nullptr);
 }
 
 TEST(GameSounds, EveryClipTheSceneNamesHasASoundOfItsOwn) {
@@ -76,6 +84,8 @@ TEST(GameSounds, EveryClipTheSceneNamesHasASoundOfItsOwn) {
         EXPECT_TRUE(audio.hasSound(clip)) << "no sound for the clip \"" << clip << "\"";
     }
     app::HeadlessGame game;
+    game.engine().prefs().SetInt("LEVEL", 3); // past the tutorial, which takes only upward swipes
+    game.engine().prefs().SetInt("LEVELINDEX", 2);
     game.runSeconds(1);
     game.swipe({540, 960}, {300, 0}); // the train heads right, off the board, and crashes
     game.runSeconds(6);
@@ -248,6 +258,7 @@ std::vector<LookCase> gameLooks() {
     return {{key::kLocomotive, eng::Shape::RoundedBox, {0.99f, 0.77f}, true},
             {key::kWagon, eng::Shape::RoundedBox, {0.81f, 0.77f}, true},
             {key::kBlockToken, eng::Shape::Circle, {0.9f, 0.9f}, false},
+            {key::kObstacle, eng::Shape::RoundedBox, {0.9f, 0.9f}, true},
             {key::kStation, eng::Shape::RoundedBox, {2.8f, 1.5f}, true},
             {key::kPerson, eng::Shape::Circle, {0.5f, 0.5f}, true},
             {key::kConfetti, eng::Shape::Circle, {4, 4}, true}};
@@ -293,4 +304,91 @@ TEST(GameLooks, ConfettiMovesWhileShownAndALookThatStaysIsKeptAsOnePicture) {
     const eng::sdl::Pixels still = wagon.draw();
     EXPECT_EQ(wagon.draw(0.3).argb, still.argb);
     EXPECT_EQ(wagon.renderer().spriteRenders(), 1);
+}
+
+// ---------------------------------------------------------------- the interface's looks
+
+namespace {
+
+// A share of the pixels of `px` inside a box (output pixels, y downward) that are near `c`.
+double shareNear(const eng::sdl::Pixels& px, int x0, int y0, int x1, int y1, eng::Color c) {
+    int hits = 0, all = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t p = px.at(x, y);
+            const int got[3] = {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                                static_cast<int>(p & 0xFF)};
+            const float want[3] = {c.r, c.g, c.b};
+            bool near = true;
+            for (int k = 0; k < 3; ++k) {
+                near = near && std::abs(got[k] - static_cast<int>(want[k] * 255)) <= 10;
+            }
+            hits += near ? 1 : 0;
+            ++all;
+        }
+    }
+    return static_cast<double>(hits) / all;
+}
+
+} // namespace
+
+// The progress bar stands where its controller last placed its "Progress" clip: filled that far from
+// the left in its colour, full on "Complete", and where it was on "Failed".
+TEST(GameLooks, TheProgressBarIsFilledAsFarAsItsClipWasPlaced) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const eng::Color gold{1.0f, 0.78f, 0.25f, 1};
+    eng::Trace trace;
+    eng::RecordingServices recording(trace);
+    eng::Engine engine(recording.services(), eng::Prefs(), eng::Resources());
+    eng::Animator* clip = nullptr;
+    engine.registerScene("Bar", [&](eng::Engine& e) {
+        eng::GameObject& canvas = e.CreateObject("Canvas");
+        canvas.addComponent<eng::Canvas>();
+        eng::GameObject& bar = e.CreateObject("Bar", &canvas);
+        auto& img = bar.addComponent<eng::Image>();
+        img.rect = {{0, 0}, {800, 60}};
+        img.color = gold;
+        img.fillAmount = 0;
+        img.look = scene::looks::kProgressBar;
+        clip = &bar.addComponent<eng::Animator>();
+    });
+    engine.LoadScene("Bar");
+    engine.frame(1.0 / 60);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    std::string error;
+    auto text = eng::sdl::TextCache::open(renderer, eng::sdl::kDefaultFontFile, error);
+    ASSERT_TRUE(text) << error;
+    {
+        eng::sdl::LookRegistry painters;
+        app::looks::registerGameLooks(painters);
+        eng::sdl::SceneRenderer scene(renderer, *text, std::move(painters), app::looks::animatorEffect);
+        // the bar's left and right quarters, over its middle line (it spans x 140..940 at y 960)
+        auto filled = [&](int from, int to) {
+            scene.draw(engine, eng::sdl::View::fit(1080, 1920));
+            SDL_RenderFlush(renderer);
+            return shareNear(eng::sdl::readPixels(renderer), from, 955, to, 965, gold);
+        };
+        struct Case {
+            const char* state;
+            float at;
+            bool left, right;
+        };
+        for (const Case& c : {Case{"", 0, false, false}, Case{"Progress", 0.5f, true, false},
+                              Case{"Progress", 1, true, true}, Case{"Progress", 0.3f, true, false},
+                              Case{"Failed", 0, true, false}, Case{"Complete", 0, true, true}}) {
+            SCOPED_TRACE(::testing::Message() << c.state << " " << c.at);
+            if (std::string(c.state) == "Progress") {
+                clip->Play("Progress", 0, c.at);
+            } else if (*c.state != 0) {
+                clip->Play(c.state);
+                engine.frame(1.0); // the state's own response is over: only its fill is left
+            }
+            EXPECT_EQ(filled(200, 340) > 0.3, c.left);
+            EXPECT_EQ(filled(740, 880) > 0.3, c.right);
+        }
+    }
+    text.reset();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
 }

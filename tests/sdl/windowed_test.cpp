@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <SDL2/SDL.h>
 
 #include <cmath>
@@ -15,7 +17,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -123,10 +124,15 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         setenv("SDL_RENDER_DRIVER", "software", 0);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        // one folder a test and a process: other checkouts on the machine run the same tests at once
         dir_ = fs::temp_directory_path() / "plinthar-window-tests" /
                (std::string(info->name()) + "." + std::to_string(::getpid()));
         fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        // both games start past the tutorial (which takes only upward swipes) unless a test says otherwise
+        for (const char* face : {"window", "headless"}) {
+            fs::create_directories(dir_ / face);
+            std::ofstream(dir_ / face / "prefs.json") << "{\"LEVEL\": 3, \"LEVELINDEX\": 2}";
+        }
     }
     void TearDown() override {
         game.reset();
@@ -159,7 +165,6 @@ protected:
     std::string headlessState(const std::function<void(app::HeadlessGame&)>& play) {
         app::GameConfig c;
         c.dataDir = dir_ / "headless";
-        fs::create_directories(*c.dataDir);
         c.seed = kSeed;
         app::HeadlessGame h(c);
         play(h);
@@ -256,7 +261,7 @@ TEST_F(WindowTest, AMouseOrTouchDragTurnsTheTrainExactlyAsTheSameSwipeHeadless) 
         EXPECT_EQ(follower().currentDirection, Plinthar::SnakeManager::Direction::Up);
         EXPECT_EQ(app::stateJson(game->engine()), want);
         game.reset();
-        fs::remove_all(dir_ / "window");
+        std::ofstream(dir_ / "window" / "prefs.json") << "{\"LEVEL\": 3, \"LEVELINDEX\": 2}";
     }
 }
 
@@ -279,14 +284,15 @@ TEST_F(WindowTest, AnInputScriptWithTapsAndKeysGivesTheSameTraceAndStateAsHeadle
         tap(0.9, "VIBRATIONSwitch");
         tap(1.2, "CloseButton");
     }
-    text << "1.5 key Escape\n1.8 key Escape\n2.1 key M\n"
-            "2.4 down 540 600\n2.45 move 540 800\n2.5 up 540 800\n"
-            "3.0 down 540 800\n3.05 move 700 800\n3.1 up 700 800\n3.3 key R\n";
+    // each screen fades out for half a second after it is closed
+    text << "1.9 key Escape\n2.2 key Escape\n2.9 key M\n"
+            "3.2 down 540 600\n3.25 move 540 800\n3.3 up 540 800\n"
+            "3.8 down 540 800\n3.85 move 700 800\n3.9 up 700 800\n4.1 key R\n";
     const fs::path script = dir_ / "input.txt";
     std::ofstream(script) << text.str();
     app::ParseResult parsed = app::loadInputScript(script);
     ASSERT_EQ(parsed.error, "");
-    constexpr int kFrames = 220;
+    constexpr int kFrames = 270;
 
     auto lines = [](const eng::Trace& t) {
         std::vector<std::string> out;
@@ -411,6 +417,33 @@ TEST_F(WindowTest, AButtonHeldWhenTheWindowGoesToTheBackgroundIsNotClicked) {
     EXPECT_FALSE(game->engine().input().GetMouseButton()) << "the game saw the pointer let go";
 }
 
+// A player who comes back to the window finds the level paused, and a tap goes on where it was.
+TEST_F(WindowTest, AWindowBackFromTheBackgroundShowsThePauseScreenAndTheTrainWaitsForATap) {
+    open(options());
+    steps(5);
+    pushKey(SDLK_UP);
+    steps(30);
+    eng::GameObject* paused = findObject(game->engine(), "PauseCanvas");
+    ASSERT_NE(paused, nullptr);
+    EXPECT_FALSE(paused->activeSelf());
+    pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+    steps(1);
+    pushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+    steps(2);
+    EXPECT_TRUE(paused->activeSelf());
+    const Vec3 at = follower().snakeBody.front()->transform().position();
+    steps(120);
+    EXPECT_EQ(follower().snakeBody.front()->transform().position(), at);
+    EXPECT_EQ(game->trace().count("log", "text", "LOSE!"), 0);
+    const Vec2 where = game->gameToWindow({540, 400});
+    pushMouse(SDL_MOUSEBUTTONDOWN, where);
+    steps(1);
+    pushMouse(SDL_MOUSEBUTTONUP, where);
+    steps(10);
+    EXPECT_FALSE(paused->activeSelf());
+    EXPECT_GT(follower().snakeBody.front()->transform().position().y, at.y);
+}
+
 TEST_F(WindowTest, F11TogglesFullscreen) {
     open(options());
     steps(2);
@@ -437,6 +470,8 @@ TEST_F(WindowTest, EscapeOpensAndClosesTheSettingsScreen) {
     EXPECT_TRUE(screen->activeSelf());
     pushKey(SDLK_ESCAPE);
     steps(1);
+    EXPECT_TRUE(screen->activeSelf()) << "it fades out for half a second";
+    steps(30);
     EXPECT_FALSE(screen->activeSelf());
 }
 

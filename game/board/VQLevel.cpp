@@ -1,0 +1,4 @@
+#include "game/board/VQLevel.h"
+
+void VQLevel::start() {}
+void VQLevel::update() {}

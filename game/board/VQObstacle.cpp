@@ -1,0 +1,4 @@
+#include "game/board/VQObstacle.h"
+
+void VQObstacle::start() {}
+void VQObstacle::update() {}

@@ -1,0 +1,244 @@
+#include "game/framework/VQResource.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "game/framework/VQLevelManager.h"
+#include "platform/animator.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/interface.h"
+#include "platform/numbers.h"
+#include "platform/ui.h"
+
+namespace Plinthar {
+
+namespace {
+
+// A sum that stays at the ends of the int range instead of running past them.
+int32_t saturatingAdd(int32_t a, int32_t b) {
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+void setText(const eng::Ref<eng::Text>& label, std::string text) {
+    if (eng::Text* t = label.get()) {
+        t->text = std::move(text);
+    }
+}
+
+std::string whole(double v) {
+    return eng::formatNoDecimals(v);
+}
+
+} // namespace
+
+void VQResource::start() {
+    audioSource = engine().FindObjectOfType<eng::AudioSource>();
+    LoadResource();
+}
+
+void VQResource::LoadResource() {
+    value = engine().prefs().GetInt(resourceCode, value);
+    TotalEarned = engine().prefs().GetInt(resourceCode + kTotalSuffix, TotalEarned);
+    UpdateResourceUI();
+}
+
+void VQResource::update() {
+    if (!refillable || isUpdating) {
+        return;
+    }
+    if (value >= valueMax) {
+        UpdateRefill(); // full: the countdown waits where it stands
+        return;
+    }
+    if (refillTime <= 0) {
+        return; // a countdown only runs from a positive time
+    }
+    refillTime -= engine().time().deltaTime;
+    UpdateRefill();
+    if (refillTime <= 0) {
+        isUpdating = true;
+        UpdateRefillableValue();
+    }
+}
+
+void VQResource::UpdateRefillableValue() {
+    refillTime = kRefillSeconds;
+    value = std::min(saturatingAdd(value, refillAmount), valueMax);
+    engine().prefs().SetInt(resourceCode, value); // a refill is not earned: the total stays
+    UpdateResourceUI();
+    UpdateRefill();
+    isUpdating = false;
+}
+
+void VQResource::UpdateRefill() {
+    if (!refillable) {
+        return;
+    }
+    if (value == valueMax) {
+        setText(refillText, kFull);
+        return;
+    }
+    if (refillTime >= 60) {
+        const double minutes = std::floor(refillTime / 60);
+        const double seconds = std::floor(std::fmod(static_cast<double>(refillTime), 60.0));
+        setText(refillText, whole(refillAmount) + " more in " + whole(minutes) + "m " + whole(seconds) + "s");
+    } else {
+        // the nearest whole second, not the seconds passed: 59.7 shows as 60s
+        setText(refillText, whole(refillAmount) + " more in " + whole(refillTime) + "s");
+    }
+}
+
+void VQResource::UpdateResourceUI() {
+    if (valueMax <= 0) {
+        setText(valueText, eng::formatGrouped(value));
+        return;
+    }
+    value = std::clamp(value, 0, valueMax); // in memory only: the store keeps what was added
+    setText(valueText, whole(value) + "/" + whole(valueMax));
+    if (eng::Image* f = fill.get()) {
+        f->fillAmount = static_cast<float>(value) / static_cast<float>(valueMax);
+    }
+    setText(iconText, whole(level));
+}
+
+void VQResource::store() {
+    engine().prefs().SetInt(resourceCode, value);
+    engine().prefs().SetInt(resourceCode + kTotalSuffix, TotalEarned);
+}
+
+void VQResource::SetResource(int32_t setValue) {
+    eng::PlayState(iconAnimator, "Collect");
+    value = setValue;
+    store();
+    UpdateResourceUI();
+}
+
+void VQResource::SetResource(int32_t setValue, int32_t setLevel) {
+    level = setLevel;
+    value = setValue;
+    UpdateResourceUI();
+}
+
+void VQResource::AddToResource(int32_t amount) {
+    value = saturatingAdd(value, amount);
+    if (amount > 0) {
+        TotalEarned = saturatingAdd(TotalEarned, amount);
+    }
+    store(); // before the display clamps the amount to the maximum
+    UpdateResourceUI();
+}
+
+void VQResource::CollectResource(int32_t collectValue, eng::Vec3 collectFrom, eng::Vec3 collectTo,
+                                 int32_t collectAmount, float spread, float startScale, float /*gravity*/) {
+    if (collectAmount < 1) {
+        return;
+    }
+    const int32_t each = collectValue / collectAmount; // what does not divide evenly is not paid
+    for (int32_t i = collectAmount - 1; i >= 0; --i) {
+        StartRoutine(flyCoin(each, static_cast<float>(i) * 0.03f, collectFrom, collectTo,
+                             static_cast<float>(collectAmount), spread, startScale));
+    }
+}
+
+void VQResource::FakeCollect(eng::ObjectRef /*collectFrom*/, eng::ObjectRef /*collectTo*/,
+                             int32_t /*collectAmount*/, float /*spread*/, float /*gravity*/) {}
+
+float VQResource::canvasScale() const {
+    const eng::Canvas* c = thisCanvas.get();
+    return c != nullptr ? c->scaleFactor : 1.0f;
+}
+
+// Every step of a coin goes by real frame time, so a paused game (time scale 0) still brings it home.
+eng::Routine VQResource::flyCoin(int32_t addValue, float collectDelay, eng::Vec3 collectFrom,
+                                 eng::Vec3 collectTo, float collectAmount, float spread, float startScale) {
+    eng::GameObject* original = resourceObject.get();
+    if (original == nullptr) {
+        co_return;
+    }
+    eng::Engine& e = engine();
+    const auto frameTime = [&e] {
+        return e.time().unscaledDeltaTime;
+    };
+
+    // Spawned to the right of where the payout comes from, behind the counter's own pieces.
+    const int offset = e.random().range(50, 650);
+    eng::GameObject& spawned = e.Instantiate(*original, &gameObject());
+    const eng::ObjectRef newResourceObject(spawned);
+    spawned.transform().setLocalRotation({});
+    spawned.setActive(true);
+    spawned.transform().setAsFirstSibling();
+    eng::moveToScreenPoint(e, spawned,
+                           {collectFrom.x + canvasScale() * static_cast<float>(offset), collectFrom.y});
+    spawned.transform().setLocalScale({0.05f, 0.05f, 0.05f});
+    const auto position = [&] {
+        return eng::screenPointOf(e, *newResourceObject);
+    };
+
+    float gravityDrop = -1;
+    float spreadTimeout = std::clamp(collectAmount * 0.04f, 0.4f, 0.6f);
+    if (spread > 0) {
+        const eng::Vec3 p = e.random().insideUnitSphere();
+        const eng::Vec2 spreadPosition = position() + eng::Vec2{p.x, p.y} * (spread * canvasScale());
+        spawned.transform().setLocalEulerAngles({0, 0, static_cast<float>(e.random().range(-10, 10))});
+        const eng::Vec3 spreadScale{startScale, startScale, startScale};
+        while (spreadTimeout > collectDelay) {
+            gravityDrop *= 1.2f;
+            eng::Transform& t = newResourceObject->transform();
+            t.setLocalScale(eng::moveTowards(t.localScale(), spreadScale, frameTime() * 6));
+            const float k = eng::clamp01(frameTime() * 15);
+            const eng::Vec2 at = position();
+            eng::moveToScreenPoint(
+                e, *newResourceObject,
+                {at.x + k * (spreadPosition.x - at.x), at.y + k * (spreadPosition.y + gravityDrop - at.y)});
+            spreadTimeout -= frameTime();
+            co_await eng::NextFrame{};
+            if (!newResourceObject) {
+                co_return;
+            }
+        }
+    }
+
+    // The flight ends within 50 reference pixels of the counter, and never closer than one screen pixel.
+    const float arrival = std::max(50 * canvasScale(), 1.0f);
+    const eng::Vec2 target{collectTo.x, collectTo.y};
+    while ((position() - target).length() > arrival) {
+        const float k = eng::clamp01(frameTime() * 10);
+        const eng::Vec2 at = position();
+        eng::moveToScreenPoint(e, *newResourceObject, at + (target - at) * k);
+        eng::Transform& t = newResourceObject->transform();
+        t.setLocalScale(eng::moveTowards(t.localScale(), {1, 1, 1}, frameTime() * 10));
+        co_await eng::NextFrame{};
+        if (!newResourceObject) {
+            co_return;
+        }
+    }
+
+    newResourceObject->transform().setLocalScale({1, 1, 1});
+    e.Destroy(*newResourceObject);
+    eng::PlayState(iconAnimator, "Collect");
+    // the level manager's counter takes the coin; without one, the counter that sent it
+    VQLevelManager* manager = VQLevelManager::Instance.get();
+    VQResource* counter = manager != nullptr ? manager->coinResource.get() : nullptr;
+    (counter != nullptr ? counter : this)->AddToResource(addValue);
+    if (eng::AudioSource* source = audioSource.get(); source != nullptr && !soundCollect.empty()) {
+        const int pick = e.random().range(0, static_cast<int>(soundCollect.size()));
+        source->PlayOneShot(soundCollect[static_cast<size_t>(pick)]);
+    }
+}
+
+void VQResource::visitRefs(eng::RefVisitor& v) {
+    v(refillText);
+    v(valueText);
+    v(iconText);
+    v(fill);
+    v(thisCanvas);
+    v(resourceObject);
+    v(iconAnimator);
+    v(audioSource);
+}
+
+} // namespace Plinthar

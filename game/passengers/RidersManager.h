@@ -1,0 +1,36 @@
+#pragma once
+// The seat bookkeeping beside the body follower: which train parts still have a free seat, in body
+// order, and every rider seated in this level, in the order they sat down.
+
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/ref.h"
+
+class VQRiders;
+
+namespace Plinthar {
+class SnakeManager;
+}
+
+class RidersManager : public eng::ComponentOf<RidersManager> {
+public:
+    std::vector<eng::Ref<VQRiders>> freeWagons;
+    std::vector<eng::ObjectRef> allRiders;
+
+    void start() override;
+    // Lists the parts of the body that are not full, locomotive first.
+    void CheckSeats();
+    // Seats one rider on the first free part, with a pop.
+    void SpawnRiderOnSeat();
+
+    void registerCalls(eng::CallTable& t) override;
+    void visitRefs(eng::RefVisitor& v) override {
+        v(freeWagons);
+        v(snakeManager);
+        v(allRiders);
+    }
+
+private:
+    eng::Ref<Plinthar::SnakeManager> snakeManager;
+};

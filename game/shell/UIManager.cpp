@@ -1,0 +1,74 @@
+#include "game/shell/UIManager.h"
+
+#include "platform/animator.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+void UIManager::awake() {
+    eng::claimInstanceSlot(Instance, *this);
+}
+
+void UIManager::HintOnWin() {
+    eng::PlayState(levelHintAnimator, "OnWin");
+    eng::SetActive(hintTick, true);
+}
+
+void UIManager::ResetHint() {
+    eng::PlayState(levelHintAnimator, "Idle");
+    eng::SetActive(hintTick, false);
+}
+
+void UIManager::UpdateLevelLabel(int32_t number) {
+    if (eng::Text* t = levelLabelText.get()) {
+        t->text = "LEVEL " + std::to_string(number);
+    }
+}
+
+void UIManager::UpdateLevelHint(const std::string& hint) {
+    if (eng::Text* t = levelHintText.get()) {
+        t->text = hint;
+    }
+}
+
+void UIManager::ShowSettingsScreen() {
+    screenIsOpen = true;
+    eng::SetActive(settingsScreen, true);
+}
+
+void UIManager::HideSettingsScreen() {
+    screenIsOpen = false;
+    StartRoutine(Close(settingsScreen, "SettingsOutro"));
+}
+
+void UIManager::ShowLevelSelector() {
+    screenIsOpen = true;
+    eng::SetActive(levelSelector, true);
+}
+
+void UIManager::HideLevelSelector() {
+    screenIsOpen = false;
+    StartRoutine(Close(levelSelector, "Outro"));
+}
+
+void UIManager::ShowRateUsScreen() {
+    if (engine().time().realtimeSinceStartup > 5.0) {
+        screenIsOpen = true;
+        eng::SetActive(rateUsScreen, true);
+    }
+}
+
+void UIManager::HideRateUsScreen() {
+    screenIsOpen = false;
+    engine().prefs().SetInt("RateLater", 1);
+    StartRoutine(Close(rateUsScreen, "RatingScreenOutro"));
+}
+
+eng::Routine UIManager::Close(eng::ObjectRef screen, const char* outro) {
+    if (eng::GameObject* o = screen.get()) {
+        if (auto* a = o->getComponent<eng::Animator>()) {
+            a->Play(outro);
+        }
+    }
+    co_await eng::WaitSeconds{0.5f};
+    eng::SetActive(screen, false);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The three overlay screens of the interface: the settings, the level selector and the rating
+// prompt. Opening a screen activates it; closing plays its closing state, waits half a second of
+// game time and deactivates it (always, even when the screen has no animation controller). The
+// rating screen opens only once the game has run 5 s of real time, and closing it stores "RateLater".
+// It also sets the level label and the level hint. The scene binds its operations to buttons and keys.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/component.h"
+#include "platform/instance_slot.h"
+#include "platform/ref.h"
+#include "platform/routine.h"
+
+namespace eng {
+class Animator;
+class Text;
+} // namespace eng
+
+class UIManager : public eng::ComponentOf<UIManager> {
+public:
+    static inline eng::InstanceSlot<UIManager> Instance;
+
+    eng::Ref<eng::Text> levelLabelText;
+    eng::ObjectRef hintTick;
+    eng::Ref<eng::Animator> levelHintAnimator;
+    eng::Ref<eng::Text> levelHintText;
+    eng::ObjectRef settingsScreen;
+    eng::ObjectRef rateUsScreen;
+    eng::ObjectRef levelSelector;
+    bool screenIsOpen = false; // from a screen's opening until any screen begins to close
+
+    void awake() override;
+
+    void HintOnWin();
+    void ResetHint();
+    void UpdateLevelLabel(int32_t number);
+    void UpdateLevelHint(const std::string& hint);
+    void ShowSettingsScreen();
+    void HideSettingsScreen();
+    void ShowLevelSelector();
+    void HideLevelSelector();
+    void ShowRateUsScreen();
+    void HideRateUsScreen();
+
+    void visitRefs(eng::RefVisitor& v) override {
+        v(levelLabelText);
+        v(hintTick);
+        v(levelHintAnimator);
+        v(levelHintText);
+        v(settingsScreen);
+        v(rateUsScreen);
+        v(levelSelector);
+    }
+
+private:
+    // Plays `outro` on the screen's own animation controller, then deactivates the screen 0.5 s later.
+    eng::Routine Close(eng::ObjectRef screen, const char* outro);
+};

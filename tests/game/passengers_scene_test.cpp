@@ -1,0 +1,587 @@
+// Riders and pedestrians played headless through the real scene: riders waiting beside this load's
+// obstacles, boarding the first part with a free seat, the drop-off at the station after a win and
+// the walk to the waypoints, the townsfolk, and a long game of a player who picks riders up.
+
+#include "scene_fixture.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <set>
+
+#include "app/state.h"
+#include "game/board/Obstacle.h"
+#include "game/passengers/NPC.h"
+#include "game/passengers/Person.h"
+#include "game/passengers/RidersManager.h"
+#include "game/passengers/VQRiders.h"
+#include "platform/nav.h"
+
+using Plinthar::FoodManager;
+using Plinthar::GameManager;
+using D = Plinthar::SnakeManager::Direction;
+
+namespace {
+
+float apart(eng::Vec3 a, eng::Vec3 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+class PassengerSceneTest : public SceneTest {
+protected:
+    RidersManager& seats() { return *game->engine().FindObjectOfType<RidersManager>(); }
+    VQRiders& seatsOf(size_t part) { return *follower().snakeBody.at(part)->getComponent<VQRiders>(); }
+    // The riders waiting on the board now.
+    std::vector<eng::GameObject*> waiting() {
+        std::vector<eng::GameObject*> out;
+        game->engine().forEachObject([&](eng::GameObject& o) {
+            if (o.isLive() && o.compareTag("Person")) {
+                out.push_back(&o);
+            }
+        });
+        return out;
+    }
+    // A waiting rider, as the level start places one.
+    eng::GameObject& riderAt(eng::Vec3 at) {
+        return game->engine().Instantiate(*gm().RidersToSpawn.get(), {at.x, at.y, 0}, eng::Quat{});
+    }
+    // The riders of the level start, off the board for good.
+    void sendRidersAway() {
+        for (eng::GameObject* r : waiting()) {
+            r->transform().setPosition({-30, 30, 0});
+        }
+    }
+    // A rider put onto the locomotive, boarding.
+    void board() {
+        const int pops = soundCount("pop");
+        riderAt(locoPosition());
+        ASSERT_TRUE(game->runUntil([&] { return soundCount("pop") > pops; }, 0.2))
+            << "the rider did not board";
+    }
+    // From level 3 (target 16), with a wagon of 8: one block of 8 wins.
+    void win() {
+        grow({8});
+        eatAhead(8);
+        ASSERT_EQ(logCount("WIN!"), 1);
+    }
+    std::vector<int64_t> framesOf(const std::string& kind, const std::string& field,
+                                  const std::string& value) {
+        std::vector<int64_t> out;
+        for (const auto& e : game->trace().events()) {
+            if (e.kind == kind && e.field(field) == value) {
+                out.push_back(e.frame);
+            }
+        }
+        return out;
+    }
+    eng::Vec3 dropPoint() { return follower().DropTransform->transform().position(); }
+    int64_t sceneLoads() const { return game->trace().count("scene", "name", "Game"); }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- waiting riders
+
+TEST_F(PassengerSceneTest, OneToFourRidersWaitBesideTheObstaclesOfThisLoad) {
+    for (int32_t level : {4, 5}) { // obstacles unseen, then seen: riders come all the same
+        SCOPED_TRACE(::testing::Message() << "stored level " << level);
+        game.reset();
+        startPlaying(level);
+        std::set<size_t> counts;
+        int moved = 0; // loads in which an obstacle stands elsewhere than where the scene put it
+        for (int load = 0; load < 150; ++load) {
+            const std::vector<eng::GameObject*> riders = waiting();
+            ASSERT_GE(riders.size(), 1u);
+            ASSERT_LE(riders.size(), 4u);
+            EXPECT_EQ(static_cast<int32_t>(riders.size()), gm().ridersToSpawnPerLevel);
+            counts.insert(riders.size());
+            std::vector<Obstacle*> obstacles = game->engine().FindObjectsOfType<Obstacle>();
+            for (Obstacle* o : obstacles) {
+                const auto& places = o->index == 0 ? gm().obstacle1Pos : gm().obstacle2Pos;
+                moved += o->transform().position().xy() == places[0] ? 0 : 1;
+            }
+            for (eng::GameObject* r : riders) {
+                const eng::Vec3 at = r->transform().position();
+                bool onASpot = false;
+                for (Obstacle* o : obstacles) {
+                    for (const eng::ObjectRef& spot : o->peopleSpawnPoints) {
+                        onASpot = onASpot || apart(spot->transform().position(), at) < 1e-5f;
+                    }
+                }
+                EXPECT_TRUE(onASpot) << "a rider at " << at.x << "," << at.y << " beside no obstacle";
+                EXPECT_TRUE(r->transform().rotation() == eng::Quat{} && r->transform().parent() == nullptr);
+            }
+            if (load == 0) { // and the state file tells where they wait
+                const auto state = nlohmann::json::parse(app::stateJson(game->engine()));
+                ASSERT_EQ(state["riders"]["waiting"], riders.size());
+                EXPECT_EQ(state["riders"]["waitingAt"].size(), riders.size());
+                EXPECT_EQ(state["riders"]["seated"], 0);
+                ASSERT_EQ(state["obstacles"].size(), 2u);
+                EXPECT_EQ(state["obstacles"][0]["on"], level >= 5);
+            }
+            gm().RestartLevel();
+            game->runFrames(3);
+        }
+        EXPECT_EQ(counts, (std::set<size_t>{1, 2, 3, 4}));
+        EXPECT_GT(moved, 50) << "the obstacles never moved: the check above would not tell";
+    }
+}
+
+TEST_F(PassengerSceneTest, APartDrivingThroughAWaitingRiderSeatsItOnTheFirstPartWithAFreeSeat) {
+    startPlaying(3);
+    parkBlocksAway();
+    sendRidersAway();
+    steer(D::Up);
+    grow({4});
+    eng::GameObject& first = riderAt(locoPosition() + eng::Vec3{0, 1.5f, 0});
+    ASSERT_TRUE(game->runUntil([&] { return soundCount("pop") == 1; }, 1));
+    EXPECT_FALSE(first.activeSelf());
+    ASSERT_EQ(seats().allRiders.size(), 1u);
+    eng::GameObject& seated = *seats().allRiders[0];
+    EXPECT_NE(&seated, &first);
+    EXPECT_EQ(seated.transform().parent(), seatsOf(0).ridersSeats[0].get());
+    EXPECT_EQ(seated.transform().localScale(), (eng::Vec3{0.3f, 0.3f, 0.3f}));
+    EXPECT_EQ(seated.tag(), "Untagged");
+    EXPECT_EQ(seated.getComponent<eng::Collider2D>(), nullptr);
+    EXPECT_EQ(seatsOf(0).currentRiders, 1);
+    EXPECT_EQ(seatsOf(0).currentSeat, 1);
+
+    // one the wagon touches, far behind the locomotive, also sits on the locomotive: it has room
+    const eng::Vec3 wagon = follower().snakeBody[1]->transform().position();
+    ASSERT_GT(apart(wagon, locoPosition()), 0.8f);
+    riderAt(wagon);
+    ASSERT_TRUE(game->runUntil([&] { return soundCount("pop") == 2; }, 0.2));
+    EXPECT_EQ(seatsOf(0).currentRiders, 2);
+    EXPECT_EQ(seatsOf(1).currentRiders, 0);
+    EXPECT_EQ(seats().allRiders[1]->transform().parent(), seatsOf(0).ridersSeats[1].get());
+    const auto state = nlohmann::json::parse(app::stateJson(game->engine()));
+    EXPECT_EQ(state["riders"]["seated"], 2);
+    EXPECT_EQ(state["riders"]["waiting"], waiting().size());
+}
+
+TEST_F(PassengerSceneTest, ARiderTouchedBeforeTheFirstSeatCountKeepsWaitingAndBoardsAtTheNextTouch) {
+    start({{"LEVEL", 3}, {"LEVELINDEX", 2}});
+    sendRidersAway();
+    ASSERT_LT(game->engine().time().timeSinceLevelLoad, 0.08);
+    ASSERT_TRUE(seats().freeWagons.empty());
+    eng::GameObject& rider = riderAt(locoPosition());
+    game->runFrames(2); // the touch is reported after the next step
+    EXPECT_TRUE(rider.activeSelf());
+    EXPECT_EQ(soundCount("pop"), 0);
+    // the seats are counted 0.1 s after the start; a touch that goes on is no new touch
+    ASSERT_TRUE(game->runUntil([&] { return !seats().freeWagons.empty(); }, 0.2));
+    EXPECT_NEAR(game->engine().time().timeSinceLevelLoad, 0.1 + 1.0 / 60, 1.0 / 60);
+    game->runFrames(3);
+    EXPECT_TRUE(rider.activeSelf());
+    rider.transform().setPosition(locoPosition() + eng::Vec3{2, 0, 0});
+    game->runFrames(2);
+    rider.transform().setPosition(locoPosition());
+    ASSERT_TRUE(game->runUntil([&] { return soundCount("pop") == 1; }, 0.1));
+    EXPECT_FALSE(rider.activeSelf());
+}
+
+TEST_F(PassengerSceneTest, AFullPartSendsTheNextRiderOnAndFewerSeatAnchorsFillSooner) {
+    struct Case {
+        size_t anchors; // the locomotive's
+        int onLocomotive, onWagon;
+        bool fifthWaits;
+    };
+    for (const Case& c : {Case{4, 4, 1, false}, Case{2, 2, 3, false}, Case{0, 0, 4, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.anchors << " seat anchors on the locomotive");
+        game.reset();
+        startPlaying(3);
+        parkBlocksAway();
+        sendRidersAway();
+        steer(D::Up);
+        grow({4});
+        seatsOf(0).ridersSeats.resize(c.anchors);
+        seats().CheckSeats();
+        eng::GameObject* last = nullptr;
+        for (int i = 0; i < 5; ++i) {
+            last = &riderAt(locoPosition());
+            game->runFrames(3);
+        }
+        EXPECT_EQ(seatsOf(0).currentRiders, c.onLocomotive);
+        EXPECT_EQ(seatsOf(1).currentRiders, c.onWagon);
+        EXPECT_TRUE(seatsOf(0).isFull);
+        EXPECT_EQ(soundCount("pop"), c.onLocomotive + c.onWagon);
+        EXPECT_EQ(last->activeSelf(), c.fifthWaits);
+        // the seats in order, one rider each
+        for (int k = 0; k < c.onLocomotive; ++k) {
+            EXPECT_EQ(seatsOf(0).ridersSeats[static_cast<size_t>(k)]->transform().childCount(), 1);
+        }
+        for (size_t k = 0; k < 4; ++k) {
+            EXPECT_EQ(seatsOf(1).ridersSeats[k]->transform().childCount(),
+                      static_cast<int>(k) < c.onWagon ? 1 : 0);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the drop-off
+
+TEST_F(PassengerSceneTest, AfterAWinTheRidersGetOffAtTheStationAQuarterSecondApartAndWalkToTheirWaypoints) {
+    startPlaying(3); // target 16
+    parkBlocksAway();
+    sendRidersAway();
+    // the first waypoint 7 units from the drop point: two seconds at a rider's 3.5 units a second
+    eng::GameObject& far = *gm().ridersWaypoints[0];
+    far.transform().setPosition(dropPoint() + eng::Vec3{7, 0, 0});
+    steer(D::Up);
+    for (int i = 0; i < 3; ++i) {
+        board();
+    }
+    const std::vector<eng::ObjectRef> riders = seats().allRiders;
+    win();
+    std::vector<eng::Vec3> droppedAt;
+    ASSERT_TRUE(game->runUntil(
+        [&] {
+            if (droppedAt.size() < static_cast<size_t>(soundCount("coin"))) {
+                droppedAt.push_back(riders[droppedAt.size()]->transform().position());
+            }
+            return logCount("Stop Dropping") == 1;
+        },
+        20));
+    const int64_t stop = frameOf("log", "text", "MoveStop");
+    const std::vector<int64_t> coins = framesOf("sound", "clip", "coin");
+    ASSERT_EQ(coins.size(), 3u);
+    EXPECT_EQ(coins[0], stop); // the stop comes in the fixed step, the drop-off goes on after it
+    EXPECT_NEAR(static_cast<double>(coins[1] - coins[0]), 15, 1);
+    EXPECT_NEAR(static_cast<double>(coins[2] - coins[1]), 15, 1);
+    EXPECT_NEAR(static_cast<double>(frameOf("log", "text", "Stop Dropping") - coins[2]), 15, 1);
+    EXPECT_EQ(gm().counter, 3);
+    for (size_t i = 0; i < riders.size(); ++i) {
+        SCOPED_TRACE(::testing::Message() << "rider " << i);
+        eng::GameObject& r = *riders[i];
+        EXPECT_LT(apart(droppedAt[i], dropPoint()), 1e-5f);
+        EXPECT_EQ(r.transform().parent(), nullptr);
+        EXPECT_EQ(r.transform().localScale(), (eng::Vec3{0.3f, 0.3f, 0.3f}));
+        EXPECT_TRUE(r.getComponent<eng::Animator>()->GetBool("isRunning"));
+        EXPECT_EQ(r.getComponent<Person>()->targetPosition.get(), gm().ridersWaypoints[i].get());
+        // it turns about one axis only
+        EXPECT_NEAR(r.transform().eulerAngles().y, 270, 1e-3);
+        EXPECT_NEAR(r.transform().eulerAngles().z, 90, 1e-3);
+    }
+
+    // the far one arrives two seconds after it got off, and stays; so do the others at theirs
+    eng::GameObject& first = *riders[0];
+    ASSERT_TRUE(
+        game->runUntil([&] { return first.transform().position() == far.transform().position(); }, 3));
+    EXPECT_NEAR(static_cast<double>(frame() - coins[0]), 120, 2);
+    const int64_t loads = sceneLoads();
+    ASSERT_TRUE(game->runUntil([&] { return sceneLoads() > loads || frame() > coins[0] + 160; }, 3));
+    ASSERT_EQ(sceneLoads(), loads) << "the next level came before the check";
+    for (size_t i = 0; i < riders.size(); ++i) {
+        EXPECT_EQ(riders[i]->transform().position(), gm().ridersWaypoints[i]->transform().position()) << i;
+    }
+}
+
+TEST_F(PassengerSceneTest, TheDropOffSkipsRidersThatAreGoneAndTakesOneWhoBoardedOnTheWayUp) {
+    startPlaying(3);
+    parkBlocksAway();
+    sendRidersAway();
+    gm().ridersWaypoints.resize(2); // fewer waypoints than riders: the last takes the rest
+    steer(D::Up);
+    for (int i = 0; i < 3; ++i) {
+        board();
+    }
+    const std::vector<eng::ObjectRef> riders = seats().allRiders;
+    game->engine().Destroy(*riders[1]);  // as a merge takes away a part with its riders
+    eng::GameObject& plain = *riders[2]; // a rider without its animator and its walk
+    game->engine().Destroy(*plain.getComponent<eng::Animator>());
+    game->engine().Destroy(*plain.getComponent<Person>());
+    game->frame();
+    win();
+    riderAt(locoPosition() + eng::Vec3{0, 1.5f, 0}); // waiting on the drive up to the station
+    ASSERT_TRUE(game->runUntil([&] { return logCount("Stop Dropping") == 1; }, 20));
+    EXPECT_LT(frameOf("sound", "clip", "pop", frameOf("log", "text", "WIN!")),
+              frameOf("log", "text", "MoveStop"));
+    ASSERT_EQ(seats().allRiders.size(), 4u);
+    EXPECT_EQ(soundCount("coin"), 3);
+    EXPECT_EQ(gm().counter, 3);
+    EXPECT_EQ(riders[0]->getComponent<Person>()->targetPosition.get(), gm().ridersWaypoints[0].get());
+    EXPECT_EQ(seats().allRiders[3]->getComponent<Person>()->targetPosition.get(),
+              gm().ridersWaypoints[1].get());
+    game->runSeconds(1);
+    EXPECT_EQ(plain.transform().parent(), nullptr);
+    EXPECT_LT(apart(plain.transform().position(), dropPoint()), 1e-5f) << "with no walk of its own it stays";
+}
+
+TEST_F(PassengerSceneTest, AWinHeadingDownTurnsLeftFromRightOfXTwoAndRightFromXTwoThenHeadsUp) {
+    struct Case {
+        float x;
+        D turn;
+        float heading;
+    };
+    for (const Case& c : {Case{3, D::Left, 180}, Case{2, D::Right, 0}}) {
+        SCOPED_TRACE(::testing::Message() << "heading down at x = " << c.x);
+        game.reset();
+        startPlaying(3);
+        parkBlocksAway();
+        sendRidersAway();
+        steer(D::Down);
+        game->runSeconds(0.1);
+        locomotive().transform().setPosition({c.x, 3, 0});
+        follower().markerList.clear();
+        game->runSeconds(0.1);
+        eng::Animator& animator = *locomotive().getComponent<eng::Animator>();
+        const int rotates = animator.playCount("Rotate");
+        const int sounds = soundCount("rotate");
+        locomotive().getComponent<Plinthar::VQWagon>()->StartRoutine(gm().Win());
+        ASSERT_TRUE(game->runUntil([&] { return gm().isDroppingPassengers; }, 0.5));
+        EXPECT_EQ(follower().snakeHead->position().x, c.x);
+        EXPECT_EQ(follower().currentDirection, c.turn);
+        EXPECT_EQ(follower().rotateTarget, c.heading);
+        EXPECT_EQ(animator.playCount("Rotate"), rotates + 1);
+        EXPECT_EQ(soundCount("rotate"), sounds + 1);
+        EXPECT_FALSE(gm().directionArrow->activeSelf());
+        ASSERT_TRUE(game->runUntil([&] { return logCount("Start Dropping") == 1; }, 0.4));
+        EXPECT_EQ(follower().rotateTarget, 90);
+    }
+}
+
+TEST_F(PassengerSceneTest, WithNoObstacleOrNoSpawnPointsTheLevelStartPlacesNobody) {
+    struct Case {
+        const char* name;
+        bool firstActive, clearFirst, secondActive;
+    };
+    const Case cases[] = {
+        {"no obstacle", false, false, false},
+        {"an obstacle without spawn points", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.reset();
+        startPlaying(5);
+        std::vector<Obstacle*> obstacles = game->engine().FindObjectsOfType<Obstacle>();
+        ASSERT_EQ(obstacles.size(), 2u);
+        if (c.clearFirst) {
+            obstacles[0]->peopleSpawnPoints.clear();
+        }
+        obstacles[0]->gameObject().setActive(c.firstActive);
+        obstacles[1]->gameObject().setActive(c.secondActive);
+        const size_t before = waiting().size();
+        for (int i = 0; i < 20; ++i) {
+            gm().LoadLevel();
+            EXPECT_GE(gm().ridersToSpawnPerLevel, 1);
+        }
+        EXPECT_EQ(waiting().size(), before);
+    }
+}
+
+// ---------------------------------------------------------------- the townsfolk
+
+TEST_F(PassengerSceneTest, TownsfolkStrollBetweenThePointsOfInterestBesideTheStation) {
+    startPlaying(3);
+    std::vector<Plinthar::NPC*> people = game->engine().FindObjectsOfType<Plinthar::NPC>();
+    ASSERT_GE(people.size(), 1u);
+    ASSERT_LE(people.size(), 4u);
+    std::vector<eng::Vec3> from;
+    for (Plinthar::NPC* p : people) {
+        from.push_back(p->transform().position());
+        EXPECT_EQ(p->gameObject().tag(), "Untagged");
+        EXPECT_EQ(p->gameObject().getComponentInChildren<eng::Collider2D>(), nullptr);
+    }
+    std::set<const eng::GameObject*> visited;
+    double fastest = 0;
+    for (int i = 0; i < 60 * 20; ++i) {
+        game->frame();
+        for (Plinthar::NPC* p : people) {
+            const eng::NavAgent& agent = *p->thisAgent;
+            fastest = std::max(fastest, static_cast<double>(p->animator->GetFloat("MoveSpeed")));
+            EXPECT_FLOAT_EQ(p->animator->GetFloat("MoveSpeed"), agent.velocity().length());
+            for (const eng::ObjectRef& point : p->pointsOfInterest) {
+                if (apart(p->transform().position(), point->transform().position()) < 0.06f) {
+                    visited.insert(point.get());
+                }
+            }
+            // nobody walks onto the board
+            const eng::Vec3 at = p->transform().position();
+            EXPECT_TRUE(std::fabs(at.x) > gm().limitX || std::fabs(at.y) > gm().limitY)
+                << at.x << "," << at.y;
+        }
+    }
+    EXPECT_NEAR(fastest, people.front()->walkSpeed, 1e-3);
+    EXPECT_GE(visited.size(), 2u);
+    for (size_t i = 0; i < people.size(); ++i) {
+        EXPECT_GT(apart(people[i]->transform().position(), from[i]), 0.5f)
+            << "pedestrian " << i << " stood still";
+    }
+}
+
+// ---------------------------------------------------------------- a long game
+
+namespace {
+// A player who picks the waiting riders up first and then heads for the blocks, along the board's
+// axes, and keeps clear of the edges and the obstacles. It looks every third frame and never turns
+// twice within ten frames (a tighter turn would run into its own wagons).
+class RidingPlayer {
+public:
+    explicit RidingPlayer(app::HeadlessGame& g) : game_(g) {}
+
+    // Plays one frame, or the three frames of a swipe.
+    void play() {
+        if (++sinceTurn_ % 3 != 0) {
+            game_.frame();
+            return;
+        }
+        eng::Engine& e = game_.engine();
+        GameManager* gm = GameManager::_instance.get();
+        auto* sm = e.FindObjectOfType<Plinthar::SnakeManager>();
+        if (gm == nullptr || sm == nullptr || sm->snakeBody.empty() || !sm->snakeBody.front() ||
+            gm->gameState != GameManager::GameState::Started || sinceTurn_ < 10) {
+            game_.frame();
+            return;
+        }
+        const eng::Vec3 p = sm->snakeBody.front()->transform().position();
+        const D d = sm->currentDirection;
+        D want = d == D::Idle ? D::Up : towardTarget(e, p, d);
+        if (opposite(want, d) || !clear(e, p, want, *gm)) {
+            // no U-turn in one go, and nothing ahead: go on, or else turn to a side that is clear
+            want = d != D::Idle && clear(e, p, d, *gm) ? d : D::Idle;
+            for (D side : acrossOf(d)) {
+                if (want == D::Idle && clear(e, p, side, *gm)) {
+                    want = side;
+                }
+            }
+        }
+        if (want == D::Idle || want == d) {
+            game_.frame();
+            return;
+        }
+        game_.swipe({540, 960}, swipeFor(want));
+        sinceTurn_ = 0;
+    }
+
+private:
+    static bool opposite(D a, D b) { return (unit(a) + unit(b)) == eng::Vec2{} && a != D::Idle; }
+    static std::vector<D> acrossOf(D d) {
+        if (d == D::Left || d == D::Right) {
+            return {D::Up, D::Down};
+        }
+        return {D::Right, D::Left};
+    }
+    // Nothing to run into on the next stretch of the way: no edge, no obstacle that is on.
+    static bool clear(eng::Engine& e, eng::Vec3 p, D d, const GameManager& gm) {
+        const eng::Vec2 u = unit(d);
+        if (std::fabs(p.x + u.x * 1.2f) > gm.limitX - 0.9f ||
+            std::fabs(p.y + u.y * 1.2f) > gm.limitY - 0.9f) {
+            return false;
+        }
+        for (Obstacle* o : e.FindObjectsOfType<Obstacle>()) {
+            const auto* box = o->gameObject().getComponent<eng::BoxCollider2D>();
+            if (box == nullptr || !box->enabled()) {
+                continue;
+            }
+            const eng::Vec3 c = o->transform().position();
+            for (int step = 0; step <= 22; ++step) { // 2.2 units ahead, a tenth at a time
+                const float s = 0.1f * static_cast<float>(step);
+                if (std::fabs(p.x + u.x * s - c.x) < 0.9f && std::fabs(p.y + u.y * s - c.y) < 0.9f) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+    // The nearest waiting rider, else the nearest block; riders beside an obstacle are reached across
+    // the line between them, so the obstacle stays to one side.
+    D towardTarget(eng::Engine& e, eng::Vec3 p, D d) {
+        const eng::GameObject* rider = nullptr;
+        float best = 1e9f;
+        e.forEachObject([&](eng::GameObject& o) {
+            const eng::Vec3 r = o.transform().position();
+            const float dist = std::fabs(r.x - p.x) + std::fabs(r.y - p.y);
+            if (o.isLive() && o.compareTag("Person") && std::fabs(r.x) < 4.5f && dist < best) {
+                rider = &o;
+                best = dist;
+            }
+        });
+        bool vertical = false; // the last leg runs up or down
+        eng::Vec3 t;
+        if (rider != nullptr) {
+            t = rider->transform().position();
+            const Obstacle* beside = nullptr;
+            for (Obstacle* o : e.FindObjectsOfType<Obstacle>()) {
+                if (beside == nullptr ||
+                    apart(o->transform().position(), t) < apart(beside->transform().position(), t)) {
+                    beside = o;
+                }
+            }
+            if (beside != nullptr) {
+                const eng::Vec3 c = beside->transform().position();
+                vertical = std::fabs(t.x - c.x) > std::fabs(t.y - c.y);
+            }
+        } else {
+            const FoodManager* block = nullptr;
+            for (const FoodManager* f : e.FindObjectsOfType<FoodManager>()) {
+                const eng::Vec3 b = f->transform().position();
+                const float dist = std::fabs(b.x - p.x) + std::fabs(b.y - p.y);
+                if (!f->eaten && (block == nullptr || dist < best)) {
+                    block = f;
+                    best = dist;
+                }
+            }
+            if (block == nullptr) {
+                return d;
+            }
+            t = block->transform().position();
+            vertical = d == D::Left || d == D::Right; // the way the old player went: along, then across
+        }
+        // first line up across the last leg, then drive the last leg
+        const float off = vertical ? t.x - p.x : t.y - p.y;
+        const float ahead = vertical ? t.y - p.y : t.x - p.x;
+        if (std::fabs(off) > 0.3f) {
+            return vertical ? (off > 0 ? D::Right : D::Left) : (off > 0 ? D::Up : D::Down);
+        }
+        return vertical ? (ahead > 0 ? D::Up : D::Down) : (ahead > 0 ? D::Right : D::Left);
+    }
+
+    app::HeadlessGame& game_;
+    int sinceTurn_ = 0;
+};
+} // namespace
+
+TEST_F(PassengerSceneTest, AScriptedPlayerWinsLevelsFiveToEightWithObstaclesOnAndRidersGettingOnAndOff) {
+    app::GameConfig config;
+    config.seed = 20240612;
+    start({{"LEVEL", 5}, {"LEVELINDEX", 4}}, config);
+    RidingPlayer player(*game);
+    while (stored("LEVEL") < 9 && game->seconds() < 10 * 60) {
+        player.play();
+    }
+    ASSERT_EQ(stored("LEVEL"), 9) << "after " << game->seconds() << " s";
+
+    // level by level, from the trace: riders on in play, the same riders off after each win
+    struct Level {
+        int pops = 0, coins = 0, crashes = 0;
+        bool won = false;
+    };
+    std::vector<Level> levels;
+    for (const auto& e : game->trace().events()) {
+        if (e.kind == "scene") {
+            levels.emplace_back();
+        } else if (e.kind == "sound" && e.field("clip") == "pop") {
+            levels.back().pops++;
+        } else if (e.kind == "sound" && e.field("clip") == "coin") {
+            levels.back().coins++;
+        } else if (e.kind == "sound" && e.field("clip") == "crash") {
+            levels.back().crashes++;
+        } else if (e.kind == "log" && e.field("text") == "WIN!") {
+            levels.back().won = true;
+        }
+    }
+    int wins = 0, withRiders = 0, losses = 0;
+    for (const Level& l : levels) {
+        if (l.won) {
+            ++wins;
+            withRiders += l.pops > 0 ? 1 : 0;
+            EXPECT_EQ(l.coins, l.pops) << "every rider who got on got off";
+        } else {
+            EXPECT_EQ(l.coins, 0);
+            losses += l.crashes;
+        }
+    }
+    std::printf("riding player, levels 5 to 8: %d wins (%d with riders), %d crashes, %.0f s\n", wins,
+                withRiders, losses, game->seconds());
+    EXPECT_EQ(wins, 4);
+    EXPECT_GE(withRiders, 3);
+}
