@@ -8,8 +8,10 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -55,6 +57,13 @@ public:
             raw.push_back(a.data());
         }
         raw.push_back(nullptr);
+        // closed by the exec: until it is, the child is still a copy of this test, whose memory is not
+        // the program's
+        int started[2];
+        if (::pipe2(started, O_CLOEXEC) != 0) {
+            ADD_FAILURE() << "pipe: " << std::strerror(errno);
+            return;
+        }
         pid_ = ::fork();
         if (pid_ == 0) {
             int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -65,6 +74,11 @@ public:
             ::execv(raw[0], raw.data());
             ::_exit(127);
         }
+        ::close(started[1]);
+        char ignored = 0;
+        while (::read(started[0], &ignored, 1) < 0 && errno == EINTR) {
+        }
+        ::close(started[0]);
     }
     ~Game() {
         if (pid_ > 0 && !waited_) {
