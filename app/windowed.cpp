@@ -168,6 +168,10 @@ std::unique_ptr<WindowedGame> WindowedGame::create(const WindowedOptions& option
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The game draws through its own renderer; a window surface (what a software renderer presents
+    // through) needs no second, accelerated renderer of SDL's behind it. Loading one (EGL and its
+    // drivers) was half the start-up of a window without a display of its own.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0 &&
         SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         err << "plinthar-rails: cannot open a window: " << SDL_GetError() << "\n";

@@ -1,12 +1,17 @@
 // The game's own frame: the real scene headless with a 30-part train driving a loop around the board
 // (steered by swipes through the input path, as a player would) and 12 number blocks cycling inside
 // the loop. BM_GameFrame/M measures one frame after M minutes of such play (0: right after the train
-// has grown), and reports the heap allocations per frame.
+// has grown), and reports the heap allocations per frame. BM_SceneReload measures a reload.
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "app/headless.h"
 #include "bench/alloc_counter.h"
@@ -113,6 +118,30 @@ void BM_GameFrame(benchmark::State& state) {
         static_cast<double>(bench::allocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_GameFrame)->Arg(0)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+// A scene reload with a data folder, as a restart asks for it: the frame in which the old scene
+// goes and the new one is built, woken and started.
+void BM_SceneReload(benchmark::State& state) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("plinthar-bench-reload-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "prefs.json") << "{\"LEVEL\": 3, \"LEVELINDEX\": 2}";
+    {
+        app::GameConfig config;
+        config.dataDir = dir;
+        app::HeadlessGame game(config);
+        game.runFrames(5);
+        for (auto _ : state) {
+            state.PauseTiming();
+            game.engine().LoadScene("Game");
+            state.ResumeTiming();
+            game.frame();
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SceneReload)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

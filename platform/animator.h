@@ -39,6 +39,7 @@ public:
 
 private:
     void remember(AnimatorRequest r);
+    void setValue(AnimatorRequest::Kind kind, std::string_view name, float value);
     std::string current_;
     double currentSince_ = -1;
     std::vector<AnimatorRequest> recent_;

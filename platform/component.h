@@ -126,7 +126,8 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     bool removePending_ = false;
-    uint8_t ownSteps_ = 0; // as ownSteps() said when the component was attached
+    uint8_t ownSteps_ = 0;       // as ownSteps() said when the component was attached
+    bool listedToStart_ = false; // in the engine's list of components whose start step is due
 };
 
 // Base for concrete components: gives each one its copy operation.

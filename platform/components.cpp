@@ -63,18 +63,23 @@ void Animator::SetTrigger(std::string_view name) {
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-    SetFloat(name, value ? 1.0f : 0.0f);
-    recent_.back().kind = AnimatorRequest::Kind::Flag;
+    setValue(AnimatorRequest::Kind::Flag, name, value ? 1.0f : 0.0f);
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
+    setValue(AnimatorRequest::Kind::Number, name, value);
+}
+
+void Animator::setValue(AnimatorRequest::Kind kind, std::string_view name, float value) {
     auto it = std::find_if(values_.begin(), values_.end(), [&](const auto& p) { return p.first == name; });
     if (it == values_.end()) {
         values_.emplace_back(std::string(name), value);
+    } else if (it->second == value) {
+        return; // set every frame to what it already is (a walker's speed): nothing new to remember
     } else {
         it->second = value;
     }
-    remember({AnimatorRequest::Kind::Number, std::string(name), value, 0});
+    remember({kind, std::string(name), value, 0});
 }
 
 bool Animator::GetBool(std::string_view name) const {

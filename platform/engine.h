@@ -207,6 +207,8 @@ private:
     void wake(Component& c);
     void disableNotify(Component& c);
     void runStarts();
+    // Lists a component whose start step is due, once it is woken, enabled and live.
+    void considerStart(Component& c);
     void runFixedStep();
     void runUpdates();
     void runDestructions();
@@ -247,8 +249,9 @@ private:
     std::vector<Component*> buildWakeQueue_;
 
     // Lists in creation order: every component, those with a fixed step or a frame update of their
-    // own, and those not started yet. Each entry keeps its creation order, so a removal finds its
-    // entry by a binary search and empties it; the emptied entries go at the end of the frame.
+    // own, and those whose start step is due (woken, enabled, on a live object, not started). Each entry
+    // keeps its creation order, so a removal finds its entry by a binary search and empties it; the emptied
+    // entries go at the end of the frame.
     struct Listed {
         Component* component;
         uint64_t order;

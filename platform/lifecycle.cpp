@@ -27,7 +27,6 @@ void Engine::attachComponent(GameObject& obj, std::unique_ptr<Component> c) {
         if ((raw->ownSteps_ & Component::kOwnUpdate) != 0) {
             updaters_.push_back({raw, raw->order_});
         }
-        unstarted_.push_back({raw, raw->order_});
     }
     obj.components_.push_back(std::move(c));
     if (obj.template_ || suppressWake_ > 0) {
@@ -51,6 +50,17 @@ void Engine::wake(Component& c) {
         c.notifiedEnabled_ = true;
         c.onEnable();
     }
+    considerStart(c);
+}
+
+void Engine::considerStart(Component& c) {
+    if (c.listedToStart_ || c.started_ || c.destroyed_ || !c.woken_ || !c.enabled_ || !c.owner_->isLive()) {
+        return;
+    }
+    c.listedToStart_ = true;
+    auto at = std::lower_bound(unstarted_.begin(), unstarted_.end(), c.order_,
+                               [](const Listed& l, uint64_t o) { return l.order < o; });
+    unstarted_.insert(at, {&c, c.order_});
 }
 
 void Engine::disableNotify(Component& c) {
@@ -99,6 +109,7 @@ void Engine::activationChanged(GameObject& obj, bool wasActiveInHierarchy) {
                     c.notifiedEnabled_ = true;
                     c.onEnable();
                 }
+                considerStart(c);
             } else {
                 scheduler_.stopAll(c);
                 disableNotify(c);
@@ -114,6 +125,7 @@ void Engine::componentEnabledChanged(Component& c) {
     if (c.enabled_ && !c.notifiedEnabled_) {
         c.notifiedEnabled_ = true;
         c.onEnable();
+        considerStart(c);
     } else if (!c.enabled_) {
         disableNotify(c);
     }
@@ -140,12 +152,20 @@ void Engine::runStarts() {
     // by index: a start step may add components, which start in this same pass
     for (size_t i = 0; i < unstarted_.size(); ++i) {
         Component* c = unstarted_[i].component;
-        if (c == nullptr || c->started_ || c->destroyed_ || !c->woken_ || !c->enabled_ ||
-            !c->owner_->isLive() || destructionDue(*c->owner_)) {
+        if (c == nullptr) {
             continue;
         }
+        if (!c->started_ && !c->destroyed_ && c->woken_ && c->enabled_ && c->owner_->isLive() &&
+            destructionDue(*c->owner_)) {
+            continue; // its object goes at the end of the frame: no start step, but it stays listed
+        }
+        // started, or no longer startable (it is listed again once woken, enabled and live)
         unstarted_[i].component = nullptr;
+        c->listedToStart_ = false;
         creationHoles_ = true;
+        if (c->started_ || c->destroyed_ || !c->woken_ || !c->enabled_ || !c->owner_->isLive()) {
+            continue;
+        }
         c->started_ = true;
         c->start();
     }

@@ -363,6 +363,8 @@ std::vector<eng::ObjectRef> buildSeatedRiderTemplates(eng::Engine& e) {
 GameObject& buildWaitingRiderTemplate(eng::Engine& e) {
     GameObject& rider = e.CreateTemplate("WaitingRider");
     rider.setTag("Person");
+    auto& body = rider.addComponent<eng::Rigidbody2D>(); // dynamic, standing still: wagons meet it
+    body.gravityScale = 0;
     auto& col = rider.addComponent<eng::CircleCollider2D>();
     col.radius = kRiderRadius;
     col.isTrigger = true;
@@ -484,7 +486,11 @@ GameObject& buildWagonTemplate(eng::Engine& e, const std::vector<eng::ObjectRef>
     w.thisAnimator = &wagon.addComponent<eng::Animator>();
     w.thisMeshFilter = &wagon.addComponent<eng::MeshFilter>();
     w.thisMeshFilter->mesh = "Wagon";
+    // A wagon is placed on the path by the body follower, never driven: a static body that moves
+    // with it. Its trigger still meets the locomotive and the waiting riders, which are dynamic
+    // (two static bodies meet nothing), and the physics step has one body less to solve per wagon.
     auto& rb = wagon.addComponent<eng::Rigidbody2D>();
+    rb.bodyType = eng::BodyType::Static;
     rb.gravityScale = 0;
     auto& col = wagon.addComponent<eng::CircleCollider2D>();
     col.radius = kWagonRadius;

@@ -250,6 +250,9 @@ bool SnakeManager::ManageBody() {
         if (!snakeBody.empty() && !snakeHead) {
             // the locomotive is gone: the first remaining part leads, and the newest poses go
             snakeHead = snakeBody.front()->getComponent<eng::Rigidbody2D>();
+            if (eng::Rigidbody2D* head = snakeHead.get()) {
+                head->bodyType = eng::BodyType::Dynamic; // a wagon rides on the path; the lead is driven
+            }
             markerList.dropNewest(static_cast<size_t>(distanceBetweenBodyParts));
         }
     }

@@ -367,3 +367,19 @@ TEST_F(SceneTest, TheSameSeedAndInputGiveTheSameTraceFrameForFrame) {
     EXPECT_EQ(first, second);
     EXPECT_NE(first, run(43));
 }
+
+// A wagon rides on the path the locomotive leaves; should the locomotive go, the first wagon leads
+// and is driven in its place.
+TEST_F(SceneTest, WithTheLocomotiveGoneTheFirstWagonLeadsAndDrivesOn) {
+    startPlaying();
+    parkBlocksAway();
+    swipe(0, 100);
+    grow({4, 8});
+    eng::GameObject* first = follower().snakeBody.at(1).get();
+    game->engine().Destroy(locomotive());
+    game->runFrames(3);
+    ASSERT_EQ(follower().snakeBody.front().get(), first);
+    const eng::Vec3 at = first->transform().position();
+    game->runSeconds(0.3);
+    EXPECT_GT(first->transform().position().y, at.y + 1) << "the new lead drives on up";
+}
