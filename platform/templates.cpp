@@ -20,13 +20,13 @@ namespace {
 
 class RemapVisitor : public RefVisitor {
 public:
-    std::vector<std::pair<uint64_t, Handle>> map; // original serial -> the copy's handle
+    std::vector<std::pair<Handle, Handle>> map; // the original's handle -> the copy's
     void visit(Handle& h) override {
         if (h.serial == 0) {
             return;
         }
         for (const auto& [from, to] : map) {
-            if (from == h.serial) {
+            if (from.serial == h.serial) {
                 h = to;
                 return;
             }
@@ -35,24 +35,28 @@ public:
 };
 
 #if PLINTHAR_ASSERTS
-// The originals' handles, sorted by serial, to test a handle for pointing into the original.
+// The originals' handles, sorted by serial, to test a handle for pointing into the original. A handle
+// matches only whole (slot, engine and serial): the bytes a short string leaves unused hold whatever
+// its memory held before, now and then the tail of a stale handle behind the string's own text.
 class Originals {
 public:
-    explicit Originals(const RemapVisitor& remap, uint32_t engineId) {
+    explicit Originals(const RemapVisitor& remap) {
         for (const auto& entry : remap.map) {
-            serials_.push_back(entry.first);
+            handles_.push_back(entry.first);
         }
-        std::sort(serials_.begin(), serials_.end());
-        engine_ = engineId;
+        std::sort(handles_.begin(), handles_.end(), bySerial);
     }
     bool contains(const Handle& h) const {
-        return h.serial != 0 && h.engine == engine_ &&
-               std::binary_search(serials_.begin(), serials_.end(), h.serial);
+        if (h.serial == 0) {
+            return false;
+        }
+        auto it = std::lower_bound(handles_.begin(), handles_.end(), h, bySerial);
+        return it != handles_.end() && *it == h;
     }
 
 private:
-    std::vector<uint64_t> serials_;
-    uint32_t engine_ = 0;
+    static bool bySerial(const Handle& a, const Handle& b) { return a.serial < b.serial; }
+    std::vector<Handle> handles_;
 };
 
 class IntoOriginalVisitor : public RefVisitor {
@@ -98,7 +102,7 @@ GameObject& Engine::cloneHierarchy(const GameObject& original, GameObject* paren
         to.transform_.localPosition_ = from.transform_.localPosition_;
         to.transform_.localRotation_ = from.transform_.localRotation_;
         to.transform_.localScale_ = from.transform_.localScale_;
-        remap.map.emplace_back(from.handle_.serial, to.handle_);
+        remap.map.emplace_back(from.handle_, to.handle_);
         to.components_.reserve(from.components_.size());
         for (const auto& c : from.components_) {
             if (c->destroyed_) {
@@ -107,7 +111,7 @@ GameObject& Engine::cloneHierarchy(const GameObject& original, GameObject* paren
             std::unique_ptr<Component> dup = c->clone();
             Component* raw = dup.get();
             attachComponent(to, std::move(dup));
-            remap.map.emplace_back(c->handle_.serial, raw->handle_);
+            remap.map.emplace_back(c->handle_, raw->handle_);
             copies.push_back(raw);
         }
         for (const ObjectRef& ch : from.transform_.children_) {
@@ -122,7 +126,7 @@ GameObject& Engine::cloneHierarchy(const GameObject& original, GameObject* paren
         c->visitRefs(remap);
     }
 #if PLINTHAR_ASSERTS
-    const Originals originals(remap, slots_.engineId());
+    const Originals originals(remap);
     for (Component* c : copies) {
         IntoOriginalVisitor listed(originals);
         c->visitRefs(listed);

@@ -1,5 +1,7 @@
 // The engine's assertions: misuse of the engine stops the program with a message that names it, and
 // two engines in one process keep to their own objects and their own singletons.
+#include <string>
+
 #include "platform/instance_slot.h"
 #include "tests/engine/engine_fixture.h"
 
@@ -26,6 +28,10 @@ struct Forgetful : eng::ComponentOf<Forgetful> {
     eng::ObjectRef listed;
     eng::ObjectRef forgotten;
     void visitRefs(eng::RefVisitor& v) override { v(listed); }
+};
+
+struct Labelled : eng::ComponentOf<Labelled> {
+    std::string label;
 };
 
 struct Lonely : eng::ComponentOf<Lonely> {
@@ -94,6 +100,19 @@ TEST_F(Assertions, AReferenceFieldLeftOutOfVisitRefsIsCaughtWhenATemplateIsCopie
     f.forgotten = part; // pointing into the template, and not listed: the copy would point back
     EXPECT_DEATH(engine.Instantiate(tmpl), "Forgetful holds a reference into the original that its visitRefs "
                                            "does not list");
+}
+
+TEST_F(Assertions, BytesThatOnlyResembleAReferenceIntoTheOriginalAreNoReference) {
+    // A short string's buffer holds, past its text, what its memory held before: here the engine and
+    // serial of a reference into the template, behind text of its own where the slot would be.
+    eng::GameObject& tmpl = engine.CreateTemplate("Block");
+    eng::Handle stale = eng::detail::handleOf(tmpl);
+    stale.slot = 0x34; // "4"
+    std::string text(reinterpret_cast<const char*>(&stale), 15);
+    ASSERT_EQ(text.back(), '\0') << "the serial's last byte is the string's end";
+    tmpl.addComponent<Labelled>().label = text;
+    eng::GameObject& copy = engine.Instantiate(tmpl);
+    EXPECT_EQ(copy.getComponent<Labelled>()->label, text);
 }
 
 TEST(TwoEngines, MakingAnEngineEmptiesTheInstanceSlotsSoEachClaimsItsOwnSingleton) {
