@@ -5,8 +5,10 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "app/game_setup.h"
 #include "app/headless.h"
 #include "platform/numbers.h"
+#include "platform/quoted.h"
 
 namespace app {
 
@@ -43,23 +45,24 @@ int runCommandLine(int argc, char** argv, const WindowRunner& runWindow) {
     std::string dataDir;
     std::string screen = "1080x1920";
     std::string resources, input, trace, state;
-    double seconds = 0;
-    int64_t frames = 0;
+    // numbers are read here rather than by CLI11, which takes "0x10", wraps "-1" and runs "nan" seconds
+    std::string seedText, secondsText, framesText;
     cli.add_flag("--headless", headless,
                  "Run without a window, driven by --input, writing --trace and --state");
     cli.add_option(
         "--data-dir", dataDir,
         "Folder of the preferences (prefs.json), the log and the events; created when missing. The "
         "window's default: the user's data folder");
-    cli.add_option("--seed", o.seed,
-                   "Seed of the random generator (the window's default: a new one every run)");
+    auto* seedOpt = cli.add_option("--seed", seedText,
+                                   "Seed of the random generator, 0 to 18446744073709551615 (the window's "
+                                   "default: a new one every run)");
     cli.add_option("--screen", screen, "Screen size in pixels the game sees, WxH")->capture_default_str();
     cli.add_option("--resources", resources, "Read the level catalogue from DIR/LevelsData/LevelsData.json");
     cli.add_option("--input", input,
                    "Input script: '<seconds> down|move|up X Y' or '<seconds> key NAME' a line");
-    auto* secondsOpt = cli.add_option("--seconds", seconds, "Run this many seconds of game time")
-                           ->check(CLI::PositiveNumber);
-    auto* framesOpt = cli.add_option("--frames", frames, "Run this many frames")->check(CLI::PositiveNumber);
+    auto* secondsOpt =
+        cli.add_option("--seconds", secondsText, "Run this many seconds of game time, 1/60 to 3600000");
+    auto* framesOpt = cli.add_option("--frames", framesText, "Run this many frames, 1 to 216000000");
     secondsOpt->excludes(framesOpt);
     auto* traceOpt = cli.add_option("--trace", trace, "Write the trace here, one JSON object a line");
     auto* stateOpt = cli.add_option("--state", state, "Write the state at the end here, as one JSON object");
@@ -91,6 +94,45 @@ int runCommandLine(int argc, char** argv, const WindowRunner& runWindow) {
         return 2;
     }
 
+    std::optional<uint64_t> seed;
+    if (seedOpt->count() > 0) {
+        seed = eng::parseWholeNumber(seedText);
+        if (!seed) {
+            std::cerr << "plinthar-rails: --seed must be a whole number from 0 to 18446744073709551615, not "
+                      << eng::quoted(seedText) << "\n";
+            return 2;
+        }
+        o.seed = *seed;
+    }
+    std::optional<int64_t> frames;
+    if (framesOpt->count() > 0) {
+        auto n = eng::parseWholeNumber(framesText);
+        if (!n || *n < 1 || *n > static_cast<uint64_t>(kLongestRunFrames)) {
+            std::cerr
+                << "plinthar-rails: --frames must be a whole number from 1 to 216000000 (1000 hours), not "
+                << eng::quoted(framesText) << "\n";
+            return 2;
+        }
+        frames = static_cast<int64_t>(*n);
+    }
+    std::optional<double> seconds;
+    if (secondsOpt->count() > 0) {
+        seconds = eng::parseDouble(secondsText);
+        // the shortest run is one frame; a hair less is still that frame, as the run rounds to frames
+        if (!seconds || *seconds < kFrameSeconds * 0.999 || *seconds > kLongestRunSeconds) {
+            std::cerr << "plinthar-rails: --seconds must be a number from 1/60 (one frame) to 3600000 (1000 "
+                         "hours), not "
+                      << eng::quoted(secondsText) << "\n";
+            return 2;
+        }
+    }
+    if (!resources.empty()) {
+        if (std::string problem = checkResources(resources); !problem.empty()) {
+            std::cerr << "plinthar-rails: " << problem << "\n";
+            return 2;
+        }
+    }
+
     if (!parseSize(screen, o.screenWidth, o.screenHeight)) {
         std::cerr << "plinthar-rails: --screen takes WIDTHxHEIGHT in pixels, e.g. 1080x1920, not '" << screen
                   << "'\n";
@@ -118,18 +160,14 @@ int runCommandLine(int argc, char** argv, const WindowRunner& runWindow) {
             return 2;
         }
         w.dataDir = dataDir; // empty: the window finds the user's data folder
-        if (cli.get_option("--seed")->count() > 0) {
-            w.seed = o.seed;
-        }
+        w.seed = seed;
         if (!resources.empty()) {
             w.resources = resources;
         }
         if (!input.empty()) {
             w.input = input;
         }
-        if (framesOpt->count() > 0) {
-            w.frames = frames;
-        }
+        w.frames = frames;
         if (!screenshot.empty()) {
             w.screenshot = screenshot;
         }
@@ -156,12 +194,8 @@ int runCommandLine(int argc, char** argv, const WindowRunner& runWindow) {
     if (!input.empty()) {
         o.input = input;
     }
-    if (secondsOpt->count() > 0) {
-        o.seconds = seconds;
-    }
-    if (framesOpt->count() > 0) {
-        o.frames = frames;
-    }
+    o.seconds = seconds;
+    o.frames = frames;
     if (!trace.empty()) {
         o.trace = trace;
     }

@@ -18,6 +18,8 @@
 namespace app {
 
 inline constexpr double kFrameSeconds = 1.0 / 60.0;
+inline constexpr int64_t kLongestRunFrames = 216'000'000; // kLongestRunSeconds at 60 frames a second
+static_assert(kLongestRunFrames == static_cast<int64_t>(kLongestRunSeconds * 60));
 
 struct GameConfig {
     std::optional<std::filesystem::path> dataDir;   // none: preferences in memory only
@@ -89,7 +91,8 @@ struct HeadlessOptions {
 // Checks that the data folder exists (creating it) and can be written; an error text otherwise.
 std::string prepareDataDir(const std::filesystem::path& dir);
 
-// Runs the headless face. Returns the exit code: 0, or 2 for an input or option error.
+// Runs the headless face. Returns the exit code: 0; 1 when the trace or the state could not be
+// written, or the last change of the preferences could not be saved; 2 for an input or option error.
 int runHeadless(const HeadlessOptions& options, std::ostream& err);
 
 } // namespace app

@@ -147,7 +147,8 @@ TEST_F(SceneTest, CatalogueFaultsKeepTheDefaultsAndSayWhereWithOneLineEach) {
     };
     const std::string ok = record("32");
     const std::vector<Case> cases{
-        {"missing", "", "the level catalogue is empty", 16},
+        {"missing", "", "LevelsData.json: it does not exist", 16},
+        {"empty", "", "the level catalogue is empty", 16},
         {"malformed", "{\"levelsData\": [", "not valid JSON", 16},
         {"no records", R"({"levelsData": []})", "there are no records", 16},
         {"missing field",
@@ -155,6 +156,9 @@ TEST_F(SceneTest, CatalogueFaultsKeepTheDefaultsAndSayWhereWithOneLineEach) {
          "record 0: LevelTarget is missing", 16},
         {"not a number", "{\"levelsData\": [" + record("lots") + "," + ok + "]}",
          "record 0: LevelTarget 'lots'", 16},
+        {"a terminal's escape in a value",
+         "{\"levelsData\": [" + record("\\u001b[2J" + std::string(60, '4')) + "," + ok + "]}",
+         "record 0: LevelTarget '\\x1b[2J" + std::string(36, '4') + "'... is not a whole number", 16},
         {"spawn without comma", "{\"levelsData\": [" + record("64", "5") + "," + ok + "]}",
          "record 0: TrainSpawnLocationXY '5'", 64},
     };
@@ -255,4 +259,36 @@ TEST_F(SceneTest, ALevelLeftToItselfLogsNothingFrameAfterFrame) {
         }
         EXPECT_EQ(said, std::vector<std::string>{});
     }
+}
+
+TEST_F(SceneTest, WhileProgressCannotBeSavedASmallLineSaysSoAndNamesTheFolder) {
+    // a folder where the temporary file of each write goes: every write fails, as on a full disk
+    std::filesystem::create_directories(dir_ / "prefs.json.tmp");
+    start({{"LEVEL", 3}, {"LEVELINDEX", 2}});
+    eng::GameObject* panel = findObject(game->engine(), "SaveNoticePanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(findObject(game->engine(), "SaveNoticeLabel")->getComponent<eng::Text>()->text,
+              "Progress cannot be saved in " + dir_.string());
+    EXPECT_FALSE(panel->getComponent<eng::Image>()->raycastTarget) << "taps go through to the game";
+
+    gm().RestartLevel(); // each load writes the level again
+    game->runFrames(5);
+    gm().RestartLevel();
+    game->runFrames(5);
+    int warned = 0;
+    for (const auto& l : logs()) {
+        warned +=
+            l.rfind("Progress cannot be saved: cannot write " + (dir_ / "prefs.json.tmp").string(), 0) == 0;
+    }
+    EXPECT_EQ(warned, 1) << "one warning for the run of failing writes, not one a write";
+    EXPECT_EQ(stored("LEVEL"), 3) << "kept in memory";
+
+    std::filesystem::remove(dir_ / "prefs.json.tmp");
+    gm().NextLevel();
+    game->runFrames(5);
+    panel = findObject(game->engine(), "SaveNoticePanel"); // the scene was built anew
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(eng::Prefs(dir_).GetInt("LEVEL", 1), 4);
 }
