@@ -86,7 +86,11 @@ int32_t Prefs::GetInt(const std::string& key, int32_t defaultValue) const {
 }
 
 void Prefs::SetInt(const std::string& key, int32_t value) {
-    values_[key] = value;
+    auto [it, added] = values_.try_emplace(key, value);
+    if (!added && it->second == value && writeError_.empty()) {
+        return; // stored already: a scene load writes the level it just read
+    }
+    it->second = value;
     save();
 }
 

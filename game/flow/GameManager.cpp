@@ -58,7 +58,7 @@ void GameManager::LoadLevelsData() {
     // the whole catalogue, for a look when something is off
     engine().Log(catalogue.text, eng::LogLevel::Debug);
     std::vector<std::string> problems;
-    LevelsData data = LevelsData::FromJson(catalogue.text, problems);
+    const LevelsData& data = LevelsData::FromJsonKept(catalogue.text, problems);
     for (const std::string& p : problems) {
         engine().Log("Level catalogue: " + p + "; the level keeps its default values",
                      eng::LogLevel::Warning);

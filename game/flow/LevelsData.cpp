@@ -38,6 +38,24 @@ bool LevelData::has(const std::string& member) const {
     return std::find(present.begin(), present.end(), member) != present.end();
 }
 
+const LevelsData& LevelsData::FromJsonKept(const std::string& text, std::vector<std::string>& problems) {
+    struct Kept {
+        bool filled = false;
+        std::string text;
+        LevelsData data;
+        std::vector<std::string> problems;
+    };
+    static Kept kept;
+    if (!kept.filled || kept.text != text) {
+        kept.problems.clear();
+        kept.data = FromJson(text, kept.problems);
+        kept.text = text;
+        kept.filled = true;
+    }
+    problems.insert(problems.end(), kept.problems.begin(), kept.problems.end());
+    return kept.data;
+}
+
 LevelsData LevelsData::FromJson(const std::string& text, std::vector<std::string>& problems) {
     LevelsData out;
     if (text.empty()) {

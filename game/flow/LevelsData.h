@@ -33,6 +33,9 @@ struct LevelsData {
     std::vector<LevelData> levelsData;
     // Maps catalogue text onto records. `problems` receives a line when the text as a whole cannot be read.
     static LevelsData FromJson(const std::string& text, std::vector<std::string>& problems);
+    // The same, kept: the text of the last call is parsed again only when it has changed (every scene
+    // load reads the catalogue, and it changes only when a designer edits the file).
+    static const LevelsData& FromJsonKept(const std::string& text, std::vector<std::string>& problems);
 };
 
 // A generic wrapper for arrays as JSON: {"Items": [...]}.

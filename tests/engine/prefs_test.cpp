@@ -91,6 +91,16 @@ TEST_F(PrefsStore, AWriteReachesTheFileAtOnceAsFlatJsonOfIntegers) {
     EXPECT_EQ(read(file()), "{}\n");
 }
 
+TEST_F(PrefsStore, AValueWrittenAgainAsItIsTouchesNoFile) {
+    eng::Prefs prefs(dir);
+    prefs.SetInt("LEVEL", 3);
+    fs::remove(file());
+    prefs.SetInt("LEVEL", 3); // what a scene load does with the level it just read
+    EXPECT_FALSE(fs::exists(file()));
+    prefs.SetInt("LEVEL", 4);
+    EXPECT_EQ(read(file()), "{\"LEVEL\":4}\n");
+}
+
 TEST_F(PrefsStore, APreparedFileIsRead) {
     write(file(), R"({"LEVEL": 3, "LEVELINDEX": 2, "SettingsSoundFx": 0, "Big": -2147483648})");
     eng::Prefs prefs(dir);

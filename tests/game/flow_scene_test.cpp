@@ -188,6 +188,25 @@ TEST_F(SceneTest, CatalogueFaultsKeepTheDefaultsAndSayWhereWithOneLineEach) {
     }
 }
 
+// The catalogue is parsed once and kept while its text stays the same; a designer who edits the file
+// given with --resources sees the edit at the next load.
+TEST_F(SceneTest, AnEditedCatalogueIsReadAgainAtTheNextLoad) {
+    std::filesystem::path res = dir_ / "edited";
+    writeCatalogue(res, "{\"levelsData\": [" + record("8") + "]}");
+    app::GameConfig config;
+    config.resources = res;
+    start({}, config);
+    EXPECT_EQ(gm().levelTarget, 8);
+    gm().RestartLevel();
+    game->runFrames(3);
+    EXPECT_EQ(gm().levelTarget, 8);
+    writeCatalogue(res, "{\"levelsData\": [" + record("32") + "]}");
+    gm().RestartLevel();
+    game->runFrames(3);
+    EXPECT_EQ(gm().levelTarget, 32);
+    EXPECT_EQ(logCount("{\"levelsData\": [" + record("32") + "]}"), 1) << "the text is still logged";
+}
+
 TEST_F(SceneTest, SmallCataloguesAndNegativeIndexes) {
     std::filesystem::path one = dir_ / "one";
     writeCatalogue(one, "{\"levelsData\": [" + record("8") + "]}");
@@ -264,7 +283,7 @@ TEST_F(SceneTest, ALevelLeftToItselfLogsNothingFrameAfterFrame) {
 TEST_F(SceneTest, WhileProgressCannotBeSavedASmallLineSaysSoAndNamesTheFolder) {
     // a folder where the temporary file of each write goes: every write fails, as on a full disk
     std::filesystem::create_directories(dir_ / "prefs.json.tmp");
-    start({{"LEVEL", 3}, {"LEVELINDEX", 2}});
+    start(); // a first run stores its level and index at once
     eng::GameObject* panel = findObject(game->engine(), "SaveNoticePanel");
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->activeSelf());
@@ -282,7 +301,7 @@ TEST_F(SceneTest, WhileProgressCannotBeSavedASmallLineSaysSoAndNamesTheFolder) {
             l.rfind("Progress cannot be saved: cannot write " + (dir_ / "prefs.json.tmp").string(), 0) == 0;
     }
     EXPECT_EQ(warned, 1) << "one warning for the run of failing writes, not one a write";
-    EXPECT_EQ(stored("LEVEL"), 3) << "kept in memory";
+    EXPECT_EQ(stored("LEVEL"), 1) << "kept in memory";
 
     std::filesystem::remove(dir_ / "prefs.json.tmp");
     gm().NextLevel();
@@ -290,5 +309,5 @@ TEST_F(SceneTest, WhileProgressCannotBeSavedASmallLineSaysSoAndNamesTheFolder) {
     panel = findObject(game->engine(), "SaveNoticePanel"); // the scene was built anew
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->activeSelf());
-    EXPECT_EQ(eng::Prefs(dir_).GetInt("LEVEL", 1), 4);
+    EXPECT_EQ(eng::Prefs(dir_).GetInt("LEVEL", 1), 2);
 }

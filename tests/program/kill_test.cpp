@@ -72,11 +72,11 @@ TEST_F(KillSafety, AGameKilledWhileItWritesItsPreferencesLeavesTheOldFileOrTheNe
     for (int i = 0; i < kKills; ++i) {
         SCOPED_TRACE("kill " + std::to_string(i));
         // The old file as a person would write it, with a mark of this round the game keeps: every
-        // write of the game is a new text, and no other round's.
+        // write of the game is a new text, and no other round's. It holds no catalogue index, which
+        // the game stores as it starts: a write at once (the game writes only values that change).
         const int levelBefore = 5 + i / 10;
-        const std::string before = "{\"LEVEL\": " + std::to_string(levelBefore) +
-                                   ", \"LEVELINDEX\": " + std::to_string(levelBefore - 1) +
-                                   ", \"round\": " + std::to_string(i) + "}";
+        const std::string before =
+            "{\"LEVEL\": " + std::to_string(levelBefore) + ", \"round\": " + std::to_string(i) + "}";
         program::writeFile(data / "prefs.json", before);
         fs::remove(data / "prefs.json.tmp");
         WriteWatch watch(data);
@@ -85,9 +85,9 @@ TEST_F(KillSafety, AGameKilledWhileItWritesItsPreferencesLeavesTheOldFileOrTheNe
             program::Game game(
                 {"--headless", "--data-dir", data.string(), "--input", (dir / "play.txt").string()},
                 dir / "stderr.txt");
-            // the first to sixth write of the run, from the moment it began to 2 ms on (a write with
-            // its two fsyncs takes about a third of a millisecond here): before, during and after it
-            ASSERT_TRUE(watch.waitForWrites(1 + i % 6, 10'000)) << "the game wrote no preferences";
+            // the first write of the run, from the moment it began to 2 ms on (a write with its two
+            // fsyncs takes about a third of a millisecond here): before, during and after it
+            ASSERT_TRUE(watch.waitForWrites(1, 10'000)) << "the game wrote no preferences";
             spin(std::chrono::microseconds((i * 97) % 2000));
             game.kill();
             program::Ended e = game.wait(10);
@@ -115,7 +115,8 @@ TEST_F(KillSafety, AGameKilledWhileItWritesItsPreferencesLeavesTheOldFileOrTheNe
         ASSERT_EQ(next.err, "");
         const auto state = nlohmann::json::parse(program::readFile(dir / "state.json"));
         EXPECT_EQ(state["prefs"]["LEVEL"], values->at("LEVEL"));
-        EXPECT_EQ(state["prefs"]["LEVELINDEX"], values->at("LEVELINDEX"));
+        EXPECT_EQ(state["prefs"]["LEVELINDEX"],
+                  values->count("LEVELINDEX") != 0 ? values->at("LEVELINDEX") : 0);
     }
     // what the kills met, for the record (the log of the test run shows it)
     RecordProperty("killedMidWrite", killedMidWrite);

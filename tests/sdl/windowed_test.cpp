@@ -367,7 +367,8 @@ TEST_F(WindowTest, WhileProgressCannotBeSavedASmallRedLineSaysSoUnderTheLevelBar
     steps(5);
     EXPECT_FALSE(noticeShown());
     game.reset();
-    fs::create_directories(dir_ / "window" / "prefs.json.tmp"); // every write fails, as on a full disk
+    fs::remove(dir_ / "window" / "prefs.json");                 // a first run: it stores its level at once
+    fs::create_directories(dir_ / "window" / "prefs.json.tmp"); // and every write fails, as on a full disk
     open(options());
     steps(5);
     EXPECT_TRUE(noticeShown());
