@@ -84,7 +84,7 @@ private:
         auto operator<=>(const OwnerEntry&) const = default;
     };
     std::vector<OwnerEntry> byOwner_; // every entry of entries_, sorted by owner, then id
-    std::vector<uint64_t> running_; // routines executing now, innermost last
+    std::vector<uint64_t> running_;   // routines executing now, innermost last
     uint64_t nextId_ = 1;
     std::unordered_map<std::type_index, CallTable> tables_;
 };
