@@ -2,6 +2,7 @@
 // The headless face: the real game scene and frame loop with recording services, frames of a fixed
 // 1/60 s, driven by an input script, writing a trace and a state file. Tests use HeadlessGame directly.
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -44,7 +45,7 @@ public:
     void runSeconds(double s);
     // Runs frames until `done` holds or `maxSeconds` of game time have passed; true if it held.
     template <class F> bool runUntil(F done, double maxSeconds) {
-        int64_t limit = static_cast<int64_t>(maxSeconds / kFrameSeconds + 0.5);
+        const int64_t limit = std::llround(maxSeconds / kFrameSeconds);
         for (int64_t i = 0; i < limit; ++i) {
             if (done()) {
                 return true;

@@ -2,6 +2,8 @@
 // template. Each reports the heap allocations it made per iteration next to its time.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include <vector>
 
 #include "bench/alloc_counter.h"
@@ -26,7 +28,7 @@ void BM_SteadyFrame(benchmark::State& state) {
     };
     const int contactsBefore = contacts();
     const uint64_t before = bench::allocations();
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop
         world.frame();
     }
     const uint64_t made = bench::allocations() - before;
@@ -50,10 +52,10 @@ void BM_SpawnAndDestroy(benchmark::State& state) {
     std::vector<eng::GameObject*> copies;
     copies.reserve(static_cast<size_t>(n));
     const uint64_t before = bench::allocations();
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop
         for (int i = 0; i < n; ++i) {
-            copies.push_back(
-                &engine.Instantiate(tmpl, {static_cast<float>(i % 10), static_cast<float>(i / 10), 0}, {}));
+            copies.push_back(&engine.Instantiate(
+                tmpl, {static_cast<float>(i % 10), std::floor(static_cast<float>(i) / 10.0f), 0}, {}));
         }
         world.frame();
         for (eng::GameObject* c : copies) {
@@ -87,7 +89,7 @@ void BM_Destroy(benchmark::State& state) {
     eng::Engine& engine = world.engine();
     std::vector<eng::GameObject*> objects;
     objects.reserve(static_cast<size_t>(n));
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop
         state.PauseTiming();
         for (int i = 0; i < n; ++i) {
             eng::GameObject& o = engine.CreateObject("o");

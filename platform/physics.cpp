@@ -87,8 +87,11 @@ public:
         if (!fa->IsSensor() && !fb->IsSensor()) {
             return; // only trigger contacts are reported to the game
         }
-        auto* ca = reinterpret_cast<Collider2D*>(fa->GetUserData().pointer);
-        auto* cb = reinterpret_cast<Collider2D*>(fb->GetUserData().pointer);
+        // Box2D keeps a fixture's owner as an integer; it was a pointer to the collider
+        auto* ca =
+            reinterpret_cast<Collider2D*>(fa->GetUserData().pointer); // NOLINT(performance-no-int-to-ptr)
+        auto* cb =
+            reinterpret_cast<Collider2D*>(fb->GetUserData().pointer); // NOLINT(performance-no-int-to-ptr)
         // act after the step, never inside the callback: the world is locked now
         w_.began_.push_back({Ref<Collider2D>(ca), Ref<Collider2D>(cb)});
     }

@@ -23,10 +23,10 @@ public:
 
     // One fixed step: sync bodies from transforms, step, read bodies back, deliver new trigger contacts.
     void step(float dt);
-    void add(Rigidbody2D& body);
-    void add(Collider2D& collider);
-    void release(Rigidbody2D& body);
-    void release(Collider2D& collider);
+    void add(Rigidbody2D& rb);
+    void add(Collider2D& col);
+    void release(Rigidbody2D& rb);
+    void release(Collider2D& col);
     int contactsDelivered() const { return contactsDelivered_; }
 
 private:

@@ -81,7 +81,7 @@ private:
     struct OwnerEntry {
         uint64_t owner; // the owner's serial
         uint64_t id;
-        auto operator<=>(const OwnerEntry&) const = default;
+        bool operator<(const OwnerEntry& o) const { return owner != o.owner ? owner < o.owner : id < o.id; }
     };
     std::vector<OwnerEntry> byOwner_; // every entry of entries_, sorted by owner, then id
     std::vector<uint64_t> running_;   // routines executing now, innermost last

@@ -36,7 +36,7 @@ public:
     void clear();
     bool empty() const { return indices_.empty(); }
 
-    void convex(const Vec2* points, int count, const Affine& map, Color color);
+    void convex(const Vec2* points, int n, const Affine& map, Color color);
     void box(Vec2 size, const Affine& map, Color color);
     // Corners of `radius` local units (clamped to half the shorter side).
     void roundedBox(Vec2 size, float radius, const Affine& map, Color color);

@@ -88,6 +88,7 @@ TEST(Random, TheSequenceIsFixedOnEveryMachine) {
     // A recorded game replays only if these stay as they are.
     eng::Random r(1);
     std::vector<int> draws;
+    draws.reserve(6);
     for (int i = 0; i < 6; ++i) {
         draws.push_back(r.range(0, 1000));
     }
