@@ -27,6 +27,12 @@ struct Affine {
     Affine scaledAbout(Vec2 pivot, float kx, float ky, Vec2 shift) const;
     // True when the local axes lie along the output's axes (no turn other than a quarter turn).
     bool upright() const;
+    // The same map with its origin moved to the local point `local` (a part drawn off the centre).
+    Affine movedTo(Vec2 local) const {
+        Affine a = *this;
+        a.origin = (*this)(local);
+        return a;
+    }
 };
 
 class Batch {
