@@ -6,9 +6,11 @@
 #include <iostream>
 
 #include "app/bot.h"
+#include "app/game_setup.h"
 #include "app/headless.h"
 #include "app/level_check.h"
 #include "platform/numbers.h"
+#include "platform/quoted.h"
 
 namespace app {
 
@@ -34,6 +36,17 @@ bool parseSize(const std::string& text, int& w, int& h) {
     return part(text.substr(0, x), w) && part(text.substr(x + 1), h);
 }
 
+// A tool's count from `low` to `high`; nothing, after one message, for any other text.
+std::optional<uint64_t> count(const char* option, const std::string& text, uint64_t low, uint64_t high) {
+    auto n = eng::parseWholeNumber(text);
+    if (!n || *n < low || *n > high) {
+        std::cerr << "plinthar-rails: " << option << " must be a whole number from " << low << " to " << high
+                  << ", not " << eng::quoted(text) << "\n";
+        return std::nullopt;
+    }
+    return n;
+}
+
 } // namespace
 
 int runCommandLine(int argc, char** argv, const WindowRunner& runWindow) {
@@ -45,23 +58,24 @@ int runCommandLine(int argc, char** argv, const WindowRunner& runWindow) {
     std::string dataDir;
     std::string screen = "1080x1920";
     std::string resources, input, trace, state;
-    double seconds = 0;
-    int64_t frames = 0;
+    // numbers are read here rather than by CLI11, which takes "0x10", wraps "-1" and runs "nan" seconds
+    std::string seedText, secondsText, framesText;
     cli.add_flag("--headless", headless,
                  "Run without a window, driven by --input, writing --trace and --state");
     cli.add_option(
         "--data-dir", dataDir,
         "Folder of the preferences (prefs.json), the log and the events; created when missing. The "
         "window's default: the user's data folder");
-    cli.add_option("--seed", o.seed,
-                   "Seed of the random generator (the window's default: a new one every run)");
+    auto* seedOpt = cli.add_option("--seed", seedText,
+                                   "Seed of the random generator, 0 to 18446744073709551615 (the window's "
+                                   "default: a new one every run)");
     cli.add_option("--screen", screen, "Screen size in pixels the game sees, WxH")->capture_default_str();
     cli.add_option("--resources", resources, "Read the level catalogue from DIR/LevelsData/LevelsData.json");
     cli.add_option("--input", input,
                    "Input script: '<seconds> down|move|up X Y' or '<seconds> key NAME' a line");
-    auto* secondsOpt = cli.add_option("--seconds", seconds, "Run this many seconds of game time")
-                           ->check(CLI::PositiveNumber);
-    auto* framesOpt = cli.add_option("--frames", frames, "Run this many frames")->check(CLI::PositiveNumber);
+    auto* secondsOpt =
+        cli.add_option("--seconds", secondsText, "Run this many seconds of game time, 1/60 to 3600000");
+    auto* framesOpt = cli.add_option("--frames", framesText, "Run this many frames, 1 to 216000000");
     secondsOpt->excludes(framesOpt);
     auto* traceOpt = cli.add_option("--trace", trace, "Write the trace here, one JSON object a line");
     auto* stateOpt = cli.add_option("--state", state, "Write the state at the end here, as one JSON object");
@@ -87,17 +101,19 @@ int runCommandLine(int argc, char** argv, const WindowRunner& runWindow) {
         "Window: write what the player does to FILE as an input script (with its seed), for a bug report; "
         "the game then steps 1/60 s a frame, as headless");
 
-    // the tools, each a command of its own: plinthar-rails bot ..., plinthar-rails check-levels ...
-    BotOptions bot;
-    std::string botDataDir, botResources, botInputOut;
+    // the tools, each a command with options of its own: plinthar-rails bot ..., plinthar-rails check-levels
+    // ...
+    std::string botLevels = "20", botSeed = "1", botBudget = "600", botDataDir, botResources, botInputOut;
     CLI::App* botCommand = cli.add_subcommand(
         "bot",
         "Play levels headless with the autoplay bot: a line per level (how it ended and why) and a summary");
     botCommand
-        ->add_option("--levels", bot.levels, "Levels to play (a lost level is played again, a line a try)")
-        ->check(CLI::PositiveNumber)
+        ->add_option("--levels", botLevels,
+                     "Levels to play, 1 to 100000 (a lost level is played again, a line a try)")
         ->capture_default_str();
-    botCommand->add_option("--seed", bot.seed, "Seed of the game's random generator")->capture_default_str();
+    botCommand
+        ->add_option("--seed", botSeed, "Seed of the game's random generator, 0 to 18446744073709551615")
+        ->capture_default_str();
     botCommand->add_option("--data-dir", botDataDir,
                            "Start from the preferences in this folder and keep them there (default: a first "
                            "run, kept in memory)");
@@ -106,23 +122,20 @@ int runCommandLine(int argc, char** argv, const WindowRunner& runWindow) {
     botCommand->add_option(
         "--input-out", botInputOut,
         "Write the input the bot played here, as an input script that plays the same game");
-    botCommand->add_option("--budget", bot.budget, "Game seconds a level may take before the run stops")
-        ->check(CLI::PositiveNumber)
+    botCommand
+        ->add_option("--budget", botBudget,
+                     "Game seconds a level may take before the run stops, 1 to 3600000")
         ->capture_default_str();
-
-    CheckOptions check;
-    std::string checkResources;
+    std::string checkSeeds = "5", checkJobs, checkResourcesDir;
     CLI::App* checkCommand = cli.add_subcommand(
         "check-levels", "Play every record of the level catalogue with the bot over a few seeds, a process a "
                         "game; exit 1 when a record is won by no seed within its budget");
     checkCommand->add_option(
-        "--resources", checkResources,
+        "--resources", checkResourcesDir,
         "Check the catalogue at DIR/LevelsData/LevelsData.json (default: the built-in one)");
-    checkCommand->add_option("--seeds", check.seeds, "Seeds 1 to N for every record")
-        ->check(CLI::PositiveNumber)
+    checkCommand->add_option("--seeds", checkSeeds, "Seeds 1 to N for every record, 1 to 1000")
         ->capture_default_str();
-    checkCommand->add_option("--jobs", check.jobs, "Games at a time (default: one per core)")
-        ->check(CLI::PositiveNumber);
+    checkCommand->add_option("--jobs", checkJobs, "Games at a time, 1 to 1024 (default: one per core)");
     cli.require_subcommand(0, 1);
 
     try {
@@ -145,22 +158,87 @@ int runCommandLine(int argc, char** argv, const WindowRunner& runWindow) {
                 return 2;
             }
         }
-        if (botCommand->parsed()) {
-            if (!botDataDir.empty()) {
-                bot.dataDir = botDataDir;
+        const std::string& resourcesDir = botCommand->parsed() ? botResources : checkResourcesDir;
+        if (!resourcesDir.empty()) {
+            if (std::string problem = checkResources(resourcesDir); !problem.empty()) {
+                std::cerr << "plinthar-rails: " << problem << "\n";
+                return 2;
             }
-            if (!botResources.empty()) {
-                bot.resources = botResources;
-            }
-            if (!botInputOut.empty()) {
-                bot.inputOut = botInputOut;
-            }
-            return runBot(bot, std::cout, std::cerr);
         }
-        if (!checkResources.empty()) {
-            check.resources = checkResources;
+        if (checkCommand->parsed()) {
+            CheckOptions check;
+            const auto seeds = count("--seeds", checkSeeds, 1, 1000);
+            const auto jobs =
+                checkJobs.empty() ? std::optional<uint64_t>(0) : count("--jobs", checkJobs, 1, 1024);
+            if (!seeds || !jobs) {
+                return 2;
+            }
+            check.seeds = static_cast<int>(*seeds);
+            check.jobs = static_cast<int>(*jobs);
+            if (!resourcesDir.empty()) {
+                check.resources = resourcesDir;
+            }
+            return runLevelCheck(check, std::cout, std::cerr);
         }
-        return runLevelCheck(check, std::cout, std::cerr);
+        BotOptions bot;
+        const auto levels = count("--levels", botLevels, 1, 100000);
+        const auto botSeedValue = count("--seed", botSeed, 0, UINT64_MAX);
+        const auto budget = count("--budget", botBudget, 1, static_cast<uint64_t>(kLongestRunSeconds));
+        if (!levels || !botSeedValue || !budget) {
+            return 2;
+        }
+        bot.levels = static_cast<int>(*levels);
+        bot.seed = *botSeedValue;
+        bot.budget = static_cast<double>(*budget);
+        if (!botDataDir.empty()) {
+            bot.dataDir = botDataDir;
+        }
+        if (!resourcesDir.empty()) {
+            bot.resources = resourcesDir;
+        }
+        if (!botInputOut.empty()) {
+            bot.inputOut = botInputOut;
+        }
+        return runBot(bot, std::cout, std::cerr);
+    }
+
+    std::optional<uint64_t> seed;
+    if (seedOpt->count() > 0) {
+        seed = eng::parseWholeNumber(seedText);
+        if (!seed) {
+            std::cerr << "plinthar-rails: --seed must be a whole number from 0 to 18446744073709551615, not "
+                      << eng::quoted(seedText) << "\n";
+            return 2;
+        }
+        o.seed = *seed;
+    }
+    std::optional<int64_t> frames;
+    if (framesOpt->count() > 0) {
+        auto n = eng::parseWholeNumber(framesText);
+        if (!n || *n < 1 || *n > static_cast<uint64_t>(kLongestRunFrames)) {
+            std::cerr
+                << "plinthar-rails: --frames must be a whole number from 1 to 216000000 (1000 hours), not "
+                << eng::quoted(framesText) << "\n";
+            return 2;
+        }
+        frames = static_cast<int64_t>(*n);
+    }
+    std::optional<double> seconds;
+    if (secondsOpt->count() > 0) {
+        seconds = eng::parseDouble(secondsText);
+        // the shortest run is one frame; a hair less is still that frame, as the run rounds to frames
+        if (!seconds || *seconds < kFrameSeconds * 0.999 || *seconds > kLongestRunSeconds) {
+            std::cerr << "plinthar-rails: --seconds must be a number from 1/60 (one frame) to 3600000 (1000 "
+                         "hours), not "
+                      << eng::quoted(secondsText) << "\n";
+            return 2;
+        }
+    }
+    if (!resources.empty()) {
+        if (std::string problem = checkResources(resources); !problem.empty()) {
+            std::cerr << "plinthar-rails: " << problem << "\n";
+            return 2;
+        }
     }
 
     if (!parseSize(screen, o.screenWidth, o.screenHeight)) {
@@ -190,18 +268,14 @@ int runCommandLine(int argc, char** argv, const WindowRunner& runWindow) {
             return 2;
         }
         w.dataDir = dataDir; // empty: the window finds the user's data folder
-        if (cli.get_option("--seed")->count() > 0) {
-            w.seed = o.seed;
-        }
+        w.seed = seed;
         if (!resources.empty()) {
             w.resources = resources;
         }
         if (!input.empty()) {
             w.input = input;
         }
-        if (framesOpt->count() > 0) {
-            w.frames = frames;
-        }
+        w.frames = frames;
         if (!screenshot.empty()) {
             w.screenshot = screenshot;
         }
@@ -231,12 +305,8 @@ int runCommandLine(int argc, char** argv, const WindowRunner& runWindow) {
     if (!input.empty()) {
         o.input = input;
     }
-    if (secondsOpt->count() > 0) {
-        o.seconds = seconds;
-    }
-    if (framesOpt->count() > 0) {
-        o.frames = frames;
-    }
+    o.seconds = seconds;
+    o.frames = frames;
     if (!trace.empty()) {
         o.trace = trace;
     }

@@ -1,8 +1,12 @@
 #include "app/headless.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <ostream>
+#include <unistd.h>
 
 #include "app/game_setup.h"
 #include "app/state.h"
@@ -84,15 +88,21 @@ std::string prepareDataDir(const fs::path& dir) {
     if (ec || !fs::is_directory(dir)) {
         return "cannot create the data folder " + dir.string() + (ec ? ": " + ec.message() : "");
     }
-    fs::path probe = dir / ".write-test";
-    {
-        std::ofstream out(probe);
-        if (!out || !(out << "ok") || !out.flush()) {
-            return "cannot write in the data folder " + dir.string();
+    // A file written and removed at once: the folder takes the game's files. It is removed whatever
+    // happened, so a full disk leaves nothing behind.
+    const fs::path probe = dir / ".write-test";
+    std::string problem;
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        problem = std::strerror(errno);
+    } else {
+        if (::write(fd, "ok", 2) != 2) {
+            problem = std::strerror(errno);
         }
+        ::close(fd);
+        ::unlink(probe.c_str());
     }
-    fs::remove(probe, ec);
-    return {};
+    return problem.empty() ? problem : "cannot write in the data folder " + dir.string() + ": " + problem;
 }
 
 int runHeadless(const HeadlessOptions& o, std::ostream& err) {
@@ -132,14 +142,13 @@ int runHeadless(const HeadlessOptions& o, std::ostream& err) {
     config.screenWidth = o.screenWidth;
     config.screenHeight = o.screenHeight;
     HeadlessGame game(config, eng::ConsoleLog::standard(o.verbose));
-    if (o.trace) {
-        // stream every event as it happens, so a crash still leaves the trace up to it
-        for (const auto& e : game.trace().events()) {
+    // Every event goes to the file as it happens, so a crash still leaves the trace up to it, and none
+    // is kept: in memory, the trace of a long run would grow without end.
+    game.trace().streamTo([&traceOut](const eng::TraceEvent& e) {
+        if (traceOut.is_open()) {
             traceOut << eng::Trace::toJsonLine(e) << "\n";
         }
-        game.trace().setListener(
-            [&traceOut](const eng::TraceEvent& e) { traceOut << eng::Trace::toJsonLine(e) << "\n"; });
-    }
+    });
 
     InputPlayer player(std::move(events));
     int64_t frames = 0;
@@ -152,21 +161,27 @@ int runHeadless(const HeadlessOptions& o, std::ostream& err) {
     for (int64_t i = 0; i < frames; ++i) {
         game.frame(player.next(static_cast<double>(i + 1) * kFrameSeconds));
     }
-    game.trace().setListener(nullptr);
+    game.trace().streamTo({}); // the trace ends with the last frame
 
+    int code = 0;
     if (o.state) {
         std::ofstream out(*o.state, std::ios::binary | std::ios::trunc);
         out << stateJson(game.engine()) << "\n";
         if (!out) {
             err << "plinthar-rails: cannot write the state file " << o.state->string() << "\n";
-            return 1;
+            code = 1;
         }
     }
     if (traceOut.is_open() && !traceOut.flush()) {
         err << "plinthar-rails: writing the trace file " << o.trace->string() << " failed\n";
-        return 1;
+        code = 1;
     }
-    return 0;
+    // The failing writes were a warning as they began; the run's progress is lost all the same.
+    if (const eng::Prefs& prefs = game.engine().prefs(); !prefs.writeError().empty()) {
+        err << "plinthar-rails: the progress of this run is not saved: " << prefs.writeError() << "\n";
+        code = 1;
+    }
+    return code;
 }
 
 } // namespace app

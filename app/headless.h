@@ -2,6 +2,7 @@
 // The headless face: the real game scene and frame loop with recording services, frames of a fixed
 // 1/60 s, driven by an input script, writing a trace and a state file. Tests use HeadlessGame directly.
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -18,6 +19,8 @@
 namespace app {
 
 inline constexpr double kFrameSeconds = 1.0 / 60.0;
+inline constexpr int64_t kLongestRunFrames = 216'000'000; // kLongestRunSeconds at 60 frames a second
+static_assert(kLongestRunFrames == static_cast<int64_t>(kLongestRunSeconds * 60));
 
 struct GameConfig {
     std::optional<std::filesystem::path> dataDir;   // none: preferences in memory only
@@ -42,7 +45,7 @@ public:
     void runSeconds(double s);
     // Runs frames until `done` holds or `maxSeconds` of game time have passed; true if it held.
     template <class F> bool runUntil(F done, double maxSeconds) {
-        int64_t limit = static_cast<int64_t>(maxSeconds / kFrameSeconds + 0.5);
+        const int64_t limit = std::llround(maxSeconds / kFrameSeconds);
         for (int64_t i = 0; i < limit; ++i) {
             if (done()) {
                 return true;
@@ -89,7 +92,8 @@ struct HeadlessOptions {
 // Checks that the data folder exists (creating it) and can be written; an error text otherwise.
 std::string prepareDataDir(const std::filesystem::path& dir);
 
-// Runs the headless face. Returns the exit code: 0, or 2 for an input or option error.
+// Runs the headless face. Returns the exit code: 0; 1 when the trace or the state could not be
+// written, or the last change of the preferences could not be saved; 2 for an input or option error.
 int runHeadless(const HeadlessOptions& options, std::ostream& err);
 
 } // namespace app

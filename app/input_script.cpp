@@ -1,9 +1,9 @@
 #include "app/input_script.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "platform/numbers.h"
+#include "platform/quoted.h"
 
 namespace app {
 
@@ -40,11 +40,12 @@ ParseResult parseInputScript(const std::string& text, const std::string& fileNam
             continue;
         }
         auto t = eng::parseDouble(w[0]);
-        if (!t || *t < 0) {
-            return fail("expected a time in seconds (0 or more) first, found '" + w[0] + "'");
+        if (!t || *t < 0 || *t > kLongestRunSeconds) {
+            return fail("expected a time in seconds from 0 to 3600000 (1000 hours) first, found " +
+                        eng::quoted(w[0]));
         }
         if (*t < last) {
-            return fail("time " + w[0] + " is earlier than the line before");
+            return fail("time " + eng::quoted(w[0]) + " is earlier than the line before");
         }
         last = *t;
         if (w.size() < 2) {
@@ -55,12 +56,13 @@ ParseResult parseInputScript(const std::string& text, const std::string& fileNam
         const std::string& name = w[1];
         if (name == "down" || name == "move" || name == "up" || name == "cancel") {
             if (w.size() != 4) {
-                return fail("'" + name + "' takes two numbers, X and Y");
+                return fail(eng::quoted(name) + " takes two numbers, X and Y");
             }
             auto x = eng::parseFloat(w[2]);
             auto y = eng::parseFloat(w[3]);
             if (!x || !y) {
-                return fail("'" + name + "' needs numbers for X and Y, found '" + w[2] + " " + w[3] + "'");
+                return fail(eng::quoted(name) + " needs numbers for X and Y, found " + eng::quoted(w[2]) +
+                            " and " + eng::quoted(w[3]));
             }
             e.kind = name == "down"   ? InputEvent::Kind::Down
                      : name == "move" ? InputEvent::Kind::Move
@@ -74,7 +76,7 @@ ParseResult parseInputScript(const std::string& text, const std::string& fileNam
             e.kind = InputEvent::Kind::Key;
             e.key = w[2];
         } else {
-            return fail("unknown event '" + name + "' (expected down, move, up, cancel or key)");
+            return fail("unknown event " + eng::quoted(name) + " (expected down, move, up, cancel or key)");
         }
         r.events.push_back(e);
     }
@@ -82,15 +84,13 @@ ParseResult parseInputScript(const std::string& text, const std::string& fileNam
 }
 
 ParseResult loadInputScript(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    eng::FileText script = eng::readFile(file, kMaxInputScriptBytes);
+    if (!script.read()) {
         ParseResult r;
-        r.error = file.string() + ": cannot read the input script";
+        r.error = file.string() + ": cannot read the input script: " + script.problem;
         return r;
     }
-    std::stringstream s;
-    s << in.rdbuf();
-    return parseInputScript(s.str(), file.string());
+    return parseInputScript(script.text, file.string());
 }
 
 eng::InputFrame InputPlayer::next(double seconds) {

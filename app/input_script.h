@@ -13,8 +13,15 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/files.h"
 
 namespace app {
+
+// The latest time a script may name, and the longest run the headless face plays: 1000 hours of
+// game time, far past any soak.
+inline constexpr double kLongestRunSeconds = 1000.0 * 3600.0;
+// Far above any script a person or a recorder writes (an hour of dragging is about 10 MiB).
+inline constexpr size_t kMaxInputScriptBytes = 64 * eng::kMiB;
 
 struct InputEvent {
     enum class Kind { Down, Move, Up, Cancel, Key } kind = Kind::Move;

@@ -100,17 +100,16 @@ double budgetFor(int32_t target) {
 
 int runLevelCheck(const CheckOptions& o, std::ostream& out, std::ostream& err) {
     const eng::Resources resources = o.resources ? eng::Resources(*o.resources) : eng::Resources();
-    const std::string where =
-        o.resources ? (*o.resources / "LevelsData" / "LevelsData.json").string() : "the built-in catalogue";
-    const std::optional<std::string> text = resources.LoadText("LevelsData/LevelsData");
-    if (!text) {
-        err << "plinthar-rails: cannot read the level catalogue " << where << "\n";
+    const eng::FileText catalogue = resources.Load(kLevelsDataPath);
+    if (!catalogue.read()) {
+        err << "plinthar-rails: cannot read the level catalogue " << catalogue.file.string() << ": "
+            << catalogue.problem << "\n";
         return 2;
     }
     std::vector<std::string> problems;
-    const LevelsData data = LevelsData::FromJson(*text, problems);
+    const LevelsData data = LevelsData::FromJson(catalogue.text, problems);
     if (data.levelsData.empty()) {
-        err << "plinthar-rails: the level catalogue " << where << " holds no records"
+        err << "plinthar-rails: the level catalogue " << catalogue.file.string() << " holds no records"
             << (problems.empty() ? "" : ": " + problems.front()) << "\n";
         return 2;
     }

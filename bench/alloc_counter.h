@@ -17,6 +17,7 @@ inline uint64_t allocations() {
 } // namespace bench
 
 // The compiler cannot see that these operators belong together.
+// NOLINTBEGIN(misc-definitions-in-headers): the program's operators, for the one source that includes this
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
@@ -51,3 +52,4 @@ void operator delete[](void* p, std::size_t) noexcept {
 }
 
 #pragma GCC diagnostic pop
+// NOLINTEND(misc-definitions-in-headers)

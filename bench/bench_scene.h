@@ -57,7 +57,8 @@ public:
         engine_->registerScene("Bench", [count](eng::Engine& e) {
             for (int i = 0; i < count; ++i) {
                 eng::GameObject& o = e.CreateObject("mover");
-                o.transform().setPosition({static_cast<float>(i % 20), static_cast<float>(i / 20), 0});
+                o.transform().setPosition(
+                    {static_cast<float>(i % 20), std::floor(static_cast<float>(i) / 20.0f), 0});
                 equip(o, static_cast<float>(i) * 0.7f);
             }
         });

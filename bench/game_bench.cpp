@@ -43,8 +43,8 @@ public:
         }
         for (int i = 0; i < 10; ++i) {
             eng::GameObject& copy = e.Instantiate(blocks.front()->gameObject());
-            copy.transform().setPosition(
-                {-2.0f + static_cast<float>(i % 5), -3.0f + 3.0f * static_cast<float>(i / 5), 0});
+            copy.transform().setPosition({-2.0f + static_cast<float>(i % 5),
+                                          -3.0f + 3.0f * std::floor(static_cast<float>(i) / 5.0f), 0});
             auto* f = copy.getComponent<Plinthar::FoodManager>();
             f->index = 2 + i; // only blocks 0 and 1 move to places of their own: these stay inside the loop
             f->timeLeftDespawn = 1.0f + 0.4f * static_cast<float>(i);
@@ -110,7 +110,7 @@ void BM_GameFrame(benchmark::State& state) {
         game.frame();
     }
     const uint64_t before = bench::allocations();
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop
         game.frame();
     }
     if (game.lost()) {
@@ -134,7 +134,7 @@ void BM_SceneReload(benchmark::State& state) {
         config.dataDir = dir;
         app::HeadlessGame game(config);
         game.runFrames(5);
-        for (auto _ : state) {
+        for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop
             state.PauseTiming();
             game.engine().LoadScene("Game");
             state.ResumeTiming();

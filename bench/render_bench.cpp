@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -92,7 +94,8 @@ struct Stage {
         // and 12 number blocks below it
         for (int i = 0; i < 12; ++i) {
             addPiece(e, "Block", {},
-                     {-4.0f + static_cast<float>(i % 6) * 1.6f, -2.5f - static_cast<float>(i / 6) * 2.0f, 0},
+                     {-4.0f + static_cast<float>(i % 6) * 1.6f,
+                      -2.5f - std::floor(static_cast<float>(i) / 6.0f) * 2.0f, 0},
                      0, 2 << (i % 11), 0.9f);
         }
         e.frame(1.0 / 60);
@@ -120,7 +123,7 @@ void BM_DrawSteadyFrame(benchmark::State& state) {
     const int64_t renders = stage.text->renderCount();
     const int64_t pictures = stage.scene->spriteRenders();
     int64_t frames = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop
         stage.scene->draw(e, stage.view);
         SDL_RenderFlush(stage.renderer);
         ++frames;

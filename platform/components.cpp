@@ -11,6 +11,7 @@
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/nav.h"
+#include "platform/numbers.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 
@@ -111,7 +112,7 @@ void Button::Click() {
 void Slider::setValue(float v) {
     float c = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
     if (wholeNumbers) {
-        c = std::round(c);
+        c = static_cast<float>(roundHalfEven(c)); // the engine's rule: halves to even
     }
     if (c == value_) {
         return;

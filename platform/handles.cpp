@@ -107,6 +107,8 @@ detail::RunningEngine::~RunningEngine() {
 }
 
 namespace detail {
+std::vector<const Handle*>* gCopiedReferences = nullptr;
+
 Component* resolveComponent(const Handle& h) {
     const SlotTables* t = tablesOf(h);
     return t != nullptr ? t->component(h) : nullptr;

@@ -39,7 +39,7 @@ struct Control {
 
 // The rectangle that places an interface element: its image's, button's, slider's or label's, in
 // that order of preference; nullptr when it has none (it then sits at its parent's centre).
-const UiRect* rectOf(const GameObject& element);
+const UiRect* rectOf(const GameObject& o);
 
 // The active canvases in the order they are drawn, into `out` (emptied first; its storage is kept).
 void canvasesInDrawOrder(const Engine& engine, std::vector<const Canvas*>& out);

@@ -112,6 +112,18 @@ std::optional<int32_t> parseInt(std::string_view text) {
     return static_cast<int32_t>(value);
 }
 
+std::optional<uint64_t> parseWholeNumber(std::string_view text) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    uint64_t value = 0;
+    auto res = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (res.ec != std::errc{} || res.ptr != text.data() + text.size()) {
+        return std::nullopt; // past 64 bits
+    }
+    return value;
+}
+
 namespace {
 template <class T> std::optional<T> parseReal(std::string_view text) {
     std::string_view s = trim(text);

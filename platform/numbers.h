@@ -22,6 +22,9 @@ std::string formatShortest(float v);
 
 // Optional white space, optional sign, decimal digits, optional white space; nothing else.
 std::optional<int32_t> parseInt(std::string_view text);
+// Decimal digits and nothing else (no sign, no white space, no "0x"), up to 2^64 - 1: a count or a
+// seed as a person types it.
+std::optional<uint64_t> parseWholeNumber(std::string_view text);
 // Optional white space and sign, digits with "." as the decimal point, an optional exponent,
 // optional white space. No group separators.
 std::optional<float> parseFloat(std::string_view text);

@@ -31,7 +31,7 @@ public:
     void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::fromEuler(degrees)); }
 
     Vec3 position() const;
-    void setPosition(Vec3 p);
+    void setPosition(Vec3 world);
     Quat rotation() const;
     void setRotation(Quat q);
     Vec3 eulerAngles() const { return rotation().euler(); }

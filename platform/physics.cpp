@@ -87,8 +87,11 @@ public:
         if (!fa->IsSensor() && !fb->IsSensor()) {
             return; // only trigger contacts are reported to the game
         }
-        auto* ca = reinterpret_cast<Collider2D*>(fa->GetUserData().pointer);
-        auto* cb = reinterpret_cast<Collider2D*>(fb->GetUserData().pointer);
+        // Box2D keeps a fixture's owner as an integer; it was a pointer to the collider
+        auto* ca =
+            reinterpret_cast<Collider2D*>(fa->GetUserData().pointer); // NOLINT(performance-no-int-to-ptr)
+        auto* cb =
+            reinterpret_cast<Collider2D*>(fb->GetUserData().pointer); // NOLINT(performance-no-int-to-ptr)
         // act after the step, never inside the callback: the world is locked now
         w_.began_.push_back({Ref<Collider2D>(ca), Ref<Collider2D>(cb)});
     }
@@ -106,15 +109,33 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
 
 PhysicsWorld::~PhysicsWorld() {
     for (Collider2D* c : colliders_) {
-        c->fixture_ = nullptr;
-        c->ownBody_ = nullptr;
-        c->builtOn_ = nullptr;
-        c->world_ = nullptr;
+        if (c != nullptr) {
+            c->fixture_ = nullptr;
+            c->ownBody_ = nullptr;
+            c->builtOn_ = nullptr;
+            c->builtOnBody_ = nullptr;
+            c->world_ = nullptr;
+        }
     }
     for (Rigidbody2D* b : bodies_) {
-        b->body_ = nullptr;
-        b->world_ = nullptr;
+        if (b != nullptr) {
+            b->body_ = nullptr;
+            b->fixturesHere_.clear();
+            b->world_ = nullptr;
+        }
     }
+}
+
+void PhysicsWorld::dropFixture(Collider2D& col) {
+    if (col.fixture_ != nullptr && col.builtOn_ != nullptr) {
+        col.builtOn_->DestroyFixture(col.fixture_);
+    }
+    if (col.builtOnBody_ != nullptr) {
+        std::erase(col.builtOnBody_->fixturesHere_, &col);
+    }
+    col.fixture_ = nullptr;
+    col.builtOn_ = nullptr;
+    col.builtOnBody_ = nullptr;
 }
 
 void PhysicsWorld::dropBody(Rigidbody2D& rb) {
@@ -122,12 +143,12 @@ void PhysicsWorld::dropBody(Rigidbody2D& rb) {
         return;
     }
     // the fixtures on it go with it; their colliders build them again where they belong
-    for (Collider2D* c : colliders_) {
-        if (c->builtOn_ == rb.body_) {
-            c->fixture_ = nullptr;
-            c->builtOn_ = nullptr;
-        }
+    for (Collider2D* c : rb.fixturesHere_) {
+        c->fixture_ = nullptr;
+        c->builtOn_ = nullptr;
+        c->builtOnBody_ = nullptr;
     }
+    rb.fixturesHere_.clear();
     world_->DestroyBody(rb.body_);
     rb.body_ = nullptr;
 }
@@ -135,21 +156,31 @@ void PhysicsWorld::dropBody(Rigidbody2D& rb) {
 void PhysicsWorld::release(Rigidbody2D& rb) {
     dropBody(rb);
     rb.world_ = nullptr;
-    std::erase(bodies_, &rb);
+    bodies_[rb.worldIndex_] = nullptr;
+    holes_ = true;
 }
 
 void PhysicsWorld::release(Collider2D& col) {
-    if (col.fixture_ != nullptr && col.builtOn_ != nullptr) {
-        col.builtOn_->DestroyFixture(col.fixture_);
-    }
-    col.fixture_ = nullptr;
-    col.builtOn_ = nullptr;
+    dropFixture(col);
     if (col.ownBody_ != nullptr) {
         world_->DestroyBody(col.ownBody_);
         col.ownBody_ = nullptr;
     }
     col.world_ = nullptr;
-    std::erase(colliders_, &col);
+    colliders_[col.worldIndex_] = nullptr;
+    holes_ = true;
+}
+
+void PhysicsWorld::compact() {
+    std::erase(bodies_, nullptr);
+    std::erase(colliders_, nullptr);
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        bodies_[i]->worldIndex_ = i;
+    }
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        colliders_[i]->worldIndex_ = i;
+    }
+    holes_ = false;
 }
 
 namespace {
@@ -180,6 +211,7 @@ b2Body* PhysicsWorld::makeBody(Rigidbody2D* rb, GameObject& owner) {
 void PhysicsWorld::add(Rigidbody2D& rb) {
     if (rb.world_ == nullptr) {
         rb.world_ = this;
+        rb.worldIndex_ = bodies_.size();
         bodies_.push_back(&rb);
     }
 }
@@ -187,6 +219,7 @@ void PhysicsWorld::add(Rigidbody2D& rb) {
 void PhysicsWorld::add(Collider2D& col) {
     if (col.world_ == nullptr) {
         col.world_ = this;
+        col.worldIndex_ = colliders_.size();
         colliders_.push_back(&col);
     }
 }
@@ -232,15 +265,8 @@ void PhysicsWorld::syncBody(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::syncCollider(Collider2D& col) {
-    auto dropFixture = [&] {
-        if (col.fixture_ != nullptr && col.builtOn_ != nullptr) {
-            col.builtOn_->DestroyFixture(col.fixture_);
-        }
-        col.fixture_ = nullptr;
-        col.builtOn_ = nullptr;
-    };
     if (!wantedInWorld(col)) {
-        dropFixture();
+        dropFixture(col);
         if (col.ownBody_ != nullptr) {
             world_->DestroyBody(col.ownBody_);
             col.ownBody_ = nullptr;
@@ -261,7 +287,7 @@ void PhysicsWorld::syncCollider(Collider2D& col) {
         }
         target = col.ownBody_;
     } else if (col.ownBody_ != nullptr) {
-        dropFixture();
+        dropFixture(col);
         world_->DestroyBody(col.ownBody_);
         col.ownBody_ = nullptr;
     }
@@ -277,7 +303,7 @@ void PhysicsWorld::syncCollider(Collider2D& col) {
         nearlyEqual(col.builtScale_, scale)) {
         return;
     }
-    dropFixture();
+    dropFixture(col);
     b2FixtureDef def;
     def.isSensor = col.isTrigger;
     def.density = 1.0f;
@@ -299,21 +325,33 @@ void PhysicsWorld::syncCollider(Collider2D& col) {
     }
     col.fixture_ = target->CreateFixture(&def);
     col.builtOn_ = target;
+    if (target != col.ownBody_) {
+        col.builtOnBody_ = rb;
+        rb->fixturesHere_.push_back(&col);
+    }
     col.builtLocal_ = local;
     col.builtScale_ = scale;
 }
 
 void PhysicsWorld::sync() {
+    if (holes_) {
+        compact();
+    }
     for (size_t i = 0; i < bodies_.size(); ++i) {
-        syncBody(*bodies_[i]);
+        if (bodies_[i] != nullptr) {
+            syncBody(*bodies_[i]);
+        }
     }
     for (size_t i = 0; i < colliders_.size(); ++i) {
-        syncCollider(*colliders_[i]);
+        if (colliders_[i] != nullptr) {
+            syncCollider(*colliders_[i]);
+        }
     }
     // Every dynamic body weighs 1, whatever its shapes: Box2D would weigh a body by the area of its
     // fixtures, and give one without fixtures no mass, so gravity would never pull it.
     for (Rigidbody2D* rb : bodies_) {
-        if (rb->body_ != nullptr && rb->body_->GetType() == b2_dynamicBody && rb->body_->GetMass() != 1.0f) {
+        if (rb != nullptr && rb->body_ != nullptr && rb->body_->GetType() == b2_dynamicBody &&
+            rb->body_->GetMass() != 1.0f) {
             b2MassData unit{1.0f, {0.0f, 0.0f}, 1.0f};
             rb->body_->SetMassData(&unit);
         }
@@ -322,7 +360,7 @@ void PhysicsWorld::sync() {
 
 void PhysicsWorld::readBack() {
     for (Rigidbody2D* rb : bodies_) {
-        if (rb->body_ == nullptr || rb->body_->GetType() == b2_staticBody) {
+        if (rb == nullptr || rb->body_ == nullptr || rb->body_->GetType() == b2_staticBody) {
             continue;
         }
         b2Vec2 p = rb->body_->GetPosition();

@@ -4,7 +4,9 @@
 // The engine's fixed step pushes moved transforms to the bodies, steps the world, reads the bodies
 // back and then delivers the trigger contacts that began in the step.
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/math.h"
@@ -37,7 +39,9 @@ private:
     friend class PhysicsWorld;
     Vec2 velocity_;
     b2Body* body_ = nullptr;
-    PhysicsWorld* world_ = nullptr; // the world that lists this body, from its wake step on
+    PhysicsWorld* world_ = nullptr;         // the world that lists this body, from its wake step on
+    size_t worldIndex_ = 0;                 // its place in the world's list
+    std::vector<Collider2D*> fixturesHere_; // the colliders whose fixtures hang on this body
 };
 
 class Collider2D : public Component {
@@ -54,9 +58,11 @@ public:
 private:
     friend class PhysicsWorld;
     b2Fixture* fixture_ = nullptr;
-    PhysicsWorld* world_ = nullptr; // the world that lists this collider, from its wake step on
-    b2Body* ownBody_ = nullptr;     // a static body made for a collider without a rigidbody
-    b2Body* builtOn_ = nullptr;     // the body the fixture hangs on
+    PhysicsWorld* world_ = nullptr;      // the world that lists this collider, from its wake step on
+    size_t worldIndex_ = 0;              // its place in the world's list
+    b2Body* ownBody_ = nullptr;          // a static body made for a collider without a rigidbody
+    b2Body* builtOn_ = nullptr;          // the body the fixture hangs on
+    Rigidbody2D* builtOnBody_ = nullptr; // its rigidbody, when it is not the collider's own body
     Vec3 builtScale_;
     Vec3 builtLocal_;
     // The body it hangs on, as last looked up; looked up again once components or parents changed.

@@ -23,10 +23,10 @@ public:
 
     // One fixed step: sync bodies from transforms, step, read bodies back, deliver new trigger contacts.
     void step(float dt);
-    void add(Rigidbody2D& body);
-    void add(Collider2D& collider);
-    void release(Rigidbody2D& body);
-    void release(Collider2D& collider);
+    void add(Rigidbody2D& rb);
+    void add(Collider2D& col);
+    void release(Rigidbody2D& rb);
+    void release(Collider2D& col);
     int contactsDelivered() const { return contactsDelivered_; }
 
 private:
@@ -53,8 +53,12 @@ private:
     std::vector<Began> began_;
     std::vector<Began> delivering_;   // kept between steps, so a step allocates nothing
     std::vector<Receiver> receivers_; // likewise
+    // In the order they joined; a released one leaves an empty entry, compacted at the next step.
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
+    bool holes_ = false;
+    void compact();
+    void dropFixture(Collider2D& col);
     int contactsDelivered_ = 0;
 };
 

@@ -1,13 +1,7 @@
 #include "platform/prefs.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
-#include <unistd.h>
 
 namespace eng {
 
@@ -31,45 +25,59 @@ std::optional<std::map<std::string, int32_t>> Prefs::parse(const std::string& te
         if (!it->is_number_integer()) {
             return std::nullopt;
         }
-        auto v = it->get<int64_t>();
-        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
+        // A number above 2^63 is held unsigned, and read as signed it would wrap (2^64 - 1 as -1).
+        constexpr auto kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
+        const bool fits = it->is_number_unsigned() ? it->get<uint64_t>() <= static_cast<uint64_t>(kMax)
+                                                   : it->get<int64_t>() >= kMin && it->get<int64_t>() <= kMax;
+        if (!fits) {
             return std::nullopt;
         }
-        out[it.key()] = static_cast<int32_t>(v);
+        out[it.key()] = static_cast<int32_t>(it->get<int64_t>());
     }
     return out;
 }
 
-Prefs::Prefs(fs::path dataDir) : dir_(std::move(dataDir)) {
-    fs::path f = file();
-    std::error_code ec;
-    if (!fs::exists(f, ec)) {
+Prefs::Prefs(fs::path dataDir, LogSink* log) : dir_(std::move(dataDir)), log_(log) {
+    const fs::path f = file();
+    FileText read = readFile(f, kMaxFileBytes);
+    std::string damage;
+    switch (read.outcome) {
+    case FileText::Outcome::Missing:
         return; // a first run
-    }
-    std::ifstream in(f, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::optional<std::map<std::string, int32_t>> parsed;
-    if (in.good() || in.eof()) {
-        parsed = parse(text.str());
-    }
-    if (parsed) {
-        values_ = std::move(*parsed);
+    case FileText::Outcome::Read:
+        if (auto parsed = parse(read.text)) {
+            values_ = std::move(*parsed);
+            return;
+        }
+        damage = "it is not a JSON object of whole numbers";
+        break;
+    case FileText::Outcome::TooLarge:
+        damage = read.problem;
+        break;
+    case FileText::Outcome::NotAFile:
+    case FileText::Outcome::Unreadable:
+        // What is there may be the player's progress out of reach for now: never write over it.
+        leftAlone_ = true;
+        problem_ = "The preferences file " + f.string() + " cannot be read (" + read.problem +
+                   "); it is left as it is, and the game runs on defaults and saves nothing";
+        report(LogLevel::Warning, problem_);
         return;
     }
     // Keep the damaged file for a look later, and start from defaults.
+    std::error_code ec;
     fs::path aside = f;
     aside += ".corrupt";
-    for (int n = 1; fs::exists(aside, ec); ++n) {
+    for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) {
         aside = f;
         aside += ".corrupt" + std::to_string(n);
     }
     fs::rename(f, aside, ec);
-    problem_ = "The preferences file " + f.string() + " could not be read; it was set aside as " +
+    problem_ = "The preferences file " + f.string() + " is damaged (" + damage + "); it was set aside as " +
                aside.filename().string() + " and the game starts from defaults";
     if (ec) {
         problem_ += " (setting it aside failed: " + ec.message() + ")";
     }
+    report(LogLevel::Warning, problem_);
 }
 
 int32_t Prefs::GetInt(const std::string& key, int32_t defaultValue) const {
@@ -78,7 +86,11 @@ int32_t Prefs::GetInt(const std::string& key, int32_t defaultValue) const {
 }
 
 void Prefs::SetInt(const std::string& key, int32_t value) {
-    values_[key] = value;
+    auto [it, added] = values_.try_emplace(key, value);
+    if (!added && it->second == value && writeError_.empty()) {
+        return; // stored already: a scene load writes the level it just read
+    }
+    it->second = value;
     save();
 }
 
@@ -88,53 +100,24 @@ void Prefs::DeleteAll() {
 }
 
 void Prefs::save() {
-    if (dir_.empty()) {
+    if (dir_.empty() || leftAlone_) {
         return;
     }
-    writeError_ = writeFileAtomically(file(), toJson(values_));
+    std::string error = writeFileAtomically(file(), toJson(values_));
+    // once per run of failing writes, not once per write: a game may write every few seconds
+    if (!error.empty() && writeError_.empty()) {
+        report(LogLevel::Warning, "Progress cannot be saved: " + error +
+                                      "; the game keeps it in memory and tries again at the next change");
+    } else if (error.empty() && !writeError_.empty()) {
+        report(LogLevel::Info, "Progress is saved again in " + file().string());
+    }
+    writeError_ = std::move(error);
 }
 
-std::string writeFileAtomically(const fs::path& file, const std::string& text) {
-    fs::path tmp = file;
-    tmp += ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return "cannot write " + tmp.string() + ": " + std::strerror(errno);
+void Prefs::report(LogLevel level, const std::string& text) {
+    if (log_ != nullptr) {
+        log_->log(level, text);
     }
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            std::string err = "cannot write " + tmp.string() + ": " + std::strerror(errno);
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return err;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        std::string err = "cannot flush " + tmp.string() + ": " + std::strerror(errno);
-        ::unlink(tmp.c_str());
-        return err;
-    }
-    if (::rename(tmp.c_str(), file.c_str()) != 0) {
-        std::string err = "cannot replace " + file.string() + ": " + std::strerror(errno);
-        ::unlink(tmp.c_str());
-        return err;
-    }
-    // the rename itself has to reach the disk too
-    fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return {};
 }
 
 } // namespace eng

@@ -1,8 +1,7 @@
 #pragma once
 // The preference store: string-keyed integers, read with a default and written at once to
-// prefs.json in the data folder. Every write replaces the file atomically (temporary file, fsync,
-// rename, fsync of the folder), so a crash or a power loss leaves the old file or the new one,
-// never a half-written one.
+// prefs.json in the data folder. Every write replaces the file atomically (writeFileAtomically), so
+// a crash or a power loss leaves the old file or the new one, never a half-written one.
 
 #include <cstdint>
 #include <filesystem>
@@ -10,15 +9,25 @@
 #include <optional>
 #include <string>
 
+#include "platform/files.h"
+#include "platform/services.h"
+
 namespace eng {
 
 class Prefs {
 public:
+    // Far above anything the game stores (a few dozen bytes); a larger file is no file of the game's.
+    static constexpr size_t kMaxFileBytes = kMiB;
+
     // No folder: the store lives in memory only (tests).
     Prefs() = default;
-    // Reads dataDir/prefs.json. A corrupt or unreadable file is set aside as prefs.json.corrupt
-    // (numbered if that exists) and the store starts empty; `problem()` then says what happened.
-    explicit Prefs(std::filesystem::path dataDir);
+    // Reads dataDir/prefs.json; `log`, when given, hears of every problem as a warning.
+    // - A file that was read but does not parse (or is too large to be the game's) is set aside as
+    //   prefs.json.corrupt (numbered if that exists) and the store starts empty.
+    // - One that cannot be read (no permission; a folder, a pipe or a device in its place) is left as
+    //   it is: the store starts empty and keeps its changes in memory, never writing over that file.
+    // `problem()` then says what happened.
+    explicit Prefs(std::filesystem::path dataDir, LogSink* log = nullptr);
 
     int32_t GetInt(const std::string& key, int32_t defaultValue = 0) const;
     void SetInt(const std::string& key, int32_t value);
@@ -27,10 +36,14 @@ public:
     const std::map<std::string, int32_t>& all() const { return values_; }
 
     const std::string& problem() const { return problem_; }       // empty when the file read fine
-    const std::string& writeError() const { return writeError_; } // last failed write, if any
+    const std::string& writeError() const { return writeError_; } // the last write's error, if it failed
+    // Whether the changes of this run are kept in memory only, though the store has a folder: the last
+    // write failed, or the file could not be read and is left alone.
+    bool unsaved() const { return leftAlone_ || !writeError_.empty(); }
     std::filesystem::path file() const {
         return dir_.empty() ? std::filesystem::path{} : dir_ / "prefs.json";
     }
+    const std::filesystem::path& folder() const { return dir_; }
 
     // The JSON text of a store ({"LEVEL": 7, ...}), and back; parse gives nothing on malformed text.
     static std::string toJson(const std::map<std::string, int32_t>& values);
@@ -38,14 +51,14 @@ public:
 
 private:
     void save();
+    void report(LogLevel level, const std::string& text);
+
     std::filesystem::path dir_;
+    LogSink* log_ = nullptr;
     std::map<std::string, int32_t> values_;
     std::string problem_;
     std::string writeError_;
+    bool leftAlone_ = false; // the file could not be read: nothing is written over it
 };
-
-// Writes `text` to `file` atomically: a temporary file beside it, fsync, rename over, fsync the folder.
-// Returns an error text, empty on success.
-std::string writeFileAtomically(const std::filesystem::path& file, const std::string& text);
 
 } // namespace eng

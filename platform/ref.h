@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/assert.h"
 
@@ -29,6 +30,15 @@ Component* resolveComponent(const Handle& h);
 GameObject* resolveObject(const Handle& h);
 Handle handleOf(const Component& c);
 Handle handleOf(const GameObject& o);
+
+// While a template is copied, every reference copied along (a field, a list's entry, a capture of a
+// stored callable) is noted, so the copier can tell the ones visitRefs lists from the ones it forgot.
+extern std::vector<const Handle*>* gCopiedReferences;
+inline void noteCopy(const Handle& h) {
+    if (gCopiedReferences != nullptr && h.serial != 0) {
+        gCopiedReferences->push_back(&h);
+    }
+}
 } // namespace detail
 
 // Reference to a component of type T (or one derived from it).
@@ -41,6 +51,8 @@ public:
             h_ = detail::handleOf(*target);
         }
     }
+    Ref(const Ref& o) : h_(o.h_) { detail::noteCopy(h_); }
+    Ref& operator=(const Ref&) = default;
     T* get() const { return static_cast<T*>(detail::resolveComponent(h_)); }
     T* operator->() const { return &**this; }
     T& operator*() const {
@@ -71,6 +83,8 @@ public:
         }
     }
     ObjectRef(GameObject& target) : ObjectRef(&target) {} // NOLINT
+    ObjectRef(const ObjectRef& o) : h_(o.h_) { detail::noteCopy(h_); }
+    ObjectRef& operator=(const ObjectRef&) = default;
     GameObject* get() const { return detail::resolveObject(h_); }
     GameObject* operator->() const { return &**this; }
     GameObject& operator*() const {

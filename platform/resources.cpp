@@ -1,32 +1,25 @@
 #include "platform/resources.h"
 
-#include <fstream>
-#include <sstream>
-
 namespace eng {
 
-std::optional<std::string> Resources::LoadText(std::string_view path) const {
+FileText Resources::Load(std::string_view path) const {
     if (dir_.empty()) {
-        const char* text = embeddedResource(path);
-        if (text == nullptr) {
-            return std::nullopt;
+        FileText r;
+        r.file = "built-in " + std::string(path);
+        if (const char* text = embeddedResource(path)) {
+            r.outcome = FileText::Outcome::Read;
+            r.text = text;
+        } else {
+            r.problem = "it is not built into the program";
         }
-        return std::string(text);
+        return r;
     }
-    for (const char* ext : {".json", ".txt"}) {
-        std::filesystem::path file = dir_ / (std::string(path) + ext);
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            continue;
-        }
-        std::stringstream s;
-        s << in.rdbuf();
-        if (in.bad()) {
-            return std::nullopt;
-        }
-        return s.str();
+    FileText json = readFile(dir_ / (std::string(path) + ".json"), kMaxFileBytes);
+    if (json.outcome != FileText::Outcome::Missing) {
+        return json;
     }
-    return std::nullopt;
+    FileText txt = readFile(dir_ / (std::string(path) + ".txt"), kMaxFileBytes);
+    return txt.outcome == FileText::Outcome::Missing ? json : txt;
 }
 
 } // namespace eng

@@ -4,17 +4,23 @@
 // (or .txt).
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/files.h"
 
 namespace eng {
 
 class Resources {
 public:
+    // Far above any resource of the game (the level catalogue is a few kilobytes).
+    static constexpr size_t kMaxFileBytes = 16 * kMiB;
+
     Resources() = default; // the built-in resources
     explicit Resources(std::filesystem::path dir) : dir_(std::move(dir)) {}
-    std::optional<std::string> LoadText(std::string_view path) const;
+    // The resource's text, or why there is none. A path that is in neither form in the folder is
+    // missing as DIR/path.json.
+    FileText Load(std::string_view path) const;
     const std::filesystem::path& dir() const { return dir_; }
 
 private:

@@ -99,6 +99,8 @@ public:
             void await_suspend(std::coroutine_handle<>) const noexcept {}
             void await_resume() const noexcept {}
         };
+        // NOLINTBEGIN(clang-analyzer-core.CallAndMessage): the analyzer does not follow the promise
+        // into a started coroutine, where the scheduler is always set
         Suspend await_transform(WaitSeconds w) {
             detail::beginWait(*scheduler, wait, WaitKind::GameSeconds, w.seconds);
             return {};
@@ -127,6 +129,7 @@ public:
         Suspend await_transform(Routine&& child) {
             return await_transform(detail::startNested(*scheduler, id, std::move(child)));
         }
+        // NOLINTEND(clang-analyzer-core.CallAndMessage)
     };
     using Handle = std::coroutine_handle<promise_type>;
 

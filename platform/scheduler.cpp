@@ -12,8 +12,8 @@ namespace {
 // lets a wait end in the frame a player would expect, and is far below a frame.
 constexpr double kTimeEpsilon = 1e-6;
 
-bool sameComponent(const Ref<Component>& r, const Component& c) {
-    return r.handle().serial == detail::handleOf(c).serial;
+uint64_t serialOf(const Component& c) {
+    return detail::handleOf(c).serial;
 }
 } // namespace
 
@@ -55,9 +55,31 @@ RoutineHandle Scheduler::start(Component& owner, Routine routine) {
     e.handle.promise().scheduler = this;
     e.handle.promise().id = e.id;
     RoutineHandle handle(e.status);
-    entries_.push_back(std::move(e));
+    add(std::move(e));
     resume(entries_.size() - 1);
     return handle;
+}
+
+void Scheduler::add(Entry e) {
+    const OwnerEntry key{e.owner.handle().serial, e.id};
+    byOwner_.insert(std::upper_bound(byOwner_.begin(), byOwner_.end(), key), key);
+    entries_.push_back(std::move(e));
+}
+
+Scheduler::Entry* Scheduler::entryById(uint64_t id) {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
+                               [](const Entry& e, uint64_t i) { return e.id < i; });
+    return it != entries_.end() && it->id == id ? &*it : nullptr;
+}
+
+template <class F> void Scheduler::forEachOf(const Component& owner, F&& f) {
+    const uint64_t serial = serialOf(owner);
+    auto first = std::lower_bound(byOwner_.begin(), byOwner_.end(), OwnerEntry{serial, 0});
+    for (auto it = first; it != byOwner_.end() && it->owner == serial; ++it) {
+        if (Entry* e = entryById(it->id)) {
+            f(*e);
+        }
+    }
 }
 
 RoutineHandle Scheduler::startNested(uint64_t parent, Routine&& child) {
@@ -124,16 +146,16 @@ void Scheduler::resumeWaitersOf(uint64_t id) {
 }
 
 void Scheduler::stopAll(const Component& owner) {
-    for (Entry& e : entries_) {
-        if (e.kind != Entry::Kind::Routine || e.done || !sameComponent(e.owner, owner)) {
-            continue;
+    forEachOf(owner, [this](Entry& e) {
+        if (e.kind != Entry::Kind::Routine || e.done) {
+            return;
         }
         if (executing(e.id)) {
             e.stopRequested = true; // it is executing right now: free it when it suspends
         } else {
             end(e, RoutineState::Stopped);
         }
-    }
+    });
 }
 
 const CallTable& Scheduler::tableOf(Component& c) {
@@ -159,24 +181,23 @@ void Scheduler::invoke(Component& target, std::string_view name, float delaySeco
     e.call = call;
     e.dueAt = engine_.time().time + delaySeconds;
     e.scheduledFrame = engine_.time().frameCount;
-    entries_.push_back(std::move(e));
+    add(std::move(e));
 }
 
 void Scheduler::cancel(const Component& target, std::string_view name) {
-    for (Entry& e : entries_) {
-        if (e.kind == Entry::Kind::Call && !e.done && sameComponent(e.owner, target) &&
-            e.call->name == name) {
+    forEachOf(target, [name](Entry& e) {
+        if (e.kind == Entry::Kind::Call && !e.done && e.call->name == name) {
             e.done = true;
         }
-    }
+    });
 }
 
 void Scheduler::dropCallsOf(const Component& c) {
-    for (Entry& e : entries_) {
-        if (e.kind == Entry::Kind::Call && sameComponent(e.owner, c)) {
+    forEachOf(c, [](Entry& e) {
+        if (e.kind == Entry::Kind::Call) {
             e.done = true;
         }
-    }
+    });
 }
 
 size_t Scheduler::pendingRoutines() const {
@@ -224,7 +245,11 @@ void Scheduler::run() {
             resume(i);
         }
     }
+    const size_t before = entries_.size();
     std::erase_if(entries_, [](const Entry& e) { return e.done; });
+    if (entries_.size() != before) {
+        std::erase_if(byOwner_, [this](const OwnerEntry& o) { return entryById(o.id) == nullptr; });
+    }
 }
 
 void Scheduler::clear() {
@@ -234,6 +259,7 @@ void Scheduler::clear() {
         }
     }
     entries_.clear();
+    byOwner_.clear();
 }
 
 } // namespace eng

@@ -65,6 +65,11 @@ private:
         bool stopRequested = false;
     };
     const CallTable& tableOf(Component& c);
+    void add(Entry e);
+    Entry* entryById(uint64_t id);
+    // Calls `f` on every entry of `owner` not yet erased, found through the index by owner: the cost
+    // is that owner's entries, not all of them.
+    template <class F> void forEachOf(const Component& owner, F&& f);
     bool waitOver(const Entry& e) const;
     void resume(size_t index);
     void resumeWaitersOf(uint64_t id);
@@ -72,8 +77,14 @@ private:
     bool executing(uint64_t id) const;
 
     Engine& engine_;
-    std::vector<Entry> entries_;
-    std::vector<uint64_t> running_; // routines executing now, innermost last
+    std::vector<Entry> entries_; // in the order started or scheduled, which is the order of their ids
+    struct OwnerEntry {
+        uint64_t owner; // the owner's serial
+        uint64_t id;
+        bool operator<(const OwnerEntry& o) const { return owner != o.owner ? owner < o.owner : id < o.id; }
+    };
+    std::vector<OwnerEntry> byOwner_; // every entry of entries_, sorted by owner, then id
+    std::vector<uint64_t> running_;   // routines executing now, innermost last
     uint64_t nextId_ = 1;
     std::unordered_map<std::type_index, CallTable> tables_;
 };

@@ -2,13 +2,13 @@
 // its references into the original pointed into the copy. Each component lists its reference fields
 // once in visitRefs, and the copier remaps the listed ones.
 //
-// With assertions on, every copy is checked afterwards: no listed reference may still point into the
-// original, and the copy's own memory is searched for a reference into the original that was not
-// listed (a field someone forgot in visitRefs). That search sees the fields stored in the component
-// itself, and small callables stored inside it; it cannot see references kept in heap storage
-// (lists, strings, large callables), which must be listed like any other.
+// With assertions on, every copy is checked afterwards: no reference may still point into the
+// original. The references a component's copy brought along are noted as they are copied (fields,
+// the entries of its lists, the captures of its stored callables), and any of them that visitRefs
+// did not list, and so did not remap, is a field someone forgot. What it cannot see: a reference
+// kept in some other form than a reference (a raw pointer, a slot number in an int), and one whose
+// copy does not go through the reference's own copy (raw bytes copied by hand).
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <string>
 
@@ -38,12 +38,11 @@ public:
 // The originals' handles, sorted by serial, to test a handle for pointing into the original.
 class Originals {
 public:
-    explicit Originals(const RemapVisitor& remap, uint32_t engineId) {
+    explicit Originals(const RemapVisitor& remap, uint32_t engineId) : engine_(engineId) {
         for (const auto& entry : remap.map) {
             serials_.push_back(entry.first);
         }
         std::sort(serials_.begin(), serials_.end());
-        engine_ = engineId;
     }
     bool contains(const Handle& h) const {
         return h.serial != 0 && h.engine == engine_ &&
@@ -52,33 +51,15 @@ public:
 
 private:
     std::vector<uint64_t> serials_;
-    uint32_t engine_ = 0;
+    uint32_t engine_;
 };
 
-class IntoOriginalVisitor : public RefVisitor {
+// The addresses of the references visitRefs lists.
+class ListedVisitor : public RefVisitor {
 public:
-    explicit IntoOriginalVisitor(const Originals& o) : originals_(o) {}
-    void visit(Handle& h) override { found = found || originals_.contains(h); }
-    bool found = false;
-
-private:
-    const Originals& originals_;
+    void visit(Handle& h) override { listed.push_back(&h); }
+    std::vector<const Handle*> listed;
 };
-
-// A handle into the original anywhere in the copy's own bytes: a reference field that visitRefs
-// does not list. Handles are 8-byte aligned inside the object.
-bool holdsUnlistedReference(const Component& copy, const Originals& originals) {
-    const auto* bytes = static_cast<const unsigned char*>(dynamic_cast<const void*>(&copy));
-    const size_t size = copy.objectSize();
-    for (size_t at = 0; at + sizeof(Handle) <= size; at += alignof(Handle)) {
-        Handle h;
-        std::memcpy(&h, bytes + at, sizeof h);
-        if (originals.contains(h)) {
-            return true;
-        }
-    }
-    return false;
-}
 #endif
 
 } // namespace
@@ -89,6 +70,9 @@ GameObject& Engine::cloneHierarchy(const GameObject& original, GameObject* paren
     suppressWake_++;
     RemapVisitor remap;
     std::vector<Component*> copies;
+#if PLINTHAR_ASSERTS
+    std::vector<std::vector<const Handle*>> copied; // per copy, the references its copying brought along
+#endif
     // copy the hierarchy depth first, each object's components in their order
     std::function<GameObject&(const GameObject&, GameObject*)> copyOne =
         [&](const GameObject& from, GameObject* under) -> GameObject& {
@@ -104,7 +88,15 @@ GameObject& Engine::cloneHierarchy(const GameObject& original, GameObject* paren
             if (c->destroyed_) {
                 continue;
             }
+#if PLINTHAR_ASSERTS
+            std::vector<const Handle*> noted;
+            detail::gCopiedReferences = &noted;
             std::unique_ptr<Component> dup = c->clone();
+            detail::gCopiedReferences = nullptr;
+            copied.push_back(std::move(noted));
+#else
+            std::unique_ptr<Component> dup = c->clone();
+#endif
             Component* raw = dup.get();
             attachComponent(to, std::move(dup));
             remap.map.emplace_back(c->handle_.serial, raw->handle_);
@@ -123,15 +115,23 @@ GameObject& Engine::cloneHierarchy(const GameObject& original, GameObject* paren
     }
 #if PLINTHAR_ASSERTS
     const Originals originals(remap, slots_.engineId());
-    for (Component* c : copies) {
-        IntoOriginalVisitor listed(originals);
-        c->visitRefs(listed);
-        PLINTHAR_ASSERT(!listed.found, "a copy of '" + original.name_ + "': a reference of " + c->typeName() +
-                                           " still points into the original after the copy");
-        PLINTHAR_ASSERT(!holdsUnlistedReference(*c, originals),
-                        "a copy of '" + original.name_ + "': " + c->typeName() +
-                            " holds a reference into the original that its visitRefs does not list; list "
-                            "every reference field there");
+    for (size_t i = 0; i < copies.size(); ++i) {
+        Component* c = copies[i];
+        ListedVisitor visitor;
+        c->visitRefs(visitor);
+        for (const Handle* h : visitor.listed) {
+            PLINTHAR_ASSERT(!originals.contains(*h), "a copy of '" + original.name_ + "': a reference of " +
+                                                         c->typeName() +
+                                                         " still points into the original after the copy");
+        }
+        std::sort(visitor.listed.begin(), visitor.listed.end());
+        for (const Handle* h : copied[i]) {
+            const bool listed = std::binary_search(visitor.listed.begin(), visitor.listed.end(), h);
+            PLINTHAR_ASSERT(listed || !originals.contains(*h),
+                            "a copy of '" + original.name_ + "': " + c->typeName() +
+                                " holds a reference into the original that its visitRefs does not list; list "
+                                "every reference field there");
+        }
     }
 #endif
     suppressWake_--;

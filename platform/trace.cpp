@@ -28,10 +28,23 @@ void Trace::add(std::string kind, std::vector<std::pair<std::string, std::string
     }
     e.kind = std::move(kind);
     e.fields = std::move(fields);
-    events_.push_back(std::move(e));
-    if (listener_) {
-        listener_(events_.back());
+    if (!streaming_) {
+        events_.push_back(std::move(e));
+    } else if (listener_) {
+        listener_(e);
     }
+}
+
+void Trace::streamTo(std::function<void(const TraceEvent&)> listener) {
+    listener_ = std::move(listener);
+    streaming_ = true;
+    if (listener_) {
+        for (const TraceEvent& e : events_) {
+            listener_(e);
+        }
+    }
+    events_.clear();
+    events_.shrink_to_fit();
 }
 
 std::vector<const TraceEvent*> Trace::ofKind(std::string_view kind) const {

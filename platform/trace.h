@@ -37,13 +37,15 @@ public:
 
     // One JSON object per line, as the headless contract describes.
     static std::string toJsonLine(const TraceEvent& e);
-    // Called for every new event (the headless face streams the trace to its file).
-    void setListener(std::function<void(const TraceEvent&)> l) { listener_ = std::move(l); }
+    // From now on every event goes to `listener` (none: nowhere) and none is kept; the events kept so
+    // far go to it first. For a trace written out as it happens, which would pile up in memory.
+    void streamTo(std::function<void(const TraceEvent&)> listener);
 
 private:
     Clock clock_;
     std::vector<TraceEvent> events_;
     std::function<void(const TraceEvent&)> listener_;
+    bool streaming_ = false;
 };
 
 } // namespace eng

@@ -12,11 +12,6 @@ using eng::sdl::lighter;
 using eng::sdl::scaled;
 
 namespace {
-Affine movedTo(const Affine& map, Vec2 local) {
-    Affine a = map;
-    a.origin = map(local);
-    return a;
-}
 
 // The part of a convex polygon where a * p.x + b * p.y >= k (one step of polygon clipping).
 int clipHalf(const Vec2* in, int n, float a, float b, float k, Vec2* out) {
@@ -69,11 +64,11 @@ void paintStation(eng::sdl::Batch& batch, const eng::sdl::PaintContext& c) {
     // a platform, the building on it with a darker roof ridge, and windows
     const float w = c.size.x, h = c.size.y;
     batch.roundedBox({w, h}, h * 0.12f, c.map, lighter(c.color, 0.35f));
-    const Affine roof = movedTo(c.map, {0, h * 0.12f});
+    const Affine roof = c.map.movedTo({0, h * 0.12f});
     batch.roundedBox({w * 0.9f, h * 0.62f}, h * 0.1f, roof, c.color);
     batch.box({w * 0.86f, h * 0.07f}, roof, scaled(c.color, 0.65f));
     for (int k = 0; k < 4; ++k) {
-        const Affine window = movedTo(c.map, {(-0.3f + 0.2f * static_cast<float>(k)) * w, -h * 0.36f});
+        const Affine window = c.map.movedTo({(-0.3f + 0.2f * static_cast<float>(k)) * w, -h * 0.36f});
         batch.box({w * 0.08f, h * 0.1f}, window, Color{0.95f, 0.9f, 0.6f, c.alpha});
     }
 }
@@ -82,7 +77,7 @@ void paintPerson(eng::sdl::Batch& batch, const eng::sdl::PaintContext& c) {
     const float w = c.size.x, h = c.size.y;
     batch.ellipse({w, h * 0.62f}, c.map, c.color);
     const float d = std::min(std::fabs(w), std::fabs(h)) * 0.5f;
-    batch.ellipse({d, d}, movedTo(c.map, {0, h * 0.05f}), Color{0.96f, 0.8f, 0.66f, c.alpha});
+    batch.ellipse({d, d}, c.map.movedTo({0, h * 0.05f}), Color{0.96f, 0.8f, 0.66f, c.alpha});
 }
 
 } // namespace app::looks

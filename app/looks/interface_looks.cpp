@@ -12,13 +12,7 @@ using eng::sdl::lighter;
 using eng::sdl::scaled;
 using eng::sdl::withAlpha;
 
-namespace {
-Affine movedTo(const Affine& map, Vec2 local) {
-    Affine a = map;
-    a.origin = map(local);
-    return a;
-}
-} // namespace
+namespace {} // namespace
 
 void paintCoin(eng::sdl::Batch& batch, const eng::sdl::PaintContext& c) {
     // a darker rim, the face with a raised ring, and a glint at the upper left
@@ -27,7 +21,7 @@ void paintCoin(eng::sdl::Batch& batch, const eng::sdl::PaintContext& c) {
     batch.ellipse(s * 0.84f, c.map, c.color);
     batch.ellipse(s * 0.58f, c.map, scaled(c.color, 0.82f));
     batch.ellipse(s * 0.46f, c.map, lighter(c.color, 0.15f));
-    batch.ellipse({s.x * 0.24f, s.y * 0.14f}, movedTo(c.map, {-s.x * 0.17f, s.y * 0.2f}),
+    batch.ellipse({s.x * 0.24f, s.y * 0.14f}, c.map.movedTo({-s.x * 0.17f, s.y * 0.2f}),
                   Color{1, 1, 1, 0.6f * c.alpha});
 }
 
@@ -38,17 +32,17 @@ void paintProgressBar(eng::sdl::Batch& batch, const eng::sdl::PaintContext& c) {
     const int sleepers = std::max(2, static_cast<int>(w / (h * 0.9f)));
     for (int k = 0; k < sleepers; ++k) {
         const float x = -w * 0.5f + (static_cast<float>(k) + 0.5f) * w / static_cast<float>(sleepers);
-        batch.box({h * 0.2f, h * 0.64f}, movedTo(c.map, {x, 0}), Color{0.42f, 0.36f, 0.3f, 0.8f * c.alpha});
+        batch.box({h * 0.2f, h * 0.64f}, c.map.movedTo({x, 0}), Color{0.42f, 0.36f, 0.3f, 0.8f * c.alpha});
     }
     if (c.fill <= 0) {
         return;
     }
-    const Affine inner = movedTo(c.map, {0, 0});
+    const Affine inner = c.map.movedTo({0, 0});
     batch.roundedBar({w - h * 0.3f, h * 0.56f}, h * 0.28f, c.fill, inner, c.color);
-    batch.roundedBar({w - h * 0.3f, h * 0.16f}, h * 0.08f, c.fill, movedTo(c.map, {0, h * 0.1f}),
+    batch.roundedBar({w - h * 0.3f, h * 0.16f}, h * 0.08f, c.fill, c.map.movedTo({0, h * 0.1f}),
                      withAlpha(lighter(c.color, 0.6f), 0.7f));
     const float head = -w * 0.5f + h * 0.15f + (w - h * 0.3f) * c.fill;
-    batch.ellipse({h * 0.9f, h * 0.9f}, movedTo(c.map, {std::min(head, w * 0.5f - h * 0.45f), 0}),
+    batch.ellipse({h * 0.9f, h * 0.9f}, c.map.movedTo({std::min(head, w * 0.5f - h * 0.45f), 0}),
                   lighter(c.color, 0.55f));
 }
 

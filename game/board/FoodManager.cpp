@@ -46,9 +46,12 @@ void FoodManager::RandomPosition() {
     const int32_t level = engine().prefs().GetInt("LEVEL", 1);
     eng::Vec2 place;
     if (level != 1 && gm != nullptr) {
-        if (index == 0 && drawPlace(engine().random(), gm->food1Pos, gm->prevPosFood1, place)) {
-            transform().setPosition({place.x, place.y, 0});
-        } else if (index == 1 && drawPlace(engine().random(), gm->food2Pos, gm->prevPosFood2, place)) {
+        // block 0 draws from the first list, block 1 from the second; any other stays where it is
+        const std::vector<eng::Vec2>* places = index == 0   ? &gm->food1Pos
+                                               : index == 1 ? &gm->food2Pos
+                                                            : nullptr;
+        eng::Vec2& previous = index == 0 ? gm->prevPosFood1 : gm->prevPosFood2;
+        if (places != nullptr && drawPlace(engine().random(), *places, previous, place)) {
             transform().setPosition({place.x, place.y, 0});
         }
     } else if (level == 1 && index == 0) {

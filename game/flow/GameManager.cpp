@@ -19,6 +19,7 @@
 #include "platform/instance_slot.h"
 #include "platform/numbers.h"
 #include "platform/physics.h"
+#include "platform/quoted.h"
 #include "platform/ui.h"
 
 namespace Plinthar {
@@ -47,10 +48,17 @@ void GameManager::start() {
 }
 
 void GameManager::LoadLevelsData() {
-    std::string text = engine().resources().LoadText("LevelsData/LevelsData").value_or("");
-    engine().Log(text, eng::LogLevel::Debug); // the whole catalogue, for a look when something is off
+    const eng::FileText catalogue = engine().resources().Load(kLevelsDataPath);
+    if (!catalogue.read()) {
+        engine().Log("Level catalogue: cannot read " + catalogue.file.string() + ": " + catalogue.problem +
+                         "; the level keeps its default values",
+                     eng::LogLevel::Warning);
+        return; // the stored index stays as it is
+    }
+    // the whole catalogue, for a look when something is off
+    engine().Log(catalogue.text, eng::LogLevel::Debug);
     std::vector<std::string> problems;
-    LevelsData data = LevelsData::FromJson(text, problems);
+    const LevelsData& data = LevelsData::FromJsonKept(catalogue.text, problems);
     for (const std::string& p : problems) {
         engine().Log("Level catalogue: " + p + "; the level keeps its default values",
                      eng::LogLevel::Warning);
@@ -89,7 +97,7 @@ void GameManager::LoadLevelsData() {
         if (auto v = eng::parseInt(text)) {
             into = *v;
         } else {
-            problem(member, "'" + text + "' is not a whole number; keeping " + std::to_string(into));
+            problem(member, eng::quoted(text) + " is not a whole number; keeping " + std::to_string(into));
         }
     };
     auto readFloat = [&](const char* member, const std::string& text, float& into) {
@@ -99,7 +107,7 @@ void GameManager::LoadLevelsData() {
         if (auto v = eng::parseFloat(text)) {
             into = *v;
         } else {
-            problem(member, "'" + text + "' is not a number; keeping " + eng::formatShortest(into));
+            problem(member, eng::quoted(text) + " is not a number; keeping " + eng::formatShortest(into));
         }
     };
 
@@ -115,7 +123,7 @@ void GameManager::LoadLevelsData() {
             trainSpawnLocation = {*x, *y};
         } else {
             problem("TrainSpawnLocationXY",
-                    "'" + xy + "' is not two numbers joined by a comma; keeping the default");
+                    eng::quoted(xy) + " is not two numbers joined by a comma; keeping the default");
         }
     }
     readInt("LevelTarget", record.LevelTarget, levelTarget);

@@ -30,6 +30,7 @@
 #include "game/shell/LevelSelector.h"
 #include "game/shell/OnboardingManager.h"
 #include "game/shell/RateGame.h"
+#include "game/shell/SaveNotice.h"
 #include "game/shell/SettingsKey.h"
 #include "game/shell/SoundKey.h"
 #include "game/shell/UIManager.h"
@@ -807,6 +808,17 @@ Interface buildInterface(eng::Engine& e) {
     ui.hint = &hints.addComponent<HintLabel>();
     ui.hint->panel = &hintPanel;
     ui.hint->label = &hintText;
+
+    // Under the level bar, while progress cannot be saved: small, and it lets taps through.
+    GameObject& saving = canvas(e, "SaveNoticeCanvas", "", 60, true);
+    eng::Image& savePanel =
+        uiPanel(e, saving, "SaveNoticePanel", {0, 770}, {1040, 56}, {0.45f, 0.08f, 0.08f, 0.85f}, 18);
+    savePanel.raycastTarget = false;
+    eng::Text& saveText = uiLabel(e, savePanel.gameObject(), "SaveNoticeLabel", "", {0, 0}, {1000, 56}, 28);
+    savePanel.gameObject().setActive(false);
+    auto& saveNotice = saving.addComponent<SaveNotice>();
+    saveNotice.panel = &savePanel;
+    saveNotice.label = &saveText;
     return ui;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // A short line low on the screen, on a dark panel that never keeps a tap from what lies below. It
 // tells a player who has not turned yet in this level how to steer (after 1.5 s, fading in over
-// 0.3 s, gone with the first turn; never while the tutorial shows its own hints or a screen is open), and shows a notice for 1.4
-// s, fading over its last 0.3 s; a notice wins over the steering hint while it shows. The panel's object is
-// shown only while there is something to read.
+// 0.3 s, gone with the first turn; never while the tutorial shows its own hints or a screen is open), and
+// shows a notice for 1.4 s, fading over its last 0.3 s; a notice wins over the steering hint while it shows.
+// The panel's object is shown only while there is something to read.
 
 #include <string>
 #include <string_view>

@@ -11,8 +11,9 @@
 
 std::vector<int32_t> catalogueTargets(eng::Engine& engine) {
     std::vector<std::string> problems; // the controller reported them when the level loaded
-    LevelsData data =
-        LevelsData::FromJson(engine.resources().LoadText("LevelsData/LevelsData").value_or(""), problems);
+    const eng::FileText catalogue = engine.resources().Load(kLevelsDataPath);
+    const LevelsData& data =
+        LevelsData::FromJsonKept(catalogue.read() ? catalogue.text : std::string(), problems);
     std::vector<int32_t> targets;
     for (const LevelData& record : data.levelsData) {
         targets.push_back(eng::parseInt(record.LevelTarget).value_or(0));

@@ -239,7 +239,7 @@ void Batch::ellipse(Vec2 size, const Affine& map, Color color) {
     scratch_.clear();
     for (int s = 0; s < segs; ++s) {
         float a = static_cast<float>(s) / static_cast<float>(segs) * 2.0f * kPi;
-        scratch_.push_back({std::cos(a) * rx, std::sin(a) * ry});
+        scratch_.emplace_back(std::cos(a) * rx, std::sin(a) * ry);
     }
     convex(scratch_.data(), segs, map, color);
 }

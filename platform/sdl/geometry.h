@@ -27,6 +27,12 @@ struct Affine {
     Affine scaledAbout(Vec2 pivot, float kx, float ky, Vec2 shift) const;
     // True when the local axes lie along the output's axes (no turn other than a quarter turn).
     bool upright() const;
+    // The same map with its origin moved to the local point `local` (a part drawn off the centre).
+    Affine movedTo(Vec2 local) const {
+        Affine a = *this;
+        a.origin = (*this)(local);
+        return a;
+    }
 };
 
 class Batch {
@@ -36,7 +42,7 @@ public:
     void clear();
     bool empty() const { return indices_.empty(); }
 
-    void convex(const Vec2* points, int count, const Affine& map, Color color);
+    void convex(const Vec2* points, int n, const Affine& map, Color color);
     void box(Vec2 size, const Affine& map, Color color);
     // Corners of `radius` local units (clamped to half the shorter side).
     void roundedBox(Vec2 size, float radius, const Affine& map, Color color);

@@ -41,7 +41,7 @@ SdlServices::SdlServices(const fs::path& dataDir, bool muteSound, RecordingServi
         std::fprintf(stderr, "plinthar-rails: cannot write the log or events file in %s\n",
                      dataDir.string().c_str());
     }
-    events_.setListener([this](const TraceEvent& e) {
+    events_.streamTo([this](const TraceEvent& e) {
         if (eventsFile_ != nullptr) {
             std::string line = Trace::toJsonLine(e);
             std::fprintf(eventsFile_, "%s\n", line.c_str());
@@ -71,7 +71,6 @@ Services SdlServices::services() {
 void SdlServices::record(std::string kind, std::vector<std::pair<std::string, std::string>> fields) {
     fields.emplace_back("at", wallClock());
     events_.add(std::move(kind), std::move(fields));
-    events_.clear();
 }
 
 // ---------------------------------------------------------------- log

@@ -35,7 +35,8 @@ void destroy(LabelTexture& t) {
 void fadeSurface(SDL_Surface* s, float k) {
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) +
+                                                static_cast<ptrdiff_t>(y) * s->pitch);
         for (int x = 0; x < s->w; ++x) {
             uint32_t a = row[x] >> 24;
             row[x] = (row[x] & 0x00FFFFFFu) |

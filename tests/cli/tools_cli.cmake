@@ -60,11 +60,21 @@ foreach(args "bot;--levels;0" "bot;--seed;many" "bot;--input-out;${WORK}/no/such
     message(FATAL_ERROR "'${args}' gave rc=${rc} err=${err}")
   endif()
 endforeach()
+foreach(case "bot;--levels;0x10;--levels must be a whole number from 1 to 100000, not '0x10'"
+             "bot;--budget;nan;--budget must be a whole number from 1 to 3600000, not 'nan'"
+             "check-levels;--seeds;-1;--seeds must be a whole number from 1 to 1000, not '-1'"
+             "check-levels;--jobs;0;--jobs must be a whole number from 1 to 1024, not '0'")
+  list(POP_BACK case message)
+  execute_process(COMMAND "${EXE}" ${case} RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 2 OR NOT err STREQUAL "plinthar-rails: ${message}\n")
+    message(FATAL_ERROR "'${case}' gave rc=${rc} err=${err}")
+  endif()
+endforeach()
 execute_process(COMMAND "${EXE}" bot --input-out "${WORK}/no/such/folder/x.txt" ERROR_VARIABLE err)
 if(NOT err MATCHES "plinthar-rails: cannot write the input script .*/no/such/folder/x.txt\n$")
   message(FATAL_ERROR "an unwritable script gave: ${err}")
 endif()
 execute_process(COMMAND "${EXE}" check-levels --resources "${WORK}/nothing-here" ERROR_VARIABLE err)
-if(NOT err MATCHES "plinthar-rails: cannot read the level catalogue .*/nothing-here/LevelsData/LevelsData.json\n$")
+if(NOT err MATCHES "plinthar-rails: --resources .*/nothing-here: there is no such folder\n$")
   message(FATAL_ERROR "a missing catalogue gave: ${err}")
 endif()

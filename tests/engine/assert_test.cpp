@@ -1,5 +1,9 @@
 // The engine's assertions: misuse of the engine stops the program with a message that names it, and
 // two engines in one process keep to their own objects and their own singletons.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/instance_slot.h"
 #include "tests/engine/engine_fixture.h"
 
@@ -21,11 +25,17 @@ struct Pointer : eng::ComponentOf<Pointer> {
     }
 };
 
-// A component whose visitRefs forgets one of its two reference fields.
+// A component whose visitRefs forgets its other reference fields: a plain one, a list, a callable.
 struct Forgetful : eng::ComponentOf<Forgetful> {
     eng::ObjectRef listed;
     eng::ObjectRef forgotten;
+    std::vector<eng::ObjectRef> forgottenList;
+    std::function<void()> forgottenCall;
     void visitRefs(eng::RefVisitor& v) override { v(listed); }
+};
+
+struct Labelled : eng::ComponentOf<Labelled> {
+    std::string label;
 };
 
 struct Lonely : eng::ComponentOf<Lonely> {
@@ -94,6 +104,27 @@ TEST_F(Assertions, AReferenceFieldLeftOutOfVisitRefsIsCaughtWhenATemplateIsCopie
     f.forgotten = part; // pointing into the template, and not listed: the copy would point back
     EXPECT_DEATH(engine.Instantiate(tmpl), "Forgetful holds a reference into the original that its visitRefs "
                                            "does not list");
+    f.forgotten = outside;
+    f.forgottenList = {outside, part}; // in a list
+    EXPECT_DEATH(engine.Instantiate(tmpl), "Forgetful holds a reference into the original");
+    f.forgottenList.clear();
+    f.forgottenCall = [target = eng::ObjectRef(part)] {
+        (void)target.get();
+    }; // in a stored callable
+    EXPECT_DEATH(engine.Instantiate(tmpl), "Forgetful holds a reference into the original");
+}
+
+TEST_F(Assertions, BytesThatOnlyResembleAReferenceIntoTheOriginalAreNoReference) {
+    // A short string's buffer holds, past its text, what its memory held before: here the engine and
+    // serial of a reference into the template, behind text of its own where the slot would be.
+    eng::GameObject& tmpl = engine.CreateTemplate("Block");
+    eng::Handle stale = eng::detail::handleOf(tmpl);
+    stale.slot = 0x34; // "4"
+    std::string text(reinterpret_cast<const char*>(&stale), 15);
+    ASSERT_EQ(text.back(), '\0') << "the serial's last byte is the string's end";
+    tmpl.addComponent<Labelled>().label = text;
+    eng::GameObject& copy = engine.Instantiate(tmpl);
+    EXPECT_EQ(copy.getComponent<Labelled>()->label, text);
 }
 
 TEST(TwoEngines, MakingAnEngineEmptiesTheInstanceSlotsSoEachClaimsItsOwnSingleton) {

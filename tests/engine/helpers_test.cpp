@@ -1,5 +1,5 @@
 // The small helpers: random draws, rounding, number text and parsing in every language setting,
-// moving and interpolating, and the slider's value setter.
+// quoting a file's text in a message, moving and interpolating, and the slider's value setter.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 
 #include "platform/math.h"
 #include "platform/numbers.h"
+#include "platform/quoted.h"
 #include "platform/random.h"
 #include "platform/trace.h"
 #include "platform/ui.h"
@@ -87,6 +88,7 @@ TEST(Random, TheSequenceIsFixedOnEveryMachine) {
     // A recorded game replays only if these stay as they are.
     eng::Random r(1);
     std::vector<int> draws;
+    draws.reserve(6);
     for (int i = 0; i < 6; ++i) {
         draws.push_back(r.range(0, 1000));
     }
@@ -160,6 +162,39 @@ TEST(Numbers, ParsingTakesPlainDecimalTextOnly) {
           FloatCase{"+-1", std::nullopt}, FloatCase{"1e", std::nullopt}}) {
         EXPECT_EQ(eng::parseFloat(c.text), c.value) << '"' << c.text << '"';
     }
+    // counts and seeds: what a person types, nothing that wraps or saturates
+    struct WholeCase {
+        const char* text;
+        std::optional<uint64_t> value;
+    };
+    for (WholeCase c :
+         {WholeCase{"0", 0}, WholeCase{"16", 16}, WholeCase{"007", 7},
+          WholeCase{"18446744073709551615", 18446744073709551615u},
+          WholeCase{"18446744073709551616", std::nullopt}, WholeCase{"-1", std::nullopt},
+          WholeCase{"+1", std::nullopt}, WholeCase{"0x10", std::nullopt}, WholeCase{"1e3", std::nullopt},
+          WholeCase{" 1", std::nullopt}, WholeCase{"", std::nullopt}}) {
+        EXPECT_EQ(eng::parseWholeNumber(c.text), c.value) << '"' << c.text << '"';
+    }
+}
+
+TEST(Quoted, FileTextInAMessageCannotActOnTheTerminalOrFloodIt) {
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"jump", "'jump'"},
+        {"", "''"},
+        {"\x1b[2J\r\n\t\x07\x7f", "'\\x1b[2J\\r\\n\\t\\x07\\x7f'"},
+        {"it's a \\ path", "'it\\'s a \\\\ path'"},
+        {"caf\xc3\xa9 \x9b", "'caf\\xc3\\xa9 \\x9b'"}, // no byte outside ASCII reaches the terminal
+        {std::string(40, 'x'), "'" + std::string(40, 'x') + "'"},
+        {std::string(1 << 20, 'x'), "'" + std::string(40, 'x') + "'..."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(eng::quoted(c.text), c.shown) << c.shown;
+    }
+    EXPECT_EQ(eng::quoted("abcdef", 3), "'abc'...");
 }
 
 // A language setting that writes one and a half as "1,5" and groups thousands with ".".
@@ -261,6 +296,18 @@ TEST(Slider, SetValueClampsAndNotifiesOnlyOnChange) {
     EXPECT_EQ(s.value(), 2);
     s.setValue(2.2f);
     EXPECT_EQ(told.size(), 4u) << "2.2 rounds to the value it already has";
+}
+
+TEST(Slider, WholeNumbersRoundHalvesToTheEvenNeighbour) {
+    eng::Slider s;
+    s.minValue = 0;
+    s.maxValue = 10;
+    s.wholeNumbers = true;
+    for (auto [set, shown] :
+         {std::pair{0.5f, 0.0f}, {1.5f, 2.0f}, {2.5f, 2.0f}, {3.5f, 4.0f}, {0.51f, 1.0f}}) {
+        s.setValue(set);
+        EXPECT_EQ(s.value(), shown) << set;
+    }
 }
 
 } // namespace

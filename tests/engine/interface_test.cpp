@@ -242,7 +242,8 @@ TEST_F(InterfaceRouting, ATapFlipsASwitchAndADragLeavesItOnTheSideItWasLetGo) {
          1},
         {"dragged to the left end", 1, {down(kSwitch), move({460, 1260}), up({460, 1260})}, 0},
         {"dragged far past the right end", 0, {down(kSwitch), move({1000, 1500}), up({1000, 1500})}, 1},
-        {"a tap that ends off the switch", 1, {down(kSwitch), up({540, 1400})}, 1},
+        // let go off the switch, straight above its middle: half way, and a half goes to the even side
+        {"a tap that ends off the switch", 1, {down(kSwitch), up({540, 1400})}, 0},
     };
     for (const Case& c : cases) {
         theSwitch->setValue(c.before);

@@ -1,14 +1,17 @@
-// The preference store: defaults, writes that reach the file at once, damaged files, and writes
-// that are cut short.
+// The preference store: defaults, writes that reach the file at once, damaged files and files that
+// cannot be read, writes that fail and writes that are cut short.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -18,6 +21,23 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The log lines a store reports, with their level.
+struct Heard : eng::LogSink {
+    std::vector<std::pair<eng::LogLevel, std::string>> lines;
+    void log(eng::LogLevel level, std::string_view text) override {
+        lines.emplace_back(level, std::string(text));
+    }
+    int count(eng::LogLevel level) const {
+        return static_cast<int>(
+            std::count_if(lines.begin(), lines.end(), [&](const auto& l) { return l.first == level; }));
+    }
+};
+
+// The file descriptors this process has open.
+int openDescriptors() {
+    return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{}));
+}
 
 class PrefsStore : public ::testing::Test {
 protected:
@@ -71,6 +91,16 @@ TEST_F(PrefsStore, AWriteReachesTheFileAtOnceAsFlatJsonOfIntegers) {
     EXPECT_EQ(read(file()), "{}\n");
 }
 
+TEST_F(PrefsStore, AValueWrittenAgainAsItIsTouchesNoFile) {
+    eng::Prefs prefs(dir);
+    prefs.SetInt("LEVEL", 3);
+    fs::remove(file());
+    prefs.SetInt("LEVEL", 3); // what a scene load does with the level it just read
+    EXPECT_FALSE(fs::exists(file()));
+    prefs.SetInt("LEVEL", 4);
+    EXPECT_EQ(read(file()), "{\"LEVEL\":4}\n");
+}
+
 TEST_F(PrefsStore, APreparedFileIsRead) {
     write(file(), R"({"LEVEL": 3, "LEVELINDEX": 2, "SettingsSoundFx": 0, "Big": -2147483648})");
     eng::Prefs prefs(dir);
@@ -83,7 +113,9 @@ TEST_F(PrefsStore, APreparedFileIsRead) {
 TEST_F(PrefsStore, ADamagedFileIsSetAsideWithOneClearMessageAndDefaultsAreUsed) {
     for (const char* text :
          {"", "{", "{\"LEVEL\": 3,", "[1, 2]", "7", "{\"LEVEL\": 1.5}", "{\"LEVEL\": \"3\"}",
-          "{\"LEVEL\": 99999999999}", "{\"LEVEL\": {\"A\": 1}}", "\x01\x02garbage"}) {
+          "{\"LEVEL\": 99999999999}", "{\"LEVEL\": 2147483648}", "{\"LEVEL\": {\"A\": 1}}", "\x01\x02garbage",
+          // held unsigned past 2^63; read as signed it would wrap to -1
+          "{\"LEVEL\": 18446744073709551615}"}) {
         SCOPED_TRACE(text);
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -121,11 +153,119 @@ TEST_F(PrefsStore, ATemporaryFileLeftByAnInterruptedWriteIsIgnored) {
     EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
 }
 
+TEST_F(PrefsStore, AFileFarLargerThanTheGameWritesIsSetAsideUnread) {
+    write(file(), "{\"LEVEL\": 3" + std::string(eng::Prefs::kMaxFileBytes, ' ') + "}");
+    Heard heard;
+    eng::Prefs prefs(dir, &heard);
+    EXPECT_EQ(prefs.GetInt("LEVEL", 1), 1);
+    EXPECT_THAT(prefs.problem(), ::testing::HasSubstr("it is larger than 1 MiB"));
+    EXPECT_THAT(prefs.problem(), ::testing::HasSubstr("set aside as prefs.json.corrupt"));
+    EXPECT_TRUE(fs::exists(dir / "prefs.json.corrupt"));
+    ASSERT_EQ(heard.lines.size(), 1u);
+    EXPECT_EQ(heard.lines[0], std::pair(eng::LogLevel::Warning, prefs.problem()));
+}
+
+TEST_F(PrefsStore, AFileThatCannotBeReadIsLeftAsItIsAndNeverWrittenOver) {
+    // Whatever stands there may be the player's progress out of reach for now (a folder or a pipe
+    // put there by mistake, a permission that went wrong): the run plays on defaults in memory.
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& f) { fs::create_directories(f / "inside"); },
+         "it is a folder, not a file"},
+        {"a pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); },
+         "it is a pipe, not a file"},
+        {"a device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+         "it is a device, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        c.make(file());
+        const auto before = fs::symlink_status(file()).type();
+        Heard heard;
+        eng::Prefs prefs(dir, &heard);
+        EXPECT_EQ(prefs.problem(),
+                  "The preferences file " + file().string() + " cannot be read (" + c.reason +
+                      "); it is left as it is, and the game runs on defaults and saves nothing");
+        EXPECT_EQ(heard.lines, (std::vector{std::pair(eng::LogLevel::Warning, prefs.problem())}));
+        EXPECT_TRUE(prefs.unsaved());
+        prefs.SetInt("LEVEL", 4);
+        EXPECT_EQ(prefs.GetInt("LEVEL", 1), 4) << "kept in memory";
+        EXPECT_EQ(fs::symlink_status(file()).type(), before) << "nothing written over it";
+        EXPECT_FALSE(fs::exists(dir / "prefs.json.corrupt"));
+        EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+        EXPECT_EQ(heard.lines.size(), 1u) << "said once, at the start";
+    }
+}
+
+TEST_F(PrefsStore, AFileWithoutReadPermissionIsLeftAsItIs) {
+    write(file(), R"({"LEVEL": 12})");
+    fs::permissions(file(), fs::perms::owner_write);
+    if (::access(file().c_str(), R_OK) == 0) {
+        GTEST_SKIP() << "this user reads any file (root)";
+    }
+    eng::Prefs prefs(dir);
+    EXPECT_THAT(prefs.problem(), ::testing::HasSubstr("cannot be read (Permission denied)"));
+    prefs.SetInt("LEVEL", 1);
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(read(file()), R"({"LEVEL": 12})") << "the player's level 12 is still there";
+}
+
+TEST_F(PrefsStore, FailingWritesAreOneWarningARunAndTheValuesWaitInMemoryForTheNextWrite) {
+    Heard heard;
+    eng::Prefs prefs(dir, &heard);
+    prefs.SetInt("LEVEL", 2);
+    ASSERT_TRUE(heard.lines.empty());
+    // the temporary file cannot be made where a folder stands (as a full disk or a lost permission)
+    fs::create_directories(dir / "prefs.json.tmp");
+    for (int level = 3; level <= 6; ++level) {
+        prefs.SetInt("LEVEL", level);
+    }
+    prefs.SetInt("SettingsSoundFx", 0);
+    EXPECT_TRUE(prefs.unsaved());
+    EXPECT_THAT(prefs.writeError(),
+                ::testing::HasSubstr("cannot write " + (dir / "prefs.json.tmp").string()));
+    ASSERT_EQ(heard.lines.size(), 1u) << "one warning for the whole run of failing writes";
+    EXPECT_EQ(heard.lines[0].first, eng::LogLevel::Warning);
+    EXPECT_THAT(heard.lines[0].second, ::testing::StartsWith("Progress cannot be saved: cannot write " +
+                                                             (dir / "prefs.json.tmp").string()));
+    EXPECT_EQ(read(file()), "{\"LEVEL\":2}\n") << "the last good file stays";
+
+    fs::remove(dir / "prefs.json.tmp");
+    prefs.SetInt("LEVEL", 7);
+    EXPECT_FALSE(prefs.unsaved());
+    EXPECT_TRUE(prefs.writeError().empty());
+    EXPECT_EQ(read(file()), "{\"LEVEL\":7,\"SettingsSoundFx\":0}\n") << "what waited in memory is saved too";
+    EXPECT_EQ(heard.lines.back(),
+              std::pair(eng::LogLevel::Info, "Progress is saved again in " + file().string()));
+
+    fs::create_directories(dir / "prefs.json.tmp");
+    prefs.SetInt("LEVEL", 8);
+    prefs.SetInt("LEVEL", 9);
+    EXPECT_EQ(heard.count(eng::LogLevel::Warning), 2) << "a new run of failures is told again";
+}
+
 TEST_F(PrefsStore, AFolderThatCannotBeWrittenKeepsTheValuesInMemory) {
     eng::Prefs prefs(dir / "missing" / "deeper");
     prefs.SetInt("LEVEL", 9);
     EXPECT_EQ(prefs.GetInt("LEVEL", 1), 9);
     EXPECT_THAT(prefs.writeError(), ::testing::HasSubstr("cannot write"));
+}
+
+TEST_F(PrefsStore, AWriteThatCannotBeFlushedClosesItsFileAndRemovesTheTemporaryOne) {
+    write(file(), "{\"LEVEL\":3}\n");
+    fs::create_symlink("/dev/null", dir / "prefs.json.tmp"); // takes the bytes, refuses the fsync
+    const int before = openDescriptors();
+    const std::string error = eng::writeFileAtomically(file(), "{\"LEVEL\":4}\n");
+    EXPECT_THAT(error, ::testing::StartsWith("cannot flush " + (dir / "prefs.json.tmp").string()));
+    EXPECT_EQ(openDescriptors(), before) << "the descriptor was left open";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "prefs.json.tmp")));
+    EXPECT_EQ(read(file()), "{\"LEVEL\":3}\n");
 }
 
 TEST_F(PrefsStore, AWriteKilledAtAnyMomentLeavesTheOldFileOrTheNew) {

@@ -144,7 +144,7 @@ TEST_F(Routines, AConditionIsCheckedOnceAFrame) {
     }(checks, open, done));
     frames(3);
     EXPECT_EQ(checks, 3);
-    open = true;
+    open = true; // NOLINT(clang-analyzer-deadcode.DeadStores): the routine reads it
     frame();
     EXPECT_TRUE(done);
     EXPECT_EQ(checks, 4);

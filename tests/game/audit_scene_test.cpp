@@ -6,7 +6,6 @@
 #include "game/shell/RateGame.h"
 #include "platform/animator.h"
 
-using Plinthar::FoodManager;
 using Plinthar::GameManager;
 
 namespace {

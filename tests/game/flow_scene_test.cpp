@@ -147,7 +147,8 @@ TEST_F(SceneTest, CatalogueFaultsKeepTheDefaultsAndSayWhereWithOneLineEach) {
     };
     const std::string ok = record("32");
     const std::vector<Case> cases{
-        {"missing", "", "the level catalogue is empty", 16},
+        {"missing", "", "LevelsData.json: it does not exist", 16},
+        {"empty", "", "the level catalogue is empty", 16},
         {"malformed", "{\"levelsData\": [", "not valid JSON", 16},
         {"no records", R"({"levelsData": []})", "there are no records", 16},
         {"missing field",
@@ -155,6 +156,9 @@ TEST_F(SceneTest, CatalogueFaultsKeepTheDefaultsAndSayWhereWithOneLineEach) {
          "record 0: LevelTarget is missing", 16},
         {"not a number", "{\"levelsData\": [" + record("lots") + "," + ok + "]}",
          "record 0: LevelTarget 'lots'", 16},
+        {"a terminal's escape in a value",
+         "{\"levelsData\": [" + record("\\u001b[2J" + std::string(60, '4')) + "," + ok + "]}",
+         "record 0: LevelTarget '\\x1b[2J" + std::string(36, '4') + "'... is not a whole number", 16},
         {"spawn without comma", "{\"levelsData\": [" + record("64", "5") + "," + ok + "]}",
          "record 0: TrainSpawnLocationXY '5'", 64},
     };
@@ -182,6 +186,25 @@ TEST_F(SceneTest, CatalogueFaultsKeepTheDefaultsAndSayWhereWithOneLineEach) {
         EXPECT_EQ(stored("LEVEL"), 1);
         EXPECT_EQ(gm().gameState, GameManager::GameState::Started);
     }
+}
+
+// The catalogue is parsed once and kept while its text stays the same; a designer who edits the file
+// given with --resources sees the edit at the next load.
+TEST_F(SceneTest, AnEditedCatalogueIsReadAgainAtTheNextLoad) {
+    std::filesystem::path res = dir_ / "edited";
+    writeCatalogue(res, "{\"levelsData\": [" + record("8") + "]}");
+    app::GameConfig config;
+    config.resources = res;
+    start({}, config);
+    EXPECT_EQ(gm().levelTarget, 8);
+    gm().RestartLevel();
+    game->runFrames(3);
+    EXPECT_EQ(gm().levelTarget, 8);
+    writeCatalogue(res, "{\"levelsData\": [" + record("32") + "]}");
+    gm().RestartLevel();
+    game->runFrames(3);
+    EXPECT_EQ(gm().levelTarget, 32);
+    EXPECT_EQ(logCount("{\"levelsData\": [" + record("32") + "]}"), 1) << "the text is still logged";
 }
 
 TEST_F(SceneTest, SmallCataloguesAndNegativeIndexes) {
@@ -255,4 +278,36 @@ TEST_F(SceneTest, ALevelLeftToItselfLogsNothingFrameAfterFrame) {
         }
         EXPECT_EQ(said, std::vector<std::string>{});
     }
+}
+
+TEST_F(SceneTest, WhileProgressCannotBeSavedASmallLineSaysSoAndNamesTheFolder) {
+    // a folder where the temporary file of each write goes: every write fails, as on a full disk
+    std::filesystem::create_directories(dir_ / "prefs.json.tmp");
+    start(); // a first run stores its level and index at once
+    eng::GameObject* panel = findObject(game->engine(), "SaveNoticePanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(findObject(game->engine(), "SaveNoticeLabel")->getComponent<eng::Text>()->text,
+              "Progress cannot be saved in " + dir_.string());
+    EXPECT_FALSE(panel->getComponent<eng::Image>()->raycastTarget) << "taps go through to the game";
+
+    gm().RestartLevel(); // each load writes the level again
+    game->runFrames(5);
+    gm().RestartLevel();
+    game->runFrames(5);
+    int warned = 0;
+    for (const auto& l : logs()) {
+        warned +=
+            l.rfind("Progress cannot be saved: cannot write " + (dir_ / "prefs.json.tmp").string(), 0) == 0;
+    }
+    EXPECT_EQ(warned, 1) << "one warning for the run of failing writes, not one a write";
+    EXPECT_EQ(stored("LEVEL"), 1) << "kept in memory";
+
+    std::filesystem::remove(dir_ / "prefs.json.tmp");
+    gm().NextLevel();
+    game->runFrames(5);
+    panel = findObject(game->engine(), "SaveNoticePanel"); // the scene was built anew
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(eng::Prefs(dir_).GetInt("LEVEL", 1), 2);
 }

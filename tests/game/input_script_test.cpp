@@ -4,27 +4,41 @@
 
 #include "app/headless.h"
 #include "app/input_script.h"
+#include "platform/quoted.h"
 
 TEST(InputScript, EachMalformedLineIsOneMessageNamingFileAndLine) {
     struct Case {
-        const char* text;
-        const char* error;
+        std::string text;
+        std::string error;
     };
     const Case cases[] = {
         {"0.1 down 1 2\n0.2 jump 3 4\n",
          "s.txt:2: unknown event 'jump' (expected down, move, up, cancel or key)"},
-        {"soon down 1 2\n", "s.txt:1: expected a time in seconds (0 or more) first, found 'soon'"},
-        {"-1 down 1 2\n", "s.txt:1: expected a time in seconds (0 or more) first, found '-1'"},
-        {"0.5 up 1 2\n0.4 down 1 2\n", "s.txt:2: time 0.4 is earlier than the line before"},
+        {"soon down 1 2\n",
+         "s.txt:1: expected a time in seconds from 0 to 3600000 (1000 hours) first, found 'soon'"},
+        {"-1 down 1 2\n",
+         "s.txt:1: expected a time in seconds from 0 to 3600000 (1000 hours) first, found '-1'"},
+        // past the longest run: its frame count would overflow
+        {"1e300 down 1 2\n",
+         "s.txt:1: expected a time in seconds from 0 to 3600000 (1000 hours) first, found '1e300'"},
+        {"3600000.001 key R\n",
+         "s.txt:1: expected a time in seconds from 0 to 3600000 (1000 hours) first, found '3600000.001'"},
+        {"0.5 up 1 2\n0.4 down 1 2\n", "s.txt:2: time '0.4' is earlier than the line before"},
         {"# a comment\n\n0.1 move 1\n", "s.txt:3: 'move' takes two numbers, X and Y"},
-        {"0.1 down 1,5 2\n", "s.txt:1: 'down' needs numbers for X and Y, found '1,5 2'"},
+        {"0.1 down 1,5 2\n", "s.txt:1: 'down' needs numbers for X and Y, found '1,5' and '2'"},
+        // the file's text is quoted with what a terminal would act on written out, and cut short
+        {"0.1 \x1b[2Jdown 1 2\n",
+         "s.txt:1: unknown event '\\x1b[2Jdown' (expected down, move, up, cancel or key)"},
+        {"0.1 down 1e99 \x07\n", "s.txt:1: 'down' needs numbers for X and Y, found '1e99' and '\\x07'"},
+        {"0.1 " + std::string(1 << 20, 'x') + "\n",
+         "s.txt:1: unknown event '" + std::string(40, 'x') + "'... (expected down, move, up, cancel or key)"},
         {"0.1 key\n", "s.txt:1: 'key' takes one key name"},
         {"0.1 cancel 3\n", "s.txt:1: 'cancel' takes two numbers, X and Y"},
         {"0.1\n", "s.txt:1: missing event after the time (down, move, up, cancel or key)"},
     };
     for (const Case& c : cases) {
         app::ParseResult r = app::parseInputScript(c.text, "s.txt");
-        EXPECT_EQ(r.error, c.error) << c.text;
+        EXPECT_EQ(r.error, c.error) << eng::quoted(c.text);
         EXPECT_TRUE(r.events.empty());
     }
     app::ParseResult ok = app::parseInputScript("0 down 10 20 # press\n0.5 key R\n", "s.txt");

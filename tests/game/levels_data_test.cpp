@@ -1,5 +1,6 @@
 // The catalogue's records mapped by member name, and the generic array wrapper.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "game/flow/LevelsData.h"
@@ -30,11 +31,27 @@ TEST(LevelsData, MapsMembersByNameAndSaysWhichWereThere) {
     EXPECT_TRUE(d.levelsData[1].present.empty()); // not an object: every member missing
 }
 
-TEST(LevelsData, TextThatIsNoCatalogueGivesNoRecordsAndOneProblem) {
-    for (const char* text : {"", "[1, 2]", "{\"levels\": []}", "{\"levelsData\": "}) {
+TEST(LevelsData, TextThatIsNoCatalogueGivesNoRecordsAndOneProblemThatSaysWhere) {
+    struct Case {
+        const char* text;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"", "the level catalogue is empty"},
+        {"[1, 2]", "the level catalogue has no \"levelsData\" array"},
+        {"{\"levels\": []}", "the level catalogue has no \"levelsData\" array"},
+        {"{\"levelsData\": ", "the level catalogue is not valid JSON (line 1, column 16)"},
+        {"{\"levelsData\": [\n  {\"LevelIndex\": \"0\",}\n]}",
+         "the level catalogue is not valid JSON (line 2, column 22)"},
+        {"\xff\xfe{}", "the level catalogue is not valid JSON (line 1, column 1)"},
+        // found by the catalogue's fuzzer: this ended the program
+        {"{\"levelsData\": [{\"LevelIndex\": 214e+8448364}]}",
+         "the level catalogue holds a number too large to read"},
+    };
+    for (const Case& c : cases) {
         std::vector<std::string> problems;
-        EXPECT_TRUE(LevelsData::FromJson(text, problems).levelsData.empty()) << text;
-        EXPECT_EQ(problems.size(), 1u) << text;
+        EXPECT_TRUE(LevelsData::FromJson(c.text, problems).levelsData.empty()) << c.text;
+        EXPECT_EQ(problems, std::vector<std::string>{c.problem}) << c.text;
     }
 }
 
@@ -44,4 +61,23 @@ TEST(JsonHelper, WrapsAnArrayAsItemsAndBack) {
     EXPECT_EQ(text, R"({"Items":[{"x":1,"y":2},{"x":-3,"y":4}]})");
     EXPECT_EQ(JsonHelper::FromJson<Point>(text), points);
     EXPECT_TRUE(JsonHelper::FromJson<Point>("not json").empty());
+}
+
+TEST(JsonHelper, ItemsOfTheWrongTypeAreLeftOutWithOneProblemAndTheRestAreKept) {
+    std::vector<std::string> problems;
+    const auto points = JsonHelper::FromJson<Point>(
+        R"({"Items":[{"x":1,"y":2},{"x":"one","y":2},7,{"x":3},{"x":-3,"y":4}]})", &problems);
+    EXPECT_EQ(points, (std::vector<Point>{{1, 2}, {-3, 4}}));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_THAT(problems[0],
+                ::testing::StartsWith("3 of 5 items could not be read and are left out (item 1: "));
+    // found by the catalogue's fuzzer: a number past an int's range was converted unchecked
+    problems.clear();
+    EXPECT_EQ(JsonHelper::FromJson<Point>(
+                  R"({"Items":[{"x":1e20,"y":2},{"x":4294967296,"y":0},{"x":5,"y":6}]})", &problems),
+              (std::vector<Point>{{5, 6}}));
+    EXPECT_EQ(problems, std::vector<std::string>{"2 of 3 items could not be read and are left out (item 0: a "
+                                                 "number past the range of a 32-bit int)"});
+    // without a place for the problem, the readable items still come back
+    EXPECT_EQ(JsonHelper::FromJson<int>(R"({"Items":[1,"2",3.5,null,4]})"), (std::vector<int>{1, 3, 4}));
 }

@@ -207,7 +207,7 @@ TEST(Geometry, ConvexShapesAreCutIntoTrianglesThatCoverThemOnceWithASoftEdge) {
         std::vector<Vec2> pts;
         for (int i = 0; i < n; ++i) {
             float a = 2 * eng::kPi * static_cast<float>(i) / static_cast<float>(n);
-            pts.push_back({std::cos(a), std::sin(a)});
+            pts.emplace_back(std::cos(a), std::sin(a));
         }
         eng::sdl::Batch b; // no renderer: it only collects the triangles
         eng::sdl::Affine map;

@@ -203,7 +203,7 @@ public:
         engine_.frame(1.0 / 60);
     }
     eng::sdl::Pixels draw(double afterSeconds = 0) {
-        for (double t = 0; t < afterSeconds; t += 0.05) {
+        for (int steps = static_cast<int>(std::ceil(afterSeconds / 0.05)); steps > 0; --steps) {
             engine_.frame(0.05);
         }
         scene_->draw(engine_, eng::sdl::View::fit(kWidth, kHeight));

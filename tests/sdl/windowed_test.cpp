@@ -356,6 +356,25 @@ TEST_F(WindowTest, APlayerWhoHasNotSteeredYetIsToldHowAndTheHintGoesWithTheFirst
     EXPECT_FALSE(hintShown());
 }
 
+TEST_F(WindowTest, WhileProgressCannotBeSavedASmallRedLineSaysSoUnderTheLevelBar) {
+    auto noticeShown = [&] {
+        eng::sdl::Pixels px = game->capture();
+        const eng::sdl::View view = eng::sdl::View::fit(px.width, px.height);
+        Vec2 at = view.toOutput({30, 1730}); // the line's left end, past its text
+        Rgb p = rgbOf(px.at(static_cast<int>(at.x), static_cast<int>(at.y)));
+        return near(p, {115, 20, 20}, 40);
+    };
+    open(options());
+    steps(5);
+    EXPECT_FALSE(noticeShown());
+    game.reset();
+    fs::remove(dir_ / "window" / "prefs.json");                 // a first run: it stores its level at once
+    fs::create_directories(dir_ / "window" / "prefs.json.tmp"); // and every write fails, as on a full disk
+    open(options());
+    steps(5);
+    EXPECT_TRUE(noticeShown());
+}
+
 TEST_F(WindowTest, ALostFocusStopsTheFramesAndTheFirstFrameBackIsOfNormalLength) {
     open(options(false)); // real frame times, as a player gets them
     steps(5);

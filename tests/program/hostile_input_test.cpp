@@ -1,0 +1,258 @@
+// What a player, a level designer or a bug reporter can hand the program by mistake: numbers that
+// would run nothing or wrap, and preference files, catalogues and input scripts that are cut short,
+// binary, of the wrong types, huge, a folder, a pipe or a device. Each is one message that names it,
+// the exit code it calls for, and nothing lost.
+
+#include <sys/stat.h>
+
+#include <functional>
+
+#include "platform/files.h"
+#include "platform/quoted.h"
+#include "program.h"
+
+namespace {
+
+using program::readFile;
+using program::writeFile;
+namespace fs = std::filesystem;
+
+class HostileInput : public program::ProgramTest {
+protected:
+    fs::path data() const { return dir / "data"; }
+};
+
+TEST_F(HostileInput, NumbersThatWouldRunNothingWrapOrOverflowAreOneMessageAndExitTwo) {
+    const std::string seconds =
+        "--seconds must be a number from 1/60 (one frame) to 3600000 (1000 hours), not ";
+    const std::string frames = "--frames must be a whole number from 1 to 216000000 (1000 hours), not ";
+    const std::string seed = "--seed must be a whole number from 0 to 18446744073709551615, not ";
+    struct Case {
+        std::string option, value, message;
+    };
+    const Case cases[] = {
+        {"--seconds", "nan", seconds + "'nan'"},
+        {"--seconds", "inf", seconds + "'inf'"},
+        {"--seconds", "1e300", seconds + "'1e300'"},     // more frames than a count holds
+        {"--seconds", "3600001", seconds + "'3600001'"}, // past the longest run
+        {"--seconds", "0.001", seconds + "'0.001'"},     // less than a frame
+        {"--seconds", "-1", seconds + "'-1'"},
+        {"--seconds", "1,5", seconds + "'1,5'"},
+        {"--frames", "0x10", frames + "'0x10'"},
+        {"--frames", "0", frames + "'0'"},
+        {"--frames", "216000001", frames + "'216000001'"},
+        {"--frames", "99999999999999999999999", frames + "'99999999999999999999999'"},
+        {"--frames", "1.5", frames + "'1.5'"},
+        {"--seed", "-1", seed + "'-1'"},
+        {"--seed", "18446744073709551616", seed + "'18446744073709551616'"},
+        {"--seed", "1e3", seed + "'1e3'"},
+        {"--seed", "\x1b[2J", seed + "'\\x1b[2J'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option + " " + eng::quoted(c.value));
+        fs::remove_all(data());
+        program::Ended e = run({"--headless", "--data-dir", data().string(), c.option, c.value, "--trace",
+                                (dir / "t").string()});
+        EXPECT_EQ(e.exitCode, 2);
+        EXPECT_EQ(e.err, "plinthar-rails: " + c.message + "\n");
+        EXPECT_FALSE(fs::exists(dir / "t")) << "nothing ran";
+    }
+    // the edges that are fine
+    for (const auto& [option, value, frame] : {std::tuple{"--seconds", "0.0167", 1},
+                                               {"--seconds", "0.5", 30},
+                                               {"--frames", "1", 1},
+                                               {"--seed", "18446744073709551615", 600},
+                                               {"--seed", "007", 600}}) {
+        SCOPED_TRACE(std::string(option) + " " + value);
+        program::Ended e = run({"--headless", "--data-dir", data().string(), option, value, "--state",
+                                (dir / "state.json").string()});
+        EXPECT_EQ(e.exitCode, 0) << e.err;
+        EXPECT_NE(readFile(dir / "state.json").find("\"frame\":" + std::to_string(frame) + ","),
+                  std::string::npos);
+    }
+}
+
+// One hostile file: what to put where, and what the program says.
+struct FileCase {
+    const char* what;
+    std::function<void(const fs::path&)> make; // makes the file at this path
+    int exitCode;
+    std::string message; // standard error; "{F}" stands for the file's path
+};
+
+void plain(const fs::path& p, const std::string& text) {
+    writeFile(p, text);
+}
+FileCase text(const char* what, std::string content, int exitCode, std::string message) {
+    return {what, [content](const fs::path& p) { plain(p, content); }, exitCode, std::move(message)};
+}
+FileCase folder(int exitCode, std::string message) {
+    return {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }, exitCode,
+            std::move(message)};
+}
+FileCase pipe(int exitCode, std::string message) {
+    return {"a pipe (which used to hold the start)",
+            [](const fs::path& p) {
+                fs::create_directories(p.parent_path());
+                ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0);
+            },
+            exitCode, std::move(message)};
+}
+FileCase device(int exitCode, std::string message) {
+    return {"a device that never ends",
+            [](const fs::path& p) {
+                fs::create_directories(p.parent_path());
+                fs::create_symlink("/dev/zero", p);
+            },
+            exitCode, std::move(message)};
+}
+
+std::string replaced(std::string message, const fs::path& file) {
+    for (size_t at = message.find("{F}"); at != std::string::npos; at = message.find("{F}", at)) {
+        message.replace(at, 3, file.string());
+    }
+    return message;
+}
+
+TEST_F(HostileInput, APreferencesFileThatCannotBeUsedIsOneWarningAndThePlayGoesOn) {
+    const std::string damaged = "plinthar-rails: warning: The preferences file {F} is damaged (";
+    const std::string setAside =
+        "); it was set aside as prefs.json.corrupt and the game starts from defaults\n";
+    const std::string leftAlone = "plinthar-rails: warning: The preferences file {F} cannot be read (";
+    const std::string onDefaults =
+        "); it is left as it is, and the game runs on defaults and saves nothing\n";
+    const FileCase cases[] = {
+        text("cut short", "{\"LEVEL\": 3,", 0,
+             damaged + "it is not a JSON object of whole numbers" + setAside),
+        text("binary", std::string("\x00\xff\x1b[2J", 6), 0,
+             damaged + "it is not a JSON object of whole numbers" + setAside),
+        text("a text for a number", "{\"LEVEL\": \"3\"}", 0,
+             damaged + "it is not a JSON object of whole numbers" + setAside),
+        text("a number past 32 bits", "{\"LEVEL\": 4294967297}", 0,
+             damaged + "it is not a JSON object of whole numbers" + setAside),
+        text("huge", "{" + std::string(eng::kMiB, ' ') + "}", 0,
+             damaged + "it is larger than 1 MiB" + setAside),
+        folder(0, leftAlone + "it is a folder, not a file" + onDefaults),
+        pipe(0, leftAlone + "it is a pipe, not a file" + onDefaults),
+        device(0, leftAlone + "it is a device, not a file" + onDefaults),
+    };
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(data());
+        const fs::path f = data() / "prefs.json";
+        c.make(f);
+        const auto type = fs::symlink_status(f).type();
+        program::Ended e = run({"--headless", "--data-dir", data().string(), "--frames", "3"}, 20);
+        EXPECT_FALSE(e.timedOut);
+        EXPECT_EQ(e.exitCode, c.exitCode);
+        EXPECT_EQ(e.err, replaced(c.message, f));
+        if (c.message.find("set aside") != std::string::npos) {
+            EXPECT_TRUE(fs::exists(data() / "prefs.json.corrupt"));
+            EXPECT_NE(readFile(f).find("\"LEVEL\":1"), std::string::npos) << "the new run saved its progress";
+        } else {
+            EXPECT_EQ(fs::symlink_status(f).type(), type) << "left as it was";
+            EXPECT_FALSE(fs::exists(data() / "prefs.json.corrupt"));
+        }
+    }
+}
+
+TEST_F(HostileInput, ACatalogueGivenOnTheCommandLineThatCannotBePlayedIsOneMessageAndExitTwo) {
+    const fs::path res = dir / "res";
+    const std::string cannot = "plinthar-rails: cannot read the level catalogue {F}: ";
+    const std::string bad = "plinthar-rails: {F}: the level catalogue ";
+    const FileCase cases[] = {
+        text("cut short", "{\"levelsData\": [", 2, bad + "is not valid JSON (line 1, column 17)\n"),
+        text("binary", std::string("\x00\xff\x1b[2J", 6), 2, bad + "is not valid JSON (line 1, column 1)\n"),
+        text("records of the wrong type", "{\"levelsData\": {\"LevelIndex\": 0}}", 2,
+             bad + "has no \"levelsData\" array\n"),
+        text("empty", "", 2, bad + "is empty\n"),
+        text("huge", std::string(16 * eng::kMiB + 1, ' '), 2, cannot + "it is larger than 16 MiB\n"),
+        {"missing", [](const fs::path& p) { fs::create_directories(p.parent_path()); }, 2,
+         cannot + "it does not exist\n"},
+        folder(2, cannot + "it is a folder, not a file\n"),
+        pipe(2, cannot + "it is a pipe, not a file\n"),
+        device(2, cannot + "it is a device, not a file\n"),
+    };
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(res);
+        fs::remove_all(data());
+        const fs::path f = res / "LevelsData" / "LevelsData.json";
+        c.make(f);
+        program::Ended e =
+            run({"--headless", "--data-dir", data().string(), "--resources", res.string()}, 20);
+        EXPECT_FALSE(e.timedOut);
+        EXPECT_EQ(e.exitCode, c.exitCode);
+        EXPECT_EQ(e.err, replaced(c.message, f));
+        EXPECT_FALSE(fs::exists(data())) << "nothing ran";
+    }
+    // the folder itself
+    writeFile(dir / "a-file", "x");
+    for (const auto& [folderGiven, message] :
+         {std::pair{dir / "nowhere", std::string(": there is no such folder")},
+          {dir / "a-file", ": it is not a folder"}}) {
+        program::Ended e =
+            run({"--headless", "--data-dir", data().string(), "--resources", folderGiven.string()});
+        EXPECT_EQ(e.exitCode, 2);
+        EXPECT_EQ(e.err, "plinthar-rails: --resources " + folderGiven.string() + message + "\n");
+    }
+}
+
+TEST_F(HostileInput, AnInputScriptThatCannotBePlayedIsOneShortMessageAndExitTwo) {
+    const std::string cannot = "{F}: cannot read the input script: ";
+    const FileCase cases[] = {
+        text("cut short", "0.5 down 540 960\n0.6 move 540", 2, "{F}:2: 'move' takes two numbers, X and Y\n"),
+        text("binary", std::string("\x00\x01\xff\x1b[2J down 1 2\n", 16), 2,
+             "{F}:1: expected a time in seconds from 0 to 3600000 (1000 hours) first, found "
+             "'\\x00\\x01\\xff\\x1b[2J'\n"),
+        text("a word for a number", "0.5 down five 960\n", 2,
+             "{F}:1: 'down' needs numbers for X and Y, found 'five' and '960'\n"),
+        text("a time past the longest run", "1e300 key R\n", 2,
+             "{F}:1: expected a time in seconds from 0 to 3600000 (1000 hours) first, found '1e300'\n"),
+        text("a 2 MB word", "0.5 " + std::string(2'000'000, 'w') + "\n", 2,
+             "{F}:1: unknown event '" + std::string(40, 'w') +
+                 "'... (expected down, move, up, cancel or key)\n"),
+        text("huge", std::string(64 * eng::kMiB + 1, '\n'), 2, cannot + "it is larger than 64 MiB\n"),
+        {"missing", [](const fs::path&) {}, 2, cannot + "it does not exist\n"},
+        folder(2, cannot + "it is a folder, not a file\n"),
+        pipe(2, cannot + "it is a pipe, not a file\n"),
+        device(2, cannot + "it is a device, not a file\n"),
+    };
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path f = dir / "input" / "script.txt";
+        fs::remove_all(f.parent_path());
+        fs::create_directories(f.parent_path());
+        c.make(f);
+        program::Ended e = run({"--headless", "--data-dir", data().string(), "--input", f.string(), "--trace",
+                                (dir / "t").string()},
+                               20);
+        EXPECT_FALSE(e.timedOut);
+        EXPECT_EQ(e.exitCode, c.exitCode);
+        EXPECT_EQ(e.err, replaced(c.message, f));
+        EXPECT_FALSE(fs::exists(dir / "t")) << "nothing ran";
+    }
+}
+
+TEST_F(HostileInput, ADataFolderThatTakesNoFileIsExitTwoAndLeavesNothingBehind) {
+    fs::create_directories(data());
+    fs::create_symlink("/dev/full", data() / ".write-test"); // a disk with no room left
+    program::Ended e = run({"--headless", "--data-dir", data().string(), "--frames", "1"});
+    EXPECT_EQ(e.exitCode, 2);
+    EXPECT_EQ(e.err, "plinthar-rails: cannot write in the data folder " + data().string() +
+                         ": No space left on device\n");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(data() / ".write-test")));
+}
+
+TEST_F(HostileInput, ARunWhoseProgressCannotBeSavedSaysSoOnceAndExitsOne) {
+    fs::create_directories(data() / "prefs.json.tmp"); // every write fails, as on a full disk
+    const std::string why = "cannot write " + (data() / "prefs.json.tmp").string() + ": Is a directory";
+    program::Ended e = run({"--headless", "--data-dir", data().string(), "--seconds", "30"});
+    EXPECT_EQ(e.exitCode, 1);
+    EXPECT_EQ(e.err, "plinthar-rails: warning: Progress cannot be saved: " + why +
+                         "; the game keeps it in memory and tries again at the next change\n"
+                         "plinthar-rails: the progress of this run is not saved: " +
+                         why + "\n");
+}
+
+} // namespace
