@@ -260,6 +260,7 @@ void Bot::step() {
 
     // how the level goes, from the game's own trace: a scene load starts one, its win or loss ends it
     const auto& events = game_.trace().events();
+    seen_ = std::min(seen_, events.size()); // a trace cleared meanwhile starts afresh
     for (; seen_ < events.size(); ++seen_) {
         const eng::TraceEvent& e = events[seen_];
         if (e.kind == "scene") {
@@ -371,6 +372,7 @@ int runBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
         out << fmt::format("{:>5}  {:>6}  {:>6}  {:<11}  {:>7.1f}  {:>4}  {}\n", r.level, r.record, r.target,
                            outcomeName(r.outcome), r.seconds, o.seed, r.why);
         out.flush();
+        game.trace().clear(); // nothing reads it again: a long run keeps no more than a level of it
         ++played;
         seconds += r.seconds;
         won += r.outcome == LevelResult::Outcome::Won ? 1 : 0;

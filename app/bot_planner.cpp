@@ -333,7 +333,8 @@ bool Planner::planFor(const Sight& s, const Goal& goal, Plan& best, int& steps) 
                    return x.heading == y.heading && std::fabs(x.length - y.length) < 1e-4f;
                });
     };
-    for (const auto& [c, p] : detours_) {
+    for (const auto& detour : detours_) {
+        const Plan& p = detour.second;
         if (static_cast<int>(tried_.size()) >= kMaxTries) {
             break;
         }

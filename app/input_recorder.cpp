@@ -75,8 +75,8 @@ void InputRecorder::frame(int64_t index, const eng::InputFrame& input) {
     position_ = p.position;
     for (const std::string& key : input.keysPressed) {
         // the game reads no key whose name is more than one word; the comment keeps it for a reader
-        line(oneWord(key) ? t + " key " + key
-                          : "# " + t + " key '" + key + "' (not a name a script can hold)");
+        line(oneWord(key) ? fmt::format("{} key {}", t, key)
+                          : fmt::format("# {} key '{}' (not a name a script can hold)", t, key));
     }
 }
 

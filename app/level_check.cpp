@@ -230,7 +230,7 @@ int runLevelCheck(const CheckOptions& o, std::ostream& out, std::ostream& err) {
         // hard: a seed did not win it, a win took over half the budget, or it was lost more than won
         const bool slow = !toWin.empty() && median(toWin) > budget / 2;
         if (!lostSeeds.empty() || slow || lost > o.seeds) {
-            notes = "hard" + std::string(slow ? ", slow to win" : "") + (notes.empty() ? "" : ": " + notes);
+            notes = fmt::format("hard{}{}{}", slow ? ", slow to win" : "", notes.empty() ? "" : ": ", notes);
         }
         if (toWin.empty()) {
             unwon.push_back(static_cast<int>(r));

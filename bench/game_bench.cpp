@@ -155,7 +155,7 @@ void BM_BotFrame(benchmark::State& state) {
     for (int i = 0; i < 600; ++i) {
         bot.step();
     }
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop
         bot.step();
     }
 }

@@ -52,10 +52,11 @@ Sight trainAlong(std::vector<eng::Vec2> corners, Heading heading, std::vector<in
     for (size_t i = 0; i + 1 < corners.size(); ++i) {
         const eng::Vec2 d = corners[i + 1] - corners[i];
         const float length = d.length();
-        for (float done = carry; done <= length + 1e-4f; done += s.step) {
-            s.path.push_back(corners[i] + d * (done / length));
-            carry = done + s.step - length;
+        int k = 0;
+        for (; carry + static_cast<float>(k) * s.step <= length + 1e-4f; ++k) {
+            s.path.push_back(corners[i] + d * ((carry + static_cast<float>(k) * s.step) / length));
         }
+        carry += static_cast<float>(k) * s.step - length;
     }
     s.straightFor = (corners[1] - corners[0]).length();
     return s;
