@@ -72,7 +72,7 @@ int runCommandLine(int argc, char** argv, const WindowRunner& runWindow) {
     cli.add_option("--screen", screen, "Screen size in pixels the game sees, WxH")->capture_default_str();
     cli.add_option("--resources", resources, "Read the level catalogue from DIR/LevelsData/LevelsData.json");
     cli.add_option("--input", input,
-                   "Input script: '<seconds> down|move|up X Y' or '<seconds> key NAME' a line");
+                   "Input script: '<seconds> down|move|up|cancel X Y' or '<seconds> key NAME' a line");
     auto* secondsOpt =
         cli.add_option("--seconds", secondsText, "Run this many seconds of game time, 1/60 to 3600000");
     auto* framesOpt = cli.add_option("--frames", framesText, "Run this many frames, 1 to 216000000");
