@@ -40,6 +40,10 @@ constexpr eng::Vec2 kSpots[] = {{-2.5f, -4.5f}, {2.5f, -4.5f}, {2.5f, 4.5f}, {-2
 constexpr float kSpotReach = 1.0f;
 // With no clear way, the one that stays clear the most fixed steps (up to this many) is taken.
 constexpr int kSurviveSteps = 90;
+// A path found is followed without a fresh look until its next turn is this many fixed steps away, or
+// for this many frames at most.
+constexpr float kLookBeforeTurn = 2;
+constexpr int kKeepFrames = 60;
 
 eng::Vec2 unit(Heading h) {
     switch (h) {
@@ -350,8 +354,45 @@ bool Planner::planFor(const Sight& s, const Goal& goal, Plan& best, int& steps) 
     return false;
 }
 
+void Planner::Board::see(const Sight& s) {
+    heading = s.heading;
+    values = s.values;
+    queued = s.queued;
+    leaving = s.leaving.size();
+    highest = s.highest;
+    blocks.clear();
+    for (const Sight::Block& b : s.blocks) {
+        blocks.emplace_back(b.at, b.value);
+    }
+    obstacles = s.obstacles;
+}
+
+bool Planner::keeps(const Sight& s) const {
+    if (!kept_.on || kept_.frames >= kKeepFrames || !(kept_.board == seen_)) {
+        return false;
+    }
+    const eng::Vec2 u = unit(s.heading);
+    const eng::Vec2 left = kept_.turnAt - start_;
+    return left.x * u.x + left.y * u.y > kLookBeforeTurn * s.step;
+}
+
+void Planner::keep(const Sight& s, const Plan& p, int block) {
+    // only a path that drives on as the train heads: after a turn it looks afresh
+    kept_.on = s.heading != Heading::None && p.legs[0].heading == s.heading;
+    kept_.board = seen_;
+    kept_.turnAt = start_ + unit(s.heading) * p.legs[0].length;
+    kept_.block = block;
+    kept_.frames = 0;
+}
+
 Decision Planner::decide(const Sight& s) {
     start_ = s.locomotive + unit(s.heading) * (static_cast<float>(s.turnDelay) * s.step);
+    seen_.see(s);
+    if (keeps(s)) {
+        ++kept_.frames;
+        return {s.heading, kept_.block};
+    }
+    kept_.on = false;
     avoid_.assign(s.blocks.size(), false);
     for (size_t b = 0; b < s.blocks.size(); ++b) {
         avoid_[b] = useOf(s.values, s.highest, s.blocks[b].value) == Use::Spoils;
@@ -360,6 +401,7 @@ Decision Planner::decide(const Sight& s) {
     // it was heading for keeps its place unless another is clearly sooner, so that it does not swing
     // between two
     Decision best;
+    Plan bestPlan;
     double bestScore = 1e18;
     for (size_t b = 0; b < s.blocks.size(); ++b) {
         if (avoid_[b]) {
@@ -381,10 +423,12 @@ Decision Planner::decide(const Sight& s) {
         if (score < bestScore) {
             bestScore = score;
             best = {p.legs[0].heading, static_cast<int>(b)};
+            bestPlan = p;
         }
     }
     if (best.block >= 0) {
         aim_ = s.blocks[static_cast<size_t>(best.block)].at;
+        keep(s, bestPlan, best.block);
         return best;
     }
     // nothing worth eating within reach: across the board to a spot far away, kept until it is reached
@@ -405,6 +449,7 @@ Decision Planner::decide(const Sight& s) {
         int steps = 0;
         if (planFor(s, {spot, kSpotReach, -1}, p, steps)) {
             aim_ = spot;
+            keep(s, p, -1);
             return {p.legs[0].heading, -1};
         }
     }

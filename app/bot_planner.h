@@ -8,6 +8,11 @@
 // at that step, on the path recorded behind the locomotive or on the path ahead), and still has a
 // clear way on past its goal. The shortest such path wins, a turn counting as a little way; when
 // none is clear it takes the way that stays clear longest.
+//
+// A path found is followed without looking again while nothing on the board or in the train has
+// changed and its next turn is still a few steps off: the wagons, the blocks and the obstacles are
+// where it was checked against them, so it is as clear as it was. It looks afresh near each turn, and
+// once a second all the same.
 
 #include <cstdint>
 #include <vector>
@@ -105,6 +110,29 @@ private:
     bool valid(const Sight& s, const Plan& p) const;
     float cost(const Sight& s, const Plan& p) const;
     Decision survive(const Sight& s);
+    // Whether the path found last still holds for `s`, so that the train drives on along it.
+    bool keeps(const Sight& s) const;
+    void keep(const Sight& s, const Plan& p, int block);
+
+    // What a path was found for: the train, the blocks and the obstacles as they were.
+    struct Board {
+        Heading heading = Heading::None;
+        std::vector<int32_t> values;
+        int queued = 0;
+        size_t leaving = 0;
+        int32_t highest = 0;
+        std::vector<std::pair<eng::Vec2, int32_t>> blocks;
+        std::vector<eng::Vec2> obstacles;
+        void see(const Sight& s);
+        bool operator==(const Board&) const = default;
+    };
+    struct Kept {
+        bool on = false;
+        Board board;
+        eng::Vec2 turnAt; // where its first leg ends, the train's heading now
+        int block = -1;
+        int frames = 0; // frames it has been followed without a fresh look
+    };
 
     eng::Vec2 aim_{1e9f, 1e9f};    // where it is heading: a block's place, or a spot across the board
     eng::Vec2 start_;              // where a turn made now takes effect
@@ -112,6 +140,8 @@ private:
     std::vector<std::pair<float, Plan>> detours_; // by their cost
     std::vector<Plan> tried_;
     std::vector<bool> avoid_; // per block: not worth eating
+    Board seen_;              // the board as it is now
+    Kept kept_;
 };
 
 } // namespace app::bot
