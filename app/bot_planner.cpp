@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace app::bot {
 
@@ -40,9 +41,10 @@ constexpr eng::Vec2 kSpots[] = {{-2.5f, -4.5f}, {2.5f, -4.5f}, {2.5f, 4.5f}, {-2
 constexpr float kSpotReach = 1.0f;
 // With no clear way, the one that stays clear the most fixed steps (up to this many) is taken.
 constexpr int kSurviveSteps = 90;
-// A path found is followed without a fresh look until its next turn is this many fixed steps away, or
-// for this many frames at most.
-constexpr float kLookBeforeTurn = 2;
+// A turn lands on a fixed step: one that lines the train up with something is made in the frame
+// whose turn lands nearest to it, within this many fixed steps of it.
+constexpr float kTurnPrecision = 0.6f;
+// A path found is followed without a fresh look for this many frames at most.
 constexpr int kKeepFrames = 60;
 
 eng::Vec2 unit(Heading h) {
@@ -296,9 +298,7 @@ bool Planner::reaches(const Sight& s, const Plan& plan, const Goal& goal, int& s
 }
 
 bool Planner::planFor(const Sight& s, const Goal& goal, Plan& best, int& steps) {
-    // a turn lands on a fixed step: one that lines the train up with something is made in the frame
-    // whose turn lands nearest to it
-    const float precision = 0.6f * s.step;
+    const float precision = kTurnPrecision * s.step;
     // first straight there, along one axis and then the other
     tried_.clear();
     for (bool xFirst : {true, false}) {
@@ -367,13 +367,24 @@ void Planner::Board::see(const Sight& s) {
     obstacles = s.obstacles;
 }
 
-bool Planner::keeps(const Sight& s) const {
+std::optional<Decision> Planner::follow(const Sight& s) {
     if (!kept_.on || kept_.frames >= kKeepFrames || !(kept_.board == seen_)) {
-        return false;
+        return std::nullopt;
     }
+    // how far its first leg goes on from where a turn made now lands
     const eng::Vec2 u = unit(s.heading);
-    const eng::Vec2 left = kept_.turnAt - start_;
-    return left.x * u.x + left.y * u.y > kLookBeforeTurn * s.step;
+    const eng::Vec2 d = kept_.turnAt - start_;
+    const float left = d.x * u.x + d.y * u.y;
+    const float precision = kTurnPrecision * s.step;
+    if (left <= -precision) {
+        return std::nullopt; // gone past its turn
+    }
+    ++kept_.frames;
+    if (left < precision && kept_.next != Heading::None) {
+        kept_.on = false; // turned: the next leg is looked at afresh
+        return Decision{kept_.next, kept_.block};
+    }
+    return Decision{s.heading, kept_.block};
 }
 
 void Planner::keep(const Sight& s, const Plan& p, int block) {
@@ -381,6 +392,7 @@ void Planner::keep(const Sight& s, const Plan& p, int block) {
     kept_.on = s.heading != Heading::None && p.legs[0].heading == s.heading;
     kept_.board = seen_;
     kept_.turnAt = start_ + unit(s.heading) * p.legs[0].length;
+    kept_.next = p.count > 1 ? p.legs[1].heading : Heading::None;
     kept_.block = block;
     kept_.frames = 0;
 }
@@ -388,9 +400,8 @@ void Planner::keep(const Sight& s, const Plan& p, int block) {
 Decision Planner::decide(const Sight& s) {
     start_ = s.locomotive + unit(s.heading) * (static_cast<float>(s.turnDelay) * s.step);
     seen_.see(s);
-    if (keeps(s)) {
-        ++kept_.frames;
-        return {s.heading, kept_.block};
+    if (const std::optional<Decision> d = follow(s)) {
+        return *d;
     }
     kept_.on = false;
     avoid_.assign(s.blocks.size(), false);

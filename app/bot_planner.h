@@ -15,6 +15,7 @@
 // once a second all the same.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/math.h"
@@ -110,8 +111,8 @@ private:
     bool valid(const Sight& s, const Plan& p) const;
     float cost(const Sight& s, const Plan& p) const;
     Decision survive(const Sight& s);
-    // Whether the path found last still holds for `s`, so that the train drives on along it.
-    bool keeps(const Sight& s) const;
+    // The decision along the path found last, while it holds for `s`.
+    std::optional<Decision> follow(const Sight& s);
     void keep(const Sight& s, const Plan& p, int block);
 
     // What a path was found for: the train, the blocks and the obstacles as they were.
@@ -129,7 +130,8 @@ private:
     struct Kept {
         bool on = false;
         Board board;
-        eng::Vec2 turnAt; // where its first leg ends, the train's heading now
+        eng::Vec2 turnAt;             // where its first leg ends, the train's heading now
+        Heading next = Heading::None; // the heading of its second leg
         int block = -1;
         int frames = 0; // frames it has been followed without a fresh look
     };
