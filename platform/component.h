@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/ref.h"
@@ -144,5 +146,29 @@ public:
                (std::is_same_v<decltype(&Derived::update), Inherited> ? 0 : Component::kOwnUpdate);
     }
 };
+
+// The component as a T, or nullptr: what dynamic_cast gives, for the lookups a frame makes many times
+// over. Whether a class of component is a T is found by dynamic_cast the first time it is met and
+// remembered by the address of its type_info (two addresses for one class would only be asked twice).
+template <class T> T* componentAs(Component* c) {
+    using Plain = std::remove_cv_t<T>;
+    if constexpr (std::is_base_of_v<Component, Plain>) {
+        if (c == nullptr) {
+            return nullptr;
+        }
+        thread_local std::vector<std::pair<const std::type_info*, bool>> known;
+        const std::type_info* type = &typeid(*c);
+        for (const auto& [t, is] : known) {
+            if (t == type) {
+                return is ? static_cast<T*>(c) : nullptr;
+            }
+        }
+        T* cast = dynamic_cast<T*>(c);
+        known.emplace_back(type, cast != nullptr);
+        return cast;
+    } else {
+        return dynamic_cast<T*>(c); // an interface beside Component
+    }
+}
 
 } // namespace eng

@@ -131,7 +131,7 @@ public:
         for (const Listed& l : byCreation_) {
             Component* c = l.component;
             if (c != nullptr && !c->destroyed_ && c->owner_->isLive()) {
-                if (auto* t = dynamic_cast<T*>(c)) {
+                if (auto* t = componentAs<T>(c)) {
                     out.push_back(t);
                 }
             }
@@ -142,7 +142,7 @@ public:
         for (const Listed& l : byCreation_) {
             Component* c = l.component;
             if (c != nullptr && !c->destroyed_ && c->owner_->isLive()) {
-                if (auto* t = dynamic_cast<T*>(c)) {
+                if (auto* t = componentAs<T>(c)) {
                     return t;
                 }
             }

@@ -112,7 +112,7 @@ public:
 
     template <class T> T* getComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) {
+            if (auto* t = componentAs<T>(c.get()); t != nullptr && !c->destroyed_) {
                 return t;
             }
         }
@@ -121,7 +121,7 @@ public:
     template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) {
+            if (auto* t = componentAs<T>(c.get()); t != nullptr && !c->destroyed_) {
                 out.push_back(t);
             }
         }
