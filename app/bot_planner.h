@@ -9,10 +9,10 @@
 // clear way on past its goal. The shortest such path wins, a turn counting as a little way; when
 // none is clear it takes the way that stays clear longest.
 //
-// A path found is followed without looking again while nothing on the board or in the train has
-// changed and its next turn is still a few steps off: the wagons, the blocks and the obstacles are
-// where it was checked against them, so it is as clear as it was. It looks afresh near each turn, and
-// once a second all the same.
+// A path found is followed, its first turn made in the frame whose turn lands nearest the planned
+// one, without looking again while nothing on the board or in the train has changed: the wagons, the
+// blocks and the obstacles are where it was checked against them, so it is as clear as it was. It
+// looks afresh once the train has turned, and once a second all the same.
 
 #include <cstdint>
 #include <optional>
