@@ -64,7 +64,9 @@ eng::Vec2 unit(Heading h) {
 }
 
 bool opposite(Heading a, Heading b) {
-    return a != Heading::None && b != Heading::None && unit(a) + unit(b) == eng::Vec2{};
+    // up and down, left and right: the pairs differ in their lowest bit only (None pairs with nothing)
+    static_assert(static_cast<int>(Heading::Down) == 1 && static_cast<int>(Heading::Right) == 3);
+    return (static_cast<int>(a) ^ static_cast<int>(b)) == 1;
 }
 
 // The two headings across `h` (for a standing train, up and down).
@@ -154,142 +156,156 @@ float Planner::cost(const Sight& s, const Plan& p) const {
     return p.length + kTurnCost * static_cast<float>(turns);
 }
 
-Planner::Drive Planner::drive(const Sight& s, const Plan& plan, const Goal* goal, bool throughBlocks) {
+void Planner::measure(const Sight& s) {
+    reach_.edgeX = s.limits.x - 0.5f - kEdgeRoom;
+    reach_.edgeY = s.limits.y - 0.5f - kEdgeRoom;
+    reach_.obstacle = s.obstacleHalf + s.locomotiveRadius + kObstacleRoom;
+    reach_.touch = s.blockHalf + s.locomotiveRadius;
+    reach_.block = reach_.touch + kBlockRoom;
+    reach_.wagon = s.locomotiveRadius + s.wagonRadius + kWagonRoom;
+    reach_.parts = static_cast<int>(s.values.size()) + s.queued;
+    // the first pair of equal wagons merges soon: the later one goes
+    reach_.merging = 0;
+    for (size_t i = 2; i < s.values.size() && reach_.merging == 0; ++i) {
+        reach_.merging = s.values[i] == s.values[i - 1] ? static_cast<int>(i) : 0;
+    }
+}
+
+Planner::Drive Planner::startDrive(const Sight& s) {
     Drive d;
-    uint32_t eaten = 0; // the blocks it has driven into
-    int grown = 0;
+    d.at = s.locomotive;
+    d.toNext = s.step;
     ahead_.clear();
     ahead_.push_back(s.locomotive);
-    const float edgeX = s.limits.x - 0.5f - kEdgeRoom, edgeY = s.limits.y - 0.5f - kEdgeRoom;
-    const float obstacleReach = s.obstacleHalf + s.locomotiveRadius + kObstacleRoom;
-    const float touchReach = s.blockHalf + s.locomotiveRadius;
-    const float blockReach = touchReach + kBlockRoom;
-    const float wagonReach = s.locomotiveRadius + s.wagonRadius + kWagonRoom;
-    const int parts = static_cast<int>(s.values.size()) + s.queued;
-    const int pathSize = static_cast<int>(s.path.size());
+    return d;
+}
 
+bool Planner::clearAt(const Sight& s, Drive& d, eng::Vec2 q, const Goal* goal, bool throughBlocks) const {
+    const int j = d.steps;
+    const int pathSize = static_cast<int>(s.path.size());
     // where part i rides at step j: `spacing` steps behind the one ahead of it, on the path ahead or
     // on the one recorded; nullptr for a part not on the board yet
-    auto partAt = [&](int i, int j) -> const eng::Vec2* {
-        const int back = j - i * s.spacing;
+    auto partAt = [&](int i, int at) -> const eng::Vec2* {
+        const int back = at - i * s.spacing;
         const int recorded = -back - 1;
         if (back >= 0) {
             return &ahead_[static_cast<size_t>(back)];
         }
         return recorded < pathSize ? &s.path[static_cast<size_t>(recorded)] : nullptr;
     };
-    // the first pair of equal wagons merges soon: the later one goes
-    int merging = 0;
-    for (size_t i = 2; i < s.values.size() && merging == 0; ++i) {
-        merging = s.values[i] == s.values[i - 1] ? static_cast<int>(i) : 0;
+    const float wagonReach2 = reach_.wagon * reach_.wagon;
+    auto touches = [&](eng::Vec2 w) {
+        const eng::Vec2 gap = q - w;
+        return gap.x * gap.x + gap.y * gap.y < wagonReach2;
+    };
+    if (std::fabs(q.x) > reach_.edgeX || std::fabs(q.y) > reach_.edgeY) {
+        return false;
     }
-
-    // false at the first point that runs into something
-    auto clearAt = [&](eng::Vec2 q, int j) {
-        auto touches = [&](eng::Vec2 w) {
-            const eng::Vec2 gap = q - w;
-            return gap.x * gap.x + gap.y * gap.y < wagonReach * wagonReach;
-        };
-        if (std::fabs(q.x) > edgeX || std::fabs(q.y) > edgeY) {
+    for (eng::Vec2 o : s.obstacles) {
+        if (within(q, o, reach_.obstacle)) {
             return false;
         }
-        for (eng::Vec2 o : s.obstacles) {
-            if (within(q, o, obstacleReach)) {
+    }
+    // a block it touches on the way adds a wagon at the tail, whichever it is
+    for (size_t b = 0; b < s.blocks.size(); ++b) {
+        if (avoid_[b] && within(q, s.blocks[b].at, reach_.block) && !throughBlocks) {
+            return false;
+        }
+        if ((d.eaten & (1u << b)) == 0 && within(q, s.blocks[b].at, reach_.touch)) {
+            d.eaten |= 1u << b;
+            ++d.grown;
+            d.spoiling += avoid_[b] ? 1 : 0;
+        }
+    }
+    if (goal != nullptr && d.goalStep < 0 && within(q, goal->at, goal->reach)) {
+        d.goalStep = j;
+    }
+    // every wagon where it will be at this step, and one more behind the tail: a block placed under
+    // the train joins at once
+    const int wagons = reach_.parts + d.grown;
+    for (int i = 1; i <= wagons; ++i) {
+        const eng::Vec2* w = partAt(i, j);
+        if (w == nullptr) {
+            break; // not on the board yet
+        }
+        if (touches(*w)) {
+            return false;
+        }
+    }
+    // a part merged into the one ahead stays where it was for a moment, and one that is about to
+    // merge may stop anywhere on its way in the next moments
+    for (eng::Vec2 w : s.leaving) {
+        if (j <= kLeavingSteps && touches(w)) {
+            return false;
+        }
+    }
+    if (reach_.merging > 0) {
+        for (int m = std::max(0, j - kLeavingSteps); m <= std::min(j, kMergeSteps); ++m) {
+            const eng::Vec2* w = partAt(reach_.merging, m);
+            if (w != nullptr && touches(*w)) {
                 return false;
             }
         }
-        // a block it touches on the way adds a wagon at the tail, whichever it is
-        for (size_t b = 0; b < s.blocks.size(); ++b) {
-            if (avoid_[b] && within(q, s.blocks[b].at, blockReach) && !throughBlocks) {
-                return false;
-            }
-            if ((eaten & (1u << b)) == 0 && within(q, s.blocks[b].at, touchReach)) {
-                eaten |= 1u << b;
-                ++grown;
-                d.spoiling += avoid_[b] ? 1 : 0;
-            }
-        }
-        if (goal != nullptr && d.goalStep < 0 && within(q, goal->at, goal->reach)) {
-            d.goalStep = j;
-        }
-        // every wagon where it will be at this step, and one more behind the tail: a block placed
-        // under the train joins at once
-        const int wagons = parts + grown;
-        for (int i = 1; i <= wagons; ++i) {
-            const eng::Vec2* w = partAt(i, j);
-            if (w == nullptr) {
-                break; // not on the board yet
-            }
-            if (touches(*w)) {
-                return false;
-            }
-        }
-        // a part merged into the one ahead stays where it was for a moment, and one that is about to
-        // merge may stop anywhere on its way in the next moments
-        for (eng::Vec2 w : s.leaving) {
-            if (j <= kLeavingSteps && touches(w)) {
-                return false;
-            }
-        }
-        if (merging > 0) {
-            for (int m = std::max(0, j - kLeavingSteps); m <= std::min(j, kMergeSteps); ++m) {
-                const eng::Vec2* w = partAt(merging, m);
-                if (w != nullptr && touches(*w)) {
-                    return false;
-                }
-            }
-        }
-        return true;
-    };
+    }
+    return true;
+}
 
-    // the legs as the locomotive drives them: it keeps its heading until the swipe has turned it
-    eng::Vec2 at = s.locomotive;
-    float toNext = s.step; // way left to the next fixed step's point
-    int j = 0;
-    auto legOf = [&](Heading h, float length) {
-        const eng::Vec2 u = unit(h);
-        float done = 0;
-        while (done + toNext <= length) {
-            done += toNext;
-            toNext = s.step;
-            const eng::Vec2 q = at + u * done;
-            ahead_.push_back(q);
-            if (!clearAt(q, ++j)) {
-                return false;
-            }
-            d.clearSteps = j;
+bool Planner::driveLeg(const Sight& s, Drive& d, Heading h, float length, const Goal* goal,
+                       bool throughBlocks) {
+    const eng::Vec2 u = unit(h);
+    float done = 0;
+    while (done + d.toNext <= length) {
+        done += d.toNext;
+        d.toNext = s.step;
+        const eng::Vec2 q = d.at + u * done;
+        ahead_.push_back(q);
+        ++d.steps;
+        if (!clearAt(s, d, q, goal, throughBlocks)) {
+            return false;
         }
-        toNext -= length - done;
-        at = at + u * length;
-        return true;
-    };
-    if (s.heading != Heading::None && !legOf(s.heading, static_cast<float>(s.turnDelay) * s.step)) {
-        return d;
+        d.clearSteps = d.steps;
+    }
+    d.toNext -= length - done;
+    d.at = d.at + u * length;
+    return true;
+}
+
+bool Planner::drivePlan(const Sight& s, Drive& d, const Plan& plan, const Goal* goal, bool throughBlocks) {
+    // it keeps its heading until the swipe has turned it
+    if (s.heading != Heading::None &&
+        !driveLeg(s, d, s.heading, static_cast<float>(s.turnDelay) * s.step, goal, throughBlocks)) {
+        return false;
     }
     for (int i = 0; i < plan.count; ++i) {
-        if (!legOf(plan.legs[i].heading, plan.legs[i].length)) {
-            return d;
+        if (!driveLeg(s, d, plan.legs[i].heading, plan.legs[i].length, goal, throughBlocks)) {
+            return false;
         }
     }
-    d.clear = true;
-    return d;
+    return true;
 }
 
 bool Planner::reaches(const Sight& s, const Plan& plan, const Goal& goal, int& steps) {
-    // past the goal: straight on, or a turn to either side once the last leg is long enough
+    // the plan once, then each way on from where it ends: straight on, or a turn to either side once
+    // the last leg is long enough
+    Drive there = startDrive(s);
+    if (!drivePlan(s, there, plan, &goal)) {
+        return false;
+    }
+    const size_t driven = ahead_.size();
     const Leg last = plan.legs[plan.count - 1];
     const auto [side1, side2] = across(last.heading);
     for (Heading way : {last.heading, side1, side2}) {
         Plan p = plan;
-        if (way != last.heading) {
-            p.add(last.heading, kPlannedLeg - last.length);
-        }
+        const float longer = way != last.heading ? std::max(0.0f, kPlannedLeg - last.length) : 0.0f;
+        p.add(last.heading, longer);
         p.add(way, kWayOn);
         if (!valid(s, p)) {
             continue;
         }
-        const Drive d = drive(s, p, &goal);
-        if (d.clear && d.goalStep >= 0) {
+        Drive d = there;
+        ahead_.resize(driven);
+        if (driveLeg(s, d, last.heading, longer, &goal, false) && driveLeg(s, d, way, kWayOn, &goal, false) &&
+            d.goalStep >= 0) {
             steps = d.goalStep;
             return true;
         }
@@ -403,6 +419,7 @@ Decision Planner::decide(const Sight& s) {
     if (const std::optional<Decision> d = follow(s)) {
         return *d;
     }
+    measure(s);
     kept_.on = false;
     avoid_.assign(s.blocks.size(), false);
     for (size_t b = 0; b < s.blocks.size(); ++b) {
@@ -483,7 +500,8 @@ Decision Planner::survive(const Sight& s) {
                 if (!valid(s, p)) {
                     continue;
                 }
-                const Drive d = drive(s, p, nullptr, true);
+                Drive d = startDrive(s);
+                drivePlan(s, d, p, nullptr, true);
                 const int steps = std::min(d.clearSteps, kSurviveSteps);
                 const float c = cost(s, p);
                 if (steps > bestSteps ||

@@ -90,12 +90,24 @@ private:
         float reach; // how near the locomotive's centre must come, along each axis
         int block;   // the block it is, or -1 for a spot
     };
-    // How a plan drives: the fixed steps it stays clear, and the step it reaches its goal (-1: never).
+    // How far things reach, as the sight gives them: the same for every path of a decision.
+    struct Reach {
+        float edgeX = 0, edgeY = 0; // the locomotive's centre stays within these
+        float obstacle = 0, touch = 0, block = 0, wagon = 0;
+        int parts = 0;   // the train's parts, those still to join included
+        int merging = 0; // the later of the first pair of equal wagons, or 0
+    };
+    // A plan driven step by fixed step: how far it stays clear, whether it reaches its goal, and
+    // where it stands, so that another leg can be driven on from there.
     struct Drive {
         int clearSteps = 0;
-        int goalStep = -1;
-        bool clear = false;
-        int spoiling = 0; // blocks not worth eating that it drives into, when it may
+        int goalStep = -1; // the step it reaches its goal, or -1
+        int spoiling = 0;  // blocks not worth eating that it drives into, when it may
+        eng::Vec2 at;
+        float toNext = 0; // way left to the next fixed step's point
+        int steps = 0;
+        uint32_t eaten = 0; // the blocks it has driven into
+        int grown = 0;
     };
 
     // Adds the legs from `from` to `to` along the axes, x first or y first; returns where they end.
@@ -106,8 +118,13 @@ private:
     bool planFor(const Sight& s, const Goal& goal, Plan& best, int& steps);
     // Whether the plan, with a clear way on past its end, reaches the goal clear of everything.
     bool reaches(const Sight& s, const Plan& plan, const Goal& goal, int& steps);
-    // With `throughBlocks`, a block not worth eating counts in `spoiling` instead of stopping it.
-    Drive drive(const Sight& s, const Plan& plan, const Goal* goal, bool throughBlocks = false);
+    void measure(const Sight& s);
+    Drive startDrive(const Sight& s);
+    // Each drives on from where `d` stands and says whether it stayed clear. With `throughBlocks`, a
+    // block not worth eating counts in `spoiling` instead of stopping it.
+    bool drivePlan(const Sight& s, Drive& d, const Plan& plan, const Goal* goal, bool throughBlocks = false);
+    bool driveLeg(const Sight& s, Drive& d, Heading h, float length, const Goal* goal, bool throughBlocks);
+    bool clearAt(const Sight& s, Drive& d, eng::Vec2 q, const Goal* goal, bool throughBlocks) const;
     bool valid(const Sight& s, const Plan& p) const;
     float cost(const Sight& s, const Plan& p) const;
     Decision survive(const Sight& s);
@@ -142,7 +159,8 @@ private:
     std::vector<std::pair<float, Plan>> detours_; // by their cost
     std::vector<Plan> tried_;
     std::vector<bool> avoid_; // per block: not worth eating
-    Board seen_;              // the board as it is now
+    Reach reach_;
+    Board seen_; // the board as it is now
     Kept kept_;
 };
 
