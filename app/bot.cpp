@@ -154,8 +154,14 @@ const bot::Sight& Bot::look() {
     }
     s.highest = gm->highestNum;
     s.limits = {gm->limitX, gm->limitY};
-    s.locomotiveRadius = halfOf(&locomotive, s.locomotiveRadius);
-    s.wagonRadius = halfOf(sm->snakeBody.size() > 1 ? sm->snakeBody[1].get() : nullptr, s.wagonRadius);
+    // the colliders' sizes are the templates' own: read once a level, the wagons' once there is one
+    if (!sized_) {
+        s.locomotiveRadius = halfOf(&locomotive, s.locomotiveRadius);
+        if (sm->snakeBody.size() > 1) {
+            s.wagonRadius = halfOf(sm->snakeBody[1].get(), s.wagonRadius);
+            sized_ = true;
+        }
+    }
 
     const double now = game_.engine().time().time;
     s.blocks.clear();
@@ -173,7 +179,10 @@ const bot::Sight& Bot::look() {
         if (f->eaten || !f->gameObject().activeInHierarchy()) {
             continue;
         }
-        s.blockHalf = halfOf(&f->gameObject(), s.blockHalf);
+        if (!blockSized_) {
+            s.blockHalf = halfOf(&f->gameObject(), s.blockHalf);
+            blockSized_ = true;
+        }
         const double left =
             f->isDespawning ? kBlinkSeconds - (now - since) : f->timeLeftDespawn + kBlinkSeconds;
         s.blocks.push_back(
@@ -274,6 +283,7 @@ void Bot::step() {
             startedAt_ = e.t;
             levelUnderWay_ = true;
             despawnSince_[0] = despawnSince_[1] = -1;
+            sized_ = blockSized_ = false;
         } else if (levelUnderWay_ && e.kind == "log" &&
                    (e.field("text") == "WIN!" || e.field("text") == "LOSE!")) {
             LevelResult r = current_;

@@ -66,6 +66,8 @@ private:
     std::optional<LevelResult> ended_; // the level that has just ended
     double startedAt_ = 0;
     double despawnSince_[2] = {-1, -1}; // when each block began to blink out, or -1
+    bool sized_ = false;                // the locomotive's and the wagons' sizes read this level
+    bool blockSized_ = false;           // the blocks' size read this level
     // A frame of 1/60 s runs a fixed step of 0.02 s in five frames of six: the last frame seen to run
     // none while the train drove, which tells the others.
     int64_t steplessFrame_ = -1;
