@@ -42,8 +42,11 @@ Vec3 Quat::euler() const {
     float sinX = std::clamp(2.0f * (w * x - y * z), -1.0f, 1.0f);
     float ax = std::asin(sinX);
     float ay = std::atan2(2.0f * (w * y + x * z), 1.0f - 2.0f * (x * x + y * y));
-    float az = std::atan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (x * x + z * z));
-    return {wrap360(ax * kRadToDeg), wrap360(ay * kRadToDeg), wrap360(az * kRadToDeg)};
+    return {wrap360(ax * kRadToDeg), wrap360(ay * kRadToDeg), eulerZ()};
+}
+
+float Quat::eulerZ() const {
+    return wrap360(std::atan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (x * x + z * z)) * kRadToDeg);
 }
 
 Quat Quat::lookRotation(Vec3 forward, Vec3 up) {

@@ -64,7 +64,8 @@ struct Quat {
     static Quat fromEuler(Vec3 degrees);
     static Quat axisAngle(Vec3 axis, float degrees);
     static Quat lookRotation(Vec3 forward, Vec3 up = {0, 1, 0});
-    Vec3 euler() const; // each angle in 0 .. 360
+    Vec3 euler() const;   // each angle in 0 .. 360
+    float eulerZ() const; // euler().z alone: a body's heading, read every physics step
     Quat operator*(Quat o) const;
     Vec3 rotate(Vec3 v) const;
     Quat inverse() const { return {-x, -y, -z, w}; }

@@ -30,12 +30,15 @@ void GameObject::attach(std::unique_ptr<Component> c) {
 
 void Transform::setLocalPosition(Vec3 p) {
     localPosition_ = p;
+    changed();
 }
 void Transform::setLocalRotation(Quat q) {
     localRotation_ = q;
+    changed();
 }
 void Transform::setLocalScale(Vec3 s) {
     localScale_ = s;
+    changed();
 }
 
 namespace {
@@ -49,6 +52,14 @@ Vec3 divideBy(Vec3 v, Vec3 s) {
     return {safe(v.x, s.x), safe(v.y, s.y), safe(v.z, s.z)};
 }
 } // namespace
+
+uint64_t Transform::lastChange() const {
+    uint64_t at = changedAt_;
+    for (const GameObject* p = parent_; p != nullptr; p = p->transform_.parent_) {
+        at = std::max(at, p->transform_.changedAt_);
+    }
+    return at;
+}
 
 Vec3 Transform::transformPoint(Vec3 local) const {
     Vec3 inParent = localPosition_ + localRotation_.rotate(scaleBy(local, localScale_));
@@ -70,6 +81,7 @@ Vec3 Transform::position() const {
 void Transform::setPosition(Vec3 world) {
     GameObject* p = parent();
     localPosition_ = p != nullptr ? p->transform().inverseTransformPoint(world) : world;
+    changed();
 }
 
 Quat Transform::rotation() const {
@@ -80,6 +92,7 @@ Quat Transform::rotation() const {
 void Transform::setRotation(Quat q) {
     GameObject* p = parent();
     localRotation_ = p != nullptr ? p->transform().rotation().inverse() * q : q;
+    changed();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -142,6 +155,7 @@ void Transform::setParent(GameObject* newParent, bool keepWorld) {
         std::erase_if(old->transform_.children_, [&](const ObjectRef& r) { return r.get() == owner_; });
     }
     parent_ = newParent;
+    changed();
     ++owner_->engine().structureVersion_;
     if (newParent != nullptr) {
         newParent->transform_.children_.emplace_back(owner_);

@@ -2,6 +2,7 @@
 // Scene objects: a name, a tag, an active flag, a transform in a parent/child hierarchy, and the
 // components they own. The engine owns every object; everything else holds ObjectRef or Ref<T>.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,10 +58,20 @@ public:
 
     GameObject& gameObject() const { return *owner_; }
 
+    // When this transform or one of its parents last changed, on a clock all transforms share: a pose
+    // copied elsewhere (a physics body) need be copied again only once this has passed the moment of
+    // the copy, `changeClock()` then.
+    uint64_t lastChange() const;
+    static uint64_t changeClock() { return changeClock_; }
+
 private:
     friend class Engine;
     friend class GameObject;
+    void changed() { changedAt_ = ++changeClock_; }
+
+    static inline thread_local uint64_t changeClock_ = 0;
     GameObject* owner_;
+    uint64_t changedAt_ = ++changeClock_;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_{1, 1, 1};

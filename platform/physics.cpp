@@ -10,7 +10,7 @@ namespace eng {
 
 namespace {
 float headingOf(const Transform& t) {
-    return t.eulerAngles().z * kDegToRad;
+    return t.rotation().eulerZ() * kDegToRad;
 }
 } // namespace
 
@@ -255,8 +255,13 @@ void PhysicsWorld::syncBody(Rigidbody2D& rb) {
     }
     if (rb.body_ == nullptr) {
         rb.body_ = makeBody(&rb, rb.gameObject());
+        rb.posedAt_ = Transform::changeClock();
     } else {
-        pushPose(rb.body_, rb.transform());
+        // a static body moves only when its transform does; the others are set from it every step
+        if (rb.body_->GetType() != b2_staticBody || rb.transform().lastChange() > rb.posedAt_) {
+            pushPose(rb.body_, rb.transform());
+            rb.posedAt_ = Transform::changeClock();
+        }
         if (rb.body_->GetType() != box2dType(&rb)) {
             rb.body_->SetType(box2dType(&rb));
         }
@@ -279,10 +284,13 @@ void PhysicsWorld::syncCollider(Collider2D& col) {
     }
     Rigidbody2D* rb = col.attachedCache_;
     b2Body* target = rb != nullptr ? rb->body_ : nullptr;
+    const uint64_t changed =
+        std::max(col.transform().lastChange(), rb != nullptr ? rb->transform().lastChange() : 0);
     if (target == nullptr) {
+        // its own body is a static one: moved only when the transform is
         if (col.ownBody_ == nullptr) {
             col.ownBody_ = makeBody(nullptr, col.gameObject());
-        } else {
+        } else if (changed > col.fittedAt_) {
             pushPose(col.ownBody_, col.transform());
         }
         target = col.ownBody_;
@@ -291,6 +299,11 @@ void PhysicsWorld::syncCollider(Collider2D& col) {
         world_->DestroyBody(col.ownBody_);
         col.ownBody_ = nullptr;
     }
+    // unmoved, on the body it was fitted to: it sits there as it did
+    if (col.fixture_ != nullptr && col.builtOn_ == target && changed <= col.fittedAt_) {
+        return;
+    }
+    col.fittedAt_ = Transform::changeClock();
     // where the collider sits in the body's frame: world offset turned back by the body's heading
     Vec3 local;
     if (target != col.ownBody_) {

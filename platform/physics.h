@@ -42,6 +42,7 @@ private:
     PhysicsWorld* world_ = nullptr;         // the world that lists this body, from its wake step on
     size_t worldIndex_ = 0;                 // its place in the world's list
     std::vector<Collider2D*> fixturesHere_; // the colliders whose fixtures hang on this body
+    uint64_t posedAt_ = 0;                  // the transforms' change clock when its pose was last set
 };
 
 class Collider2D : public Component {
@@ -68,6 +69,9 @@ private:
     // The body it hangs on, as last looked up; looked up again once components or parents changed.
     Rigidbody2D* attachedCache_ = nullptr;
     uint64_t attachedVersion_ = 0;
+    // The transforms' change clock when its place on the body (and its own body's pose) was last
+    // looked at: unmoved since, it is where it was.
+    uint64_t fittedAt_ = 0;
 };
 
 class BoxCollider2D : public ComponentOf<BoxCollider2D, Collider2D> {

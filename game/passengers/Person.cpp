@@ -1,5 +1,9 @@
 #include "game/passengers/Person.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 #include "game/train/SnakeManager.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
@@ -14,16 +18,28 @@ void Person::start() {
 
 void Person::update() {
     eng::Transform& t = transform();
+    const eng::Vec3 at = t.position();
+    std::optional<eng::Vec3> facing;
     if (eng::GameObject* target = targetPosition.get()) {
-        const eng::Vec3 to = target->transform().position();
-        t.lookAt(to);
-        t.setPosition(eng::moveTowards(t.position(), to, kWalkSpeed * engine().time().deltaTime));
+        facing = target->transform().position();
+        t.setPosition(eng::moveTowards(at, *facing, kWalkSpeed * engine().time().deltaTime));
     } else if (Plinthar::SnakeManager* sm = snakeManager.get()) {
         if (eng::Rigidbody2D* head = sm->snakeHead.get()) {
             const eng::Vec2 p = head->position();
-            t.lookAt({p.x, p.y, 0});
+            facing = eng::Vec3{p.x, p.y, 0};
         }
     }
     // only the tilt of the look survives: the person turns about one axis, standing up off the board
-    t.setEulerAngles({t.eulerAngles().x, -90, 90});
+    // (the tilt of a look along `d` is the x angle of Quat::lookRotation(d), asin of -d.y)
+    float tilt = 0;
+    if (facing && (*facing - at).length() >= 1e-6f) {
+        const eng::Vec3 d = (*facing - at).normalized();
+        tilt = std::asin(std::clamp(-d.y, -1.0f, 1.0f)) * eng::kRadToDeg;
+    } else {
+        tilt = t.eulerAngles().x; // nothing to face: as it stands
+    }
+    // Quat::fromEuler({tilt, -90, 90}), its two fixed turns made once
+    static const eng::Quat kTurnY = eng::Quat::axisAngle({0, 1, 0}, -90);
+    static const eng::Quat kTurnZ = eng::Quat::axisAngle({0, 0, 1}, 90);
+    t.setRotation(kTurnY * eng::Quat::axisAngle({1, 0, 0}, tilt) * kTurnZ);
 }

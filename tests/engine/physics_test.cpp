@@ -166,6 +166,37 @@ TEST_F(Physics, AChildColliderTravellingWithItsBodyIsReportedOnce) {
     EXPECT_THAT(events, ElementsAre("strip<nose"));
 }
 
+// A static collider or body is set from its transform only once that, or a parent, has changed:
+// one moved through its parent, or still, must be where its transform says all the same.
+TEST_F(Physics, StaticCollidersAndBodiesFollowTheirParentsAndStayPutOtherwise) {
+    eng::GameObject& rack = engine.CreateObject("rack");
+    eng::GameObject& gate = trigger("gate", {0, 0});
+    gate.transform().setParent(&rack);
+    eng::GameObject& post = engine.CreateObject("post", &rack);
+    post.addComponent<eng::Rigidbody2D>().bodyType = eng::BodyType::Static;
+    post.addComponent<eng::BoxCollider2D>().isTrigger = true;
+    post.addComponent<Touch>(&events);
+    mover("car", {5, 0}, {0, 0}).getComponent<eng::BoxCollider2D>()->size = {0.5f, 0.5f};
+    step(5);
+    EXPECT_TRUE(events.empty()) << "nothing meets the car while the rack stands at 0";
+    rack.transform().setPosition({5, 0, 0});
+    step(2);
+    EXPECT_THAT(events, ElementsAre("gate<car", "car<gate", "post<car", "car<post"));
+    EXPECT_NEAR(post.getComponent<eng::Rigidbody2D>()->position().x, 5, 1e-6);
+    // turned a quarter about the car, the gate keeps touching it: nothing begins again
+    events.clear();
+    rack.transform().setEulerAngles({0, 0, 90});
+    step(2);
+    EXPECT_TRUE(events.empty());
+    rack.transform().setPosition({-5, 0, 0});
+    step(5);
+    events.clear();
+    rack.transform().setPosition({5, 0, 0});
+    step(2);
+    EXPECT_THAT(events, ElementsAre("gate<car", "car<gate", "post<car", "car<post"))
+        << "moved away and back: the contacts begin anew";
+}
+
 TEST_F(Physics, AColliderSwitchedOnWhileOverlappingReportsAfterTheNextStep) {
     mover("car", {0, 0}, {0, 0});
     eng::GameObject& gate = trigger("gate", {0.2f, 0}, /*enabled=*/false);
