@@ -227,6 +227,7 @@ void Engine::CancelInvoke(Component& target, std::string_view name) {
 
 void Engine::frame(double realDeltaSeconds, const InputFrame& input) {
     detail::RunningEngine running(slots_.engineId());
+    const Prefs::Batch saves(prefs_); // the frame's changes in one write, at its end
     time_.frameCount++;
     time_.unscaledDeltaTime = static_cast<float>(realDeltaSeconds);
     time_.deltaTime = static_cast<float>(realDeltaSeconds * time_.timeScale);

@@ -99,8 +99,18 @@ void Prefs::DeleteAll() {
     save();
 }
 
+Prefs::Batch::~Batch() {
+    if (--prefs_.batches_ == 0 && prefs_.waiting_) {
+        prefs_.save();
+    }
+}
+
 void Prefs::save() {
     if (dir_.empty() || leftAlone_) {
+        return;
+    }
+    waiting_ = batches_ > 0;
+    if (waiting_) {
         return;
     }
     std::string error = writeFileAtomically(file(), toJson(values_));

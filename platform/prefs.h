@@ -1,7 +1,8 @@
 #pragma once
 // The preference store: string-keyed integers, read with a default and written at once to
-// prefs.json in the data folder. Every write replaces the file atomically (writeFileAtomically), so
-// a crash or a power loss leaves the old file or the new one, never a half-written one.
+// prefs.json in the data folder (the changes made while a Batch is open, when it closes). Every write
+// replaces the file atomically (writeFileAtomically), so a crash or a power loss leaves the old file
+// or the new one, never a half-written one.
 
 #include <cstdint>
 #include <filesystem>
@@ -45,6 +46,20 @@ public:
     }
     const std::filesystem::path& folder() const { return dir_; }
 
+    // While one is open, changes wait in memory and are written together when the last one closes: the
+    // engine opens one for each frame, so a frame's changes (a coin's count and the total earned) reach
+    // the file in one write, side by side.
+    class Batch {
+    public:
+        explicit Batch(Prefs& prefs) : prefs_(prefs) { ++prefs_.batches_; }
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Prefs& prefs_;
+    };
+
     // The JSON text of a store ({"LEVEL": 7, ...}), and back; parse gives nothing on malformed text.
     static std::string toJson(const std::map<std::string, int32_t>& values);
     static std::optional<std::map<std::string, int32_t>> parse(const std::string& text);
@@ -59,6 +74,8 @@ private:
     std::string problem_;
     std::string writeError_;
     bool leftAlone_ = false; // the file could not be read: nothing is written over it
+    int batches_ = 0;        // batches open
+    bool waiting_ = false;   // changes made in a batch, to write when it closes
 };
 
 } // namespace eng

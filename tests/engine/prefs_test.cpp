@@ -101,6 +101,24 @@ TEST_F(PrefsStore, AValueWrittenAgainAsItIsTouchesNoFile) {
     EXPECT_EQ(read(file()), "{\"LEVEL\":4}\n");
 }
 
+TEST_F(PrefsStore, ChangesMadeInABatchAreWrittenTogetherWhenTheLastBatchCloses) {
+    eng::Prefs prefs(dir);
+    {
+        const eng::Prefs::Batch frame(prefs);
+        prefs.SetInt("COINS", 5);
+        {
+            const eng::Prefs::Batch inner(prefs);
+            prefs.SetInt("COINSTOTAL", 9);
+        }
+        EXPECT_FALSE(fs::exists(file())) << "not before the outer batch closes";
+        EXPECT_EQ(prefs.GetInt("COINS"), 5) << "read back from memory meanwhile";
+    }
+    EXPECT_EQ(read(file()), "{\"COINS\":5,\"COINSTOTAL\":9}\n");
+    fs::remove(file());
+    { const eng::Prefs::Batch unchanged(prefs); }
+    EXPECT_FALSE(fs::exists(file())) << "a batch without changes writes nothing";
+}
+
 TEST_F(PrefsStore, APreparedFileIsRead) {
     write(file(), R"({"LEVEL": 3, "LEVELINDEX": 2, "SettingsSoundFx": 0, "Big": -2147483648})");
     eng::Prefs prefs(dir);
