@@ -9,6 +9,7 @@
 #include <cmath>
 #include <set>
 
+#include "app/bot.h"
 #include "app/state.h"
 #include "game/board/Obstacle.h"
 #include "game/passengers/NPC.h"
@@ -17,8 +18,6 @@
 #include "game/passengers/VQRiders.h"
 #include "platform/nav.h"
 
-using Plinthar::FoodManager;
-using Plinthar::GameManager;
 using D = Plinthar::SnakeManager::Direction;
 
 namespace {
@@ -410,145 +409,15 @@ TEST_F(PassengerSceneTest, TownsfolkStrollBetweenThePointsOfInterestBesideTheSta
 
 // ---------------------------------------------------------------- a long game
 
-namespace {
-// A player who picks the waiting riders up first and then heads for the blocks, along the board's
-// axes, and keeps clear of the edges and the obstacles. It looks every third frame and never turns
-// twice within ten frames (a tighter turn would run into its own wagons).
-class RidingPlayer {
-public:
-    explicit RidingPlayer(app::HeadlessGame& g) : game_(g) {}
-
-    // Plays one frame, or the three frames of a swipe.
-    void play() {
-        if (++sinceTurn_ % 3 != 0) {
-            game_.frame();
-            return;
-        }
-        eng::Engine& e = game_.engine();
-        GameManager* gm = GameManager::_instance.get();
-        auto* sm = e.FindObjectOfType<Plinthar::SnakeManager>();
-        if (gm == nullptr || sm == nullptr || sm->snakeBody.empty() || !sm->snakeBody.front() ||
-            gm->gameState != GameManager::GameState::Started || sinceTurn_ < 10) {
-            game_.frame();
-            return;
-        }
-        const eng::Vec3 p = sm->snakeBody.front()->transform().position();
-        const D d = sm->currentDirection;
-        D want = d == D::Idle ? D::Up : towardTarget(e, p, d);
-        if (opposite(want, d) || !clear(e, p, want, *gm)) {
-            // no U-turn in one go, and nothing ahead: go on, or else turn to a side that is clear
-            want = d != D::Idle && clear(e, p, d, *gm) ? d : D::Idle;
-            for (D side : acrossOf(d)) {
-                if (want == D::Idle && clear(e, p, side, *gm)) {
-                    want = side;
-                }
-            }
-        }
-        if (want == D::Idle || want == d) {
-            game_.frame();
-            return;
-        }
-        game_.swipe({540, 960}, swipeFor(want));
-        sinceTurn_ = 0;
-    }
-
-private:
-    static bool opposite(D a, D b) { return (unit(a) + unit(b)) == eng::Vec2{} && a != D::Idle; }
-    static std::vector<D> acrossOf(D d) {
-        if (d == D::Left || d == D::Right) {
-            return {D::Up, D::Down};
-        }
-        return {D::Right, D::Left};
-    }
-    // Nothing to run into on the next stretch of the way: no edge, no obstacle that is on.
-    static bool clear(eng::Engine& e, eng::Vec3 p, D d, const GameManager& gm) {
-        const eng::Vec2 u = unit(d);
-        if (std::fabs(p.x + u.x * 1.2f) > gm.limitX - 0.9f ||
-            std::fabs(p.y + u.y * 1.2f) > gm.limitY - 0.9f) {
-            return false;
-        }
-        for (Obstacle* o : e.FindObjectsOfType<Obstacle>()) {
-            const auto* box = o->gameObject().getComponent<eng::BoxCollider2D>();
-            if (box == nullptr || !box->enabled()) {
-                continue;
-            }
-            const eng::Vec3 c = o->transform().position();
-            for (int step = 0; step <= 22; ++step) { // 2.2 units ahead, a tenth at a time
-                const float s = 0.1f * static_cast<float>(step);
-                if (std::fabs(p.x + u.x * s - c.x) < 0.9f && std::fabs(p.y + u.y * s - c.y) < 0.9f) {
-                    return false;
-                }
-            }
-        }
-        return true;
-    }
-    // The nearest waiting rider, else the nearest block; riders beside an obstacle are reached across
-    // the line between them, so the obstacle stays to one side.
-    D towardTarget(eng::Engine& e, eng::Vec3 p, D d) {
-        const eng::GameObject* rider = nullptr;
-        float best = 1e9f;
-        e.forEachObject([&](eng::GameObject& o) {
-            const eng::Vec3 r = o.transform().position();
-            const float dist = std::fabs(r.x - p.x) + std::fabs(r.y - p.y);
-            if (o.isLive() && o.compareTag("Person") && std::fabs(r.x) < 4.5f && dist < best) {
-                rider = &o;
-                best = dist;
-            }
-        });
-        bool vertical = false; // the last leg runs up or down
-        eng::Vec3 t;
-        if (rider != nullptr) {
-            t = rider->transform().position();
-            const Obstacle* beside = nullptr;
-            for (Obstacle* o : e.FindObjectsOfType<Obstacle>()) {
-                if (beside == nullptr ||
-                    apart(o->transform().position(), t) < apart(beside->transform().position(), t)) {
-                    beside = o;
-                }
-            }
-            if (beside != nullptr) {
-                const eng::Vec3 c = beside->transform().position();
-                vertical = std::fabs(t.x - c.x) > std::fabs(t.y - c.y);
-            }
-        } else {
-            const FoodManager* block = nullptr;
-            for (const FoodManager* f : e.FindObjectsOfType<FoodManager>()) {
-                const eng::Vec3 b = f->transform().position();
-                const float dist = std::fabs(b.x - p.x) + std::fabs(b.y - p.y);
-                if (!f->eaten && (block == nullptr || dist < best)) {
-                    block = f;
-                    best = dist;
-                }
-            }
-            if (block == nullptr) {
-                return d;
-            }
-            t = block->transform().position();
-            vertical = d == D::Left || d == D::Right; // the way the old player went: along, then across
-        }
-        // first line up across the last leg, then drive the last leg
-        const float off = vertical ? t.x - p.x : t.y - p.y;
-        const float ahead = vertical ? t.y - p.y : t.x - p.x;
-        if (std::fabs(off) > 0.3f) {
-            return vertical ? (off > 0 ? D::Right : D::Left) : (off > 0 ? D::Up : D::Down);
-        }
-        return vertical ? (ahead > 0 ? D::Up : D::Down) : (ahead > 0 ? D::Right : D::Left);
-    }
-
-    app::HeadlessGame& game_;
-    int sinceTurn_ = 0;
-};
-} // namespace
-
-TEST_F(PassengerSceneTest, AScriptedPlayerWinsLevelsFiveToEightWithObstaclesOnAndRidersGettingOnAndOff) {
+TEST_F(PassengerSceneTest, TheBotWinsLevelsFiveToTwelveWithObstaclesOnAndRidersGettingOnAndOff) {
     app::GameConfig config;
     config.seed = 20240612;
     start({{"LEVEL", 5}, {"LEVELINDEX", 4}}, config);
-    RidingPlayer player(*game);
-    while (stored("LEVEL") < 9 && game->seconds() < 10 * 60) {
-        player.play();
+    app::Bot bot(*game); // it steers clear of the obstacles; riders get on where its path meets them
+    while (stored("LEVEL") < 13 && game->seconds() < 20 * 60) {
+        bot.step();
     }
-    ASSERT_EQ(stored("LEVEL"), 9) << "after " << game->seconds() << " s";
+    ASSERT_EQ(stored("LEVEL"), 13) << "after " << game->seconds() << " s";
 
     // level by level, from the trace: riders on in play, the same riders off after each win
     struct Level {
@@ -580,8 +449,8 @@ TEST_F(PassengerSceneTest, AScriptedPlayerWinsLevelsFiveToEightWithObstaclesOnAn
             losses += l.crashes;
         }
     }
-    std::printf("riding player, levels 5 to 8: %d wins (%d with riders), %d crashes, %.0f s\n", wins,
-                withRiders, losses, game->seconds());
-    EXPECT_EQ(wins, 4);
+    std::printf("the bot, levels 5 to 12: %d wins (%d with riders), %d crashes, %.0f s\n", wins, withRiders,
+                losses, game->seconds());
+    EXPECT_EQ(wins, 8);
     EXPECT_GE(withRiders, 3);
 }
