@@ -1,5 +1,8 @@
 #include "game/framework/VQLevelManager.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <limits>
 
 #include "game/framework/VQResource.h"
@@ -156,7 +159,10 @@ void VQLevelManager::CollectCoins(eng::Vec3 rowPosition, bool isPerfect) {
         const eng::Vec3 from = camera->WorldToScreenPoint(rowPosition);
         const eng::Vec2 to = eng::screenPointOf(engine(), *target);
         const int32_t coins = isPerfect ? coinRow * perfectMultiplier : coinRow;
-        counter->CollectResource(coins * streak, from, {to.x, to.y, 0}, coins, 50, 0.8f, 1.2f);
+        // the streak comes back from the preference file, where it can hold any number: the payout
+        // stops at the largest amount a counter holds rather than wrapping round to a debt
+        const int64_t payout = std::clamp<int64_t>(int64_t{coins} * streak, INT32_MIN, INT32_MAX);
+        counter->CollectResource(static_cast<int32_t>(payout), from, {to.x, to.y, 0}, coins, 50, 0.8f, 1.2f);
     }
     if (VQAudioManager* sound = VQAudioManager::Instance.get();
         present(sound != nullptr, Missing::Sound, kNoSound)) {

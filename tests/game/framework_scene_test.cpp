@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <climits>
+
 #include "app/state.h"
 #include "game/flow/ProgressKeeper.h"
 #include "game/framework/VQLevelManager.h"
@@ -263,6 +265,16 @@ TEST_F(FrameworkSceneTest, WinningPaysCoinsThatArriveDuringTheDriveAndAreStored)
     EXPECT_EQ(coins().TotalEarned, 10);
     EXPECT_EQ(label(coins().valueText), "10");
     EXPECT_EQ(manager().streak, 2);
+}
+
+// The streak is read back from the preference file, which a player can edit: the payout of a huge
+// one stops at the most a counter holds instead of wrapping round into a debt.
+TEST_F(FrameworkSceneTest, AHugeStoredStreakPaysTheMostACounterHolds) {
+    start({{"LEVEL", 3}, {"LEVELINDEX", 2}, {"STREAK", INT32_MAX}, {"COINS", 0}, {"COINSTOTAL", 0}});
+    win();
+    ASSERT_TRUE(game->runUntil([&] { return landed(); }, 5));
+    EXPECT_EQ(stored("COINS"), INT32_MAX / 10 * 10); // ten coins, each a tenth of the largest payout
+    EXPECT_EQ(stored("STREAK"), INT32_MAX);
 }
 
 // The streak counts won levels in a row across the reloads, a loss ends it, and a level lost once is
