@@ -883,7 +883,7 @@ GameObject& tutorialHint(eng::Engine& e, GameObject& manager, std::string name, 
                          float panelY, Vec3 arrowAt, float arrowHeading) {
     GameObject& hint = e.CreateObject(name, &manager);
     GameObject& c = e.CreateObject(name + "Canvas", &hint);
-    c.addComponent<eng::Canvas>().sortOrder = 45;
+    c.addComponent<eng::Canvas>().sortOrder = 15; // over the board and its bar, under every screen
     eng::Image& panel = uiPanel(e, c, "Panel", {0, panelY}, {940, 170}, {0, 0, 0, 0.75f}, 40);
     panel.raycastTarget = false;
     uiLabel(e, panel.gameObject(), "Text", text, {0, 0}, {880, 150}, 70, {1.0f, 0.9f, 0.45f, 1});

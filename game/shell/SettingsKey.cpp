@@ -14,13 +14,24 @@ void SettingsKey::update() {
         return;
     }
     const eng::GameObject* game = gm->canvasGame.get();
-    const eng::GameObject* screen = ui->settingsScreen.get();
-    if (screen == nullptr || (game != nullptr && !game->activeSelf())) {
+    if (game != nullptr && !game->activeSelf()) {
         return;
     }
-    if (!screen->activeSelf()) {
+    // the screen in front goes first: the rating prompt (it may have been opened from the settings),
+    // then the level path, and only then the settings open or close
+    auto shownAndStaying = [ui](const eng::ObjectRef& screen) {
+        const eng::GameObject* o = screen.get();
+        return o != nullptr && o->activeSelf() && !ui->IsClosing(screen);
+    };
+    if (shownAndStaying(ui->rateUsScreen)) {
+        ui->HideRateUsScreen();
+    } else if (shownAndStaying(ui->levelSelector)) {
+        ui->HideLevelSelector();
+    } else if (const eng::GameObject* screen = ui->settingsScreen.get(); screen == nullptr) {
+        return;
+    } else if (!screen->activeSelf()) {
         ui->ShowSettingsScreen();
-    } else if (ui->screenIsOpen) {
+    } else if (!ui->IsClosing(ui->settingsScreen)) {
         ui->HideSettingsScreen();
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Escape opens the settings screen and closes it again, as the gear button and the screen's CLOSE
-// button do, through the screens manager. It does nothing while a win or a loss is under way (the
-// game canvas, with the gear button, is hidden then) or while the screen is closing.
+// button do, through the screens manager. A rating prompt or the level path in front is closed first
+// (as its LATER or CLOSE button would). It does nothing while a win or a loss is under way (the game
+// canvas, with the gear button, is hidden then) or to a screen that is already closing.
 
 #include "platform/component.h"
 

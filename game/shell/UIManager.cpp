@@ -1,5 +1,7 @@
 #include "game/shell/UIManager.h"
 
+#include <algorithm>
+
 #include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -63,12 +65,18 @@ void UIManager::HideRateUsScreen() {
     StartRoutine(Close(rateUsScreen, "RatingScreenOutro"));
 }
 
+bool UIManager::IsClosing(const eng::ObjectRef& screen) const {
+    return screen && std::find(closing_.begin(), closing_.end(), screen) != closing_.end();
+}
+
 eng::Routine UIManager::Close(eng::ObjectRef screen, const char* outro) {
     if (eng::GameObject* o = screen.get()) {
         if (auto* a = o->getComponent<eng::Animator>()) {
             a->Play(outro);
         }
     }
+    closing_.push_back(screen);
     co_await eng::WaitSeconds{0.5f};
+    closing_.erase(std::find(closing_.begin(), closing_.end(), screen));
     eng::SetActive(screen, false);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/instance_slot.h"
@@ -43,6 +44,8 @@ public:
     void HideLevelSelector();
     void ShowRateUsScreen();
     void HideRateUsScreen();
+    // Whether the screen is playing its closing state (still shown, on its way out).
+    bool IsClosing(const eng::ObjectRef& screen) const;
 
     void visitRefs(eng::RefVisitor& v) override {
         v(levelLabelText);
@@ -57,4 +60,6 @@ public:
 private:
     // Plays `outro` on the screen's own animation controller, then deactivates the screen 0.5 s later.
     eng::Routine Close(eng::ObjectRef screen, const char* outro);
+
+    std::vector<eng::ObjectRef> closing_; // the screens whose closing is under way
 };

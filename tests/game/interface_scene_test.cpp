@@ -167,6 +167,40 @@ TEST_F(InterfaceSceneTest, OnlyAReleaseOnAButtonThatCanBeReachedClicksIt) {
 
 // In this game a shift is never possible: the button is kept for the locomotive to answer, but not
 // shown; R still asks, and the locomotive says it cannot.
+// Escape closes the screen in front first: the rating prompt (here opened from the settings), the level
+// path; and once the prompt went with its LATER button, Escape still closes the settings behind it.
+TEST_F(InterfaceSceneTest, EscapeClosesTheScreenInFrontFirst) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> taps; // buttons, each tap followed by 0.6 s
+        std::vector<std::vector<std::string>> afterEachEscape;
+    };
+    const std::vector<Case> cases{
+        {"the prompt closed with LATER", {"RateUsButton", "LaterButton"}, {{"game"}}},
+        {"the prompt in front", {"RateUsButton"}, {{"game", "settings"}, {"game"}}},
+        {"the level path", {"LevelsButton"}, {{"game"}, {"game", "settings"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.reset();
+        start({{"LEVEL", 3}, {"LEVELINDEX", 2}});
+        game->runSeconds(5.1); // the prompt opens only after 5 s
+        if (c.taps.front() != "LevelsButton") {
+            game->key("Escape");
+            game->runSeconds(0.6);
+        }
+        for (const std::string& b : c.taps) {
+            tap(at(b));
+            game->runSeconds(0.6);
+        }
+        for (const std::vector<std::string>& expected : c.afterEachEscape) {
+            game->key("Escape");
+            game->runSeconds(0.6);
+            EXPECT_EQ(screens(), expected);
+        }
+    }
+}
+
 TEST_F(InterfaceSceneTest, TheShiftButtonIsNotShownAndRStillAsksForAShift) {
     startPlaying();
     EXPECT_FALSE(findObject(game->engine(), "ShiftButton")->activeSelf());
