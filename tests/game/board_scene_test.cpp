@@ -8,6 +8,7 @@
 #include <cmath>
 #include <set>
 
+#include "game/board/Obstacle.h"
 #include "game/board/VQThemeManager.h"
 #include "game/flow/Numbers2048.h"
 #include "game/train/EatStat.h"
@@ -491,7 +492,8 @@ TEST_F(BoardSceneTest, ReachingTheTargetWinsOnceDrivesToTheStationAndLoadsTheNex
     parkBlocksAway();
     steer(D::Up);
     grow({8});
-    eatAhead(8); // the tail becomes 16
+    ASSERT_EQ(game->engine().FindObjectsOfType<Obstacle>().size(), 2u); // there, if unseen, at level 3
+    eatAhead(8);                                                        // the tail becomes 16
     const int64_t won = frame();
     ASSERT_EQ(logCount("WIN!"), 1);
     EXPECT_EQ(gm().gameState, GameManager::GameState::Paused);
@@ -499,6 +501,9 @@ TEST_F(BoardSceneTest, ReachingTheTargetWinsOnceDrivesToTheStationAndLoadsTheNex
     EXPECT_TRUE(gm().winEffect->activeSelf());
     for (FoodManager* f : game->engine().FindObjectsOfType<FoodManager>()) {
         ADD_FAILURE() << "block " << f->index << " still shown";
+    }
+    for (Obstacle* o : game->engine().FindObjectsOfType<Obstacle>()) {
+        ADD_FAILURE() << "obstacle " << o->index << " still there"; // out of the way to the station
     }
     eng::Vec3 turnedAt, stoppedAt, last;
     bool winScreenBeforeStop = false;

@@ -344,7 +344,7 @@ TEST_F(SceneTest, TenMinutesOfSteeringKeepThePathBoundedAndEveryValueOnTheLadder
     const size_t d = static_cast<size_t>(follower().distanceBetweenBodyParts);
     EXPECT_LE(mostPoses, d * (mostParts + 1) + 1);
     EXPECT_LT(follower().markerList.capacity(), 4096u);
-    // the squares do end a level, and the next one loads (with this seed's draws: a win after 391 s)
+    // the squares do end a level, and the next one loads (this seed's draws give a win)
     EXPECT_GE(game->trace().count("scene", "name", "Game"), 2);
 }
 
