@@ -290,9 +290,12 @@ TEST_F(PassengerSceneTest, TheDropOffSkipsRidersThatAreGoneAndTakesOneWhoBoarded
     game->engine().Destroy(*plain.getComponent<Person>());
     game->frame();
     win();
-    riderAt(locoPosition() + eng::Vec3{0, 1.5f, 0}); // waiting on the drive up to the station
+    // waiting on the drive up to the station, met after the drop-off began: the seats are counted
+    // once the train has stopped
+    ASSERT_TRUE(game->runUntil([&] { return logCount("Start Dropping") == 1; }, 5));
+    riderAt(locoPosition() + eng::Vec3{0, 1.5f, 0});
     ASSERT_TRUE(game->runUntil([&] { return logCount("Stop Dropping") == 1; }, 20));
-    EXPECT_LT(frameOf("sound", "clip", "pop", frameOf("log", "text", "WIN!")),
+    EXPECT_LT(frameOf("sound", "clip", "pop", frameOf("log", "text", "Start Dropping")),
               frameOf("log", "text", "MoveStop"));
     ASSERT_EQ(seats().allRiders.size(), 4u);
     EXPECT_EQ(soundCount("coin"), 3);
