@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <locale>
 #include <string>
@@ -258,6 +259,41 @@ TEST(VQLevelManager, EachMissingPieceIsSaidOnceAndItsStepLeftOut) {
                          "VQLevelManager: no main camera; no coins fly",
                          "VQLevelManager: no VQAudioManager; the sound is left out"}));
     EXPECT_FALSE(m->isGameRunning);
+}
+
+// With a camera, the coins' step still needs a counter and the counter its coin; each missing one is
+// said once, however often coins are collected, and no coin flies.
+TEST(VQLevelManager, CoinsWithoutACounterOrItsCoinAreSaidOnceAndNoneFly) {
+    for (const bool withCounter : {false, true}) {
+        SCOPED_TRACE(withCounter ? "a counter without its coin" : "no counter");
+        VQLevelManager* m = nullptr;
+        VQResource* counter = nullptr;
+        ComponentWorld world([&](eng::Engine& e) {
+            eng::GameObject& cam = e.CreateObject("Main Camera");
+            cam.setTag("MainCamera");
+            cam.addComponent<eng::Camera>();
+            m = &e.CreateObject("Manager").addComponent<VQLevelManager>();
+            if (withCounter) {
+                counter = &Counter::build(e);
+                e.Destroy(*counter->resourceObject);
+                m->coinResource = counter;
+            }
+        });
+        world.frame();
+        const size_t before = logLines(world).size();
+        m->CollectCoins({0, 0, 0}, false);
+        m->CollectCoins({0, 0, 0}, false);
+        world.frames(120);
+        std::vector<std::string> lines = logLines(world);
+        lines.erase(lines.begin(), lines.begin() + static_cast<long>(before));
+        const std::string said = withCounter ? "VQLevelManager: the coin counter has no coin; no coins fly"
+                                             : "VQLevelManager: no coin counter; no coins fly";
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), said), 1) << ::testing::PrintToString(lines);
+        EXPECT_EQ(m->streak, 3) << "the streak still counts the wins";
+        if (counter != nullptr) {
+            EXPECT_EQ(counter->value, 0);
+        }
+    }
 }
 
 // A second manager hides nothing, but still reads the stored level and index before it goes.
