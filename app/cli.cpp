@@ -242,8 +242,8 @@ int runCommandLine(int argc, char** argv, const WindowRunner& runWindow) {
     }
 
     if (!parseSize(screen, o.screenWidth, o.screenHeight)) {
-        std::cerr << "plinthar-rails: --screen takes WIDTHxHEIGHT in pixels, e.g. 1080x1920, not '" << screen
-                  << "'\n";
+        std::cerr << "plinthar-rails: --screen takes WIDTHxHEIGHT in pixels, e.g. 1080x1920, not "
+                  << eng::quoted(screen) << "\n";
         return 2;
     }
     if (!headless) {
@@ -259,8 +259,8 @@ int runCommandLine(int argc, char** argv, const WindowRunner& runWindow) {
         }
         WindowedOptions w;
         if (!parseSize(size, w.width, w.height)) {
-            std::cerr << "plinthar-rails: --size takes WIDTHxHEIGHT in screen points, e.g. 540x960, not '"
-                      << size << "'\n";
+            std::cerr << "plinthar-rails: --size takes WIDTHxHEIGHT in screen points, e.g. 540x960, not "
+                      << eng::quoted(size) << "\n";
             return 2;
         }
         if (screenshotOpt->count() > 0 && framesOpt->count() == 0) {

@@ -47,6 +47,7 @@ TEST_F(HostileInput, NumbersThatWouldRunNothingWrapOrOverflowAreOneMessageAndExi
         {"--seed", "18446744073709551616", seed + "'18446744073709551616'"},
         {"--seed", "1e3", seed + "'1e3'"},
         {"--seed", "\x1b[2J", seed + "'\\x1b[2J'"},
+        {"--screen", "\x1b[2J", "--screen takes WIDTHxHEIGHT in pixels, e.g. 1080x1920, not '\\x1b[2J'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option + " " + eng::quoted(c.value));
