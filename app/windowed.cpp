@@ -222,7 +222,13 @@ std::unique_ptr<WindowedGame> WindowedGame::create(const WindowedOptions& option
     }
     // Vsync paces a player's frames; a run of counted frames goes as fast as it can.
     Uint32 rflags = g->countedFrames_ ? 0u : static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC);
-    g->renderer_ = SDL_CreateRenderer(g->window_, -1, rflags | SDL_RENDERER_ACCELERATED);
+    // A window without a display of its own (asked for by name, above) has no graphics card to use:
+    // an accelerated renderer there is Mesa drawing on the processor behind EGL, which more than
+    // doubled the start-up; the software renderer draws the same picture.
+    const bool offscreen = driver == "offscreen" || driver == "dummy";
+    if (!offscreen) {
+        g->renderer_ = SDL_CreateRenderer(g->window_, -1, rflags | SDL_RENDERER_ACCELERATED);
+    }
     if (g->renderer_ == nullptr) {
         g->renderer_ = SDL_CreateRenderer(g->window_, -1, SDL_RENDERER_SOFTWARE);
     }
