@@ -212,6 +212,8 @@ private:
     void runStarts();
     // Lists a component whose start step is due, once it is woken, enabled and live.
     void considerStart(Component& c);
+    // Whether its start step may run: woken, enabled, on a live object, neither started nor destroyed.
+    static bool startable(const Component& c);
     void runFixedStep();
     void runUpdates();
     void runDestructions();

@@ -10,6 +10,12 @@ namespace eng {
 
 namespace {
 constexpr double kTimeEpsilon = 1e-6; // as the scheduler's waits
+
+// The first entry of a list kept in creation order that was created at `order` or later.
+template <class Entry> auto firstFrom(std::vector<Entry>& list, uint64_t order) {
+    return std::lower_bound(list.begin(), list.end(), order,
+                            [](const Entry& e, uint64_t o) { return e.order < o; });
+}
 } // namespace
 
 void Engine::attachComponent(GameObject& obj, std::unique_ptr<Component> c) {
@@ -53,14 +59,16 @@ void Engine::wake(Component& c) {
     considerStart(c);
 }
 
+bool Engine::startable(const Component& c) {
+    return !c.started_ && !c.destroyed_ && c.woken_ && c.enabled_ && c.owner_->isLive();
+}
+
 void Engine::considerStart(Component& c) {
-    if (c.listedToStart_ || c.started_ || c.destroyed_ || !c.woken_ || !c.enabled_ || !c.owner_->isLive()) {
+    if (c.listedToStart_ || !startable(c)) {
         return;
     }
     c.listedToStart_ = true;
-    auto at = std::lower_bound(unstarted_.begin(), unstarted_.end(), c.order_,
-                               [](const Listed& l, uint64_t o) { return l.order < o; });
-    unstarted_.insert(at, {&c, c.order_});
+    unstarted_.insert(firstFrom(unstarted_, c.order_), {&c, c.order_});
 }
 
 void Engine::disableNotify(Component& c) {
@@ -155,15 +163,15 @@ void Engine::runStarts() {
         if (c == nullptr) {
             continue;
         }
-        if (!c->started_ && !c->destroyed_ && c->woken_ && c->enabled_ && c->owner_->isLive() &&
-            destructionDue(*c->owner_)) {
+        const bool due = startable(*c);
+        if (due && destructionDue(*c->owner_)) {
             continue; // its object goes at the end of the frame: no start step, but it stays listed
         }
-        // started, or no longer startable (it is listed again once woken, enabled and live)
+        // starting now, or no longer startable (it is listed again once woken, enabled and live)
         unstarted_[i].component = nullptr;
         c->listedToStart_ = false;
         creationHoles_ = true;
-        if (c->started_ || c->destroyed_ || !c->woken_ || !c->enabled_ || !c->owner_->isLive()) {
+        if (!due) {
             continue;
         }
         c->started_ = true;
@@ -192,8 +200,7 @@ void Engine::runUpdates() {
 
 namespace {
 template <class Entry> void emptyEntry(std::vector<Entry>& list, uint64_t order) {
-    auto it = std::lower_bound(list.begin(), list.end(), order,
-                               [](const Entry& e, uint64_t o) { return e.order < o; });
+    auto it = firstFrom(list, order);
     if (it != list.end() && it->order == order) {
         *it = {nullptr, order};
     }
