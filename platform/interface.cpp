@@ -11,11 +11,6 @@ namespace {
 
 constexpr int kMaxDepth = 64; // a hierarchy that deep is a mistake in the scene
 
-template <class T> T* enabledComponent(const GameObject& o) {
-    T* c = o.getComponent<T>();
-    return c != nullptr && c->enabled() ? c : nullptr;
-}
-
 } // namespace
 
 const UiRect* rectOf(const GameObject& o) {
@@ -69,9 +64,9 @@ void hitTest(const GameObject& o, Vec2 parentCentre, const CanvasMap& map, Vec2 
     const UiRect* rect = rectOf(o);
     const Vec2 centre = rect != nullptr ? parentCentre + rect->center : parentCentre;
     const CanvasMap inner = map.scaledAbout(centre, o);
-    Button* button = enabledComponent<Button>(o);
-    Slider* slider = enabledComponent<Slider>(o);
-    const Image* image = enabledComponent<Image>(o);
+    Button* button = o.getEnabledComponent<Button>();
+    Slider* slider = o.getEnabledComponent<Slider>();
+    const Image* image = o.getEnabledComponent<Image>();
     const bool inTheWay = image != nullptr && image->raycastTarget && image->color.a > 0.01f;
     if (rect != nullptr && (button != nullptr || slider != nullptr || inTheWay)) {
         const Vec2 a = inner(centre - rect->size * 0.5f), b = inner(centre + rect->size * 0.5f);
@@ -116,7 +111,7 @@ void canvasesInDrawOrder(const Engine& engine, std::vector<const Canvas*>& out) 
         if (o.isTemplate() || !o.activeInHierarchy()) {
             return;
         }
-        if (const Canvas* c = enabledComponent<Canvas>(o)) {
+        if (const Canvas* c = o.getEnabledComponent<Canvas>()) {
             out.push_back(c);
         }
     });
@@ -210,17 +205,17 @@ void Interface::press(const Engine& engine, Vec2 at) {
     if (pressed_ && !pressed_->button && !pressed_->slider) {
         pressed_.reset(); // an image in the way: the press reaches nothing
     }
-    if (pressed_) {
-        if (Slider* s = liveSlider(*pressed_); s != nullptr && !isSwitch(*s)) {
-            setSliderAt(*s, *pressed_, at);
-        }
-    }
+    slidePressed(at);
 }
 
 void Interface::drag(Vec2 at) {
     if ((at - pressedAt_).length() > kDragPixels) {
         dragged_ = true;
     }
+    slidePressed(at);
+}
+
+void Interface::slidePressed(Vec2 at) {
     if (pressed_) {
         if (Slider* s = liveSlider(*pressed_); s != nullptr && !isSwitch(*s)) {
             setSliderAt(*s, *pressed_, at);

@@ -68,6 +68,8 @@ public:
 private:
     void press(const Engine& engine, Vec2 at);
     void drag(Vec2 at);
+    // A pressed slider that is not a switch follows the pointer.
+    void slidePressed(Vec2 at);
     void release(Vec2 at);
 
     std::vector<const Canvas*> canvases_; // kept from one press to the next

@@ -129,6 +129,11 @@ public:
         }
         return nullptr;
     }
+    // The first component of type T, when it is enabled (what draws and what takes taps).
+    template <class T> T* getEnabledComponent() const {
+        T* c = getComponent<T>();
+        return c != nullptr && c->enabled() ? c : nullptr;
+    }
     template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_) {

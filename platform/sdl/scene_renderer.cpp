@@ -32,11 +32,6 @@ void setDrawColor(SDL_Renderer* r, Color c) {
     SDL_SetRenderDrawColor(r, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
 }
 
-template <class T> T* enabledComponent(const GameObject& o) {
-    T* c = o.getComponent<T>();
-    return c != nullptr && c->enabled() ? c : nullptr;
-}
-
 // The renderer a label in the world is written on: on its own object, else under its parent.
 const MeshRenderer* rendererNear(const GameObject& o) {
     if (auto* r = o.getComponent<MeshRenderer>()) {
@@ -502,9 +497,9 @@ void SceneRenderer::drawElement(const GameObject& o, Vec2 parentCentre, UiMap ma
         return;
     }
 
-    const Button* button = enabledComponent<Button>(o);
+    const Button* button = o.getEnabledComponent<Button>();
     const bool pressed = button != nullptr && button->interactable && pressedButton_.refersTo(button);
-    if (const Image* img = enabledComponent<Image>(o)) {
+    if (const Image* img = o.getEnabledComponent<Image>()) {
         // the response of the element's own controller tints its image and may fill it (a bar)
         Effect tint;
         tint.flash = fx.flash;
@@ -532,10 +527,10 @@ void SceneRenderer::drawElement(const GameObject& o, Vec2 parentCentre, UiMap ma
             batch_.roundedBar(img->rect.size, img->cornerRadius, fill, a, c);
         }
     }
-    if (const Slider* sl = enabledComponent<Slider>(o)) {
+    if (const Slider* sl = o.getEnabledComponent<Slider>()) {
         drawSlider(*sl, centre, map, alpha);
     }
-    if (const Text* t = enabledComponent<Text>(o); t != nullptr && !t->text.empty()) {
+    if (const Text* t = o.getEnabledComponent<Text>(); t != nullptr && !t->text.empty()) {
         const Vec2 tc = parentCentre + t->rect.center;
         const float pixels = t->fontSize * map.scale;
         const float width = t->rect.size.x * map.scale;
