@@ -36,12 +36,14 @@ bool parseSize(const std::string& text, int& w, int& h) {
     return part(text.substr(0, x), w) && part(text.substr(x + 1), h);
 }
 
-// A tool's count from `low` to `high`; nothing, after one message, for any other text.
-std::optional<uint64_t> count(const char* option, const std::string& text, uint64_t low, uint64_t high) {
+// An option's whole number from `low` to `high`; nothing, after one message, for any other text.
+// `range` says what the top of the range means to a person (" (1000 hours)").
+std::optional<uint64_t> count(const char* option, const std::string& text, uint64_t low, uint64_t high,
+                              const char* range = "") {
     auto n = eng::parseWholeNumber(text);
     if (!n || *n < low || *n > high) {
         std::cerr << "plinthar-rails: " << option << " must be a whole number from " << low << " to " << high
-                  << ", not " << eng::quoted(text) << "\n";
+                  << range << ", not " << eng::quoted(text) << "\n";
         return std::nullopt;
     }
     return n;
@@ -204,21 +206,16 @@ int runCommandLine(int argc, char** argv, const WindowRunner& runWindow) {
 
     std::optional<uint64_t> seed;
     if (seedOpt->count() > 0) {
-        seed = eng::parseWholeNumber(seedText);
+        seed = count("--seed", seedText, 0, UINT64_MAX);
         if (!seed) {
-            std::cerr << "plinthar-rails: --seed must be a whole number from 0 to 18446744073709551615, not "
-                      << eng::quoted(seedText) << "\n";
             return 2;
         }
         o.seed = *seed;
     }
     std::optional<int64_t> frames;
     if (framesOpt->count() > 0) {
-        auto n = eng::parseWholeNumber(framesText);
-        if (!n || *n < 1 || *n > static_cast<uint64_t>(kLongestRunFrames)) {
-            std::cerr
-                << "plinthar-rails: --frames must be a whole number from 1 to 216000000 (1000 hours), not "
-                << eng::quoted(framesText) << "\n";
+        auto n = count("--frames", framesText, 1, static_cast<uint64_t>(kLongestRunFrames), " (1000 hours)");
+        if (!n) {
             return 2;
         }
         frames = static_cast<int64_t>(*n);
