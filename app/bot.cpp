@@ -26,8 +26,6 @@ using Plinthar::SnakeManager;
 
 // A swipe: well past the game's 65 pixels, and short enough to stay on the screen.
 constexpr float kSwipePixels = 100;
-// A block blinks this long after its lifetime before it moves (and can be eaten all the while).
-constexpr double kBlinkSeconds = 3.3;
 
 Heading headingOf(SnakeManager::Direction d) {
     switch (d) {
@@ -164,6 +162,8 @@ const bot::Sight& Bot::look() {
     }
 
     const double now = game_.engine().time().time;
+    // a block blinks this long after its lifetime before it moves, and can be eaten all the while
+    const double blink = Plinthar::FoodManager::kDespawnSeconds;
     s.blocks.clear();
     for (const auto& ref : gm->blocksList) {
         const Plinthar::FoodManager* f = ref.get();
@@ -183,8 +183,7 @@ const bot::Sight& Bot::look() {
             s.blockHalf = halfOf(&f->gameObject(), s.blockHalf);
             blockSized_ = true;
         }
-        const double left =
-            f->isDespawning ? kBlinkSeconds - (now - since) : f->timeLeftDespawn + kBlinkSeconds;
+        const double left = f->isDespawning ? blink - (now - since) : f->timeLeftDespawn + blink;
         s.blocks.push_back(
             {f->transform().position().xy(), f->gameObject().getComponent<Plinthar::VQBlock>()->value, left});
     }

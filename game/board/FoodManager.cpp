@@ -94,7 +94,7 @@ void FoodManager::update() {
 eng::Routine FoodManager::DespawnFood() {
     isDespawning = true;
     eng::PlayState(thisAnimatior, "Despawn");
-    co_await eng::WaitSeconds{3.3f};
+    co_await eng::WaitSeconds{kDespawnSeconds};
     isDespawning = false;
     timeLeftDespawn = despawnBlock;
     eaten = true;

@@ -15,6 +15,8 @@ namespace Plinthar {
 
 class FoodManager : public eng::ComponentOf<FoodManager> {
 public:
+    static constexpr float kDespawnSeconds = 3.3f; // the blink before it moves (it can be eaten meanwhile)
+
     bool eaten = false;
     int32_t index = 0;
     float despawnBlock = 5;
