@@ -204,4 +204,10 @@ inline void SetActive(const ObjectRef& obj, bool on) {
     }
 }
 
+// Whether the object the reference names is there and active itself (its parents aside).
+inline bool IsActive(const ObjectRef& obj) {
+    const GameObject* o = obj.get();
+    return o != nullptr && o->activeSelf();
+}
+
 } // namespace eng

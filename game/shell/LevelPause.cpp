@@ -4,15 +4,10 @@
 #include "platform/engine.h"
 
 namespace {
-bool active(const eng::ObjectRef& r) {
-    const eng::GameObject* o = r.get();
-    return o != nullptr && o->activeSelf();
-}
-
 // A win or a loss hides the game canvas for the rest of the level.
 bool levelEnding() {
     const Plinthar::GameManager* gm = Plinthar::GameManager::_instance.get();
-    return gm != nullptr && gm->canvasGame && !active(gm->canvasGame);
+    return gm != nullptr && gm->canvasGame && !eng::IsActive(gm->canvasGame);
 }
 } // namespace
 
@@ -23,7 +18,7 @@ void LevelPause::awake() {
 void LevelPause::update() {
     const eng::Input& input = engine().input();
     if (input.GetKeyDown(kToggleKey)) {
-        if (active(pauseScreen)) {
+        if (eng::IsActive(pauseScreen)) {
             Resume();
         } else {
             Pause();
@@ -35,11 +30,11 @@ void LevelPause::update() {
 
 bool LevelPause::IsLevelPaused() const {
     for (const eng::ObjectRef& s : screens) {
-        if (active(s)) {
+        if (eng::IsActive(s)) {
             return true;
         }
     }
-    return active(pauseScreen);
+    return eng::IsActive(pauseScreen);
 }
 
 bool LevelPause::LevelPaused() {

@@ -20,8 +20,7 @@ void SettingsKey::update() {
     // the screen in front goes first: the rating prompt (it may have been opened from the settings),
     // then the level path, and only then the settings open or close
     auto shownAndStaying = [ui](const eng::ObjectRef& screen) {
-        const eng::GameObject* o = screen.get();
-        return o != nullptr && o->activeSelf() && !ui->IsClosing(screen);
+        return eng::IsActive(screen) && !ui->IsClosing(screen);
     };
     if (shownAndStaying(ui->rateUsScreen)) {
         ui->HideRateUsScreen();

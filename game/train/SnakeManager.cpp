@@ -16,11 +16,6 @@
 namespace Plinthar {
 
 namespace {
-bool activeSelfOf(const eng::ObjectRef& obj) {
-    const eng::GameObject* o = obj.get();
-    return o != nullptr && o->activeSelf();
-}
-
 // The tutorial restricts steering on the first level; without a tutorial manager it reads as
 // inactive and at its first part.
 bool tutorialActive() {
@@ -40,7 +35,7 @@ void setTutorialPart(int part) {
 // An open screen stands the level still: the settings, the level selector, the rating prompt or the
 // pause screen (with no pause keeper in the scene, the controller's two screens).
 bool levelPaused(const GameManager& gm) {
-    return LevelPause::LevelPaused() || activeSelfOf(gm.settingsCanvas) || activeSelfOf(gm.rateAppCanvas);
+    return LevelPause::LevelPaused() || eng::IsActive(gm.settingsCanvas) || eng::IsActive(gm.rateAppCanvas);
 }
 
 bool opposite(SnakeManager::Direction a, SnakeManager::Direction b) {
