@@ -211,8 +211,18 @@ void GameManager::RestartLevel() {
 }
 
 void GameManager::NextLevel() {
-    UpdateLevel(plusOne(level), plusOne(levelIndex));
+    // The win stored the next level in its own frame; this only moves on to it.
+    level = plusOne(level);
+    levelIndex = plusOne(levelIndex);
+    UpdateLevelText(level);
     engine().LoadScene(engine().activeSceneName()); // the next scene's controller wraps the index
+}
+
+void GameManager::storeWin() {
+    // The next level, unwrapped: the next scene's controller wraps the index as it reads it. The
+    // fields and labels keep the level just won until the reload.
+    engine().prefs().SetInt(kLevelKey, plusOne(level));
+    engine().prefs().SetInt(kLevelIndexKey, plusOne(levelIndex));
 }
 
 void GameManager::Skip() {
@@ -296,6 +306,10 @@ eng::Routine GameManager::Win() {
     feedback::pulse(engine(), eng::HapticType::Success);
     HideObjects();
     eng::SetActive(winEffect, true);
+    // Everything the win earns (the next level here; the streak, the coins and the cleared flag from
+    // those told) is set in this frame, and the frame's changes reach the file in one write: a game
+    // closed during the celebration keeps the whole win, and a restart does not pay it again.
+    storeWin();
     for (const auto& told : onWin) {
         told();
     }

@@ -122,6 +122,7 @@ public:
 
 private:
     void spawnRiders();
+    void storeWin();
     // The level number as the player sees it, the progression name of analytics events.
     std::string levelText_() const;
 };

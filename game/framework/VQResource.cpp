@@ -43,6 +43,7 @@ void VQResource::start() {
 void VQResource::LoadResource() {
     value = engine().prefs().GetInt(resourceCode, value);
     TotalEarned = engine().prefs().GetInt(resourceCode + kTotalSuffix, TotalEarned);
+    shown = value;
     UpdateResourceUI();
 }
 
@@ -69,6 +70,7 @@ void VQResource::UpdateRefillableValue() {
     refillTime = kRefillSeconds;
     value = std::min(saturatingAdd(value, refillAmount), valueMax);
     engine().prefs().SetInt(resourceCode, value); // a refill is not earned: the total stays
+    shown = value;
     UpdateResourceUI();
     UpdateRefill();
     isUpdating = false;
@@ -94,13 +96,14 @@ void VQResource::UpdateRefill() {
 
 void VQResource::UpdateResourceUI() {
     if (valueMax <= 0) {
-        setText(valueText, eng::formatGrouped(value));
+        setText(valueText, eng::formatGrouped(shown));
         return;
     }
     value = std::clamp(value, 0, valueMax); // in memory only: the store keeps what was added
-    setText(valueText, whole(value) + "/" + whole(valueMax));
+    shown = std::clamp(shown, 0, valueMax);
+    setText(valueText, whole(shown) + "/" + whole(valueMax));
     if (eng::Image* f = fill.get()) {
-        f->fillAmount = static_cast<float>(value) / static_cast<float>(valueMax);
+        f->fillAmount = static_cast<float>(shown) / static_cast<float>(valueMax);
     }
     setText(iconText, whole(level));
 }
@@ -110,26 +113,45 @@ void VQResource::store() {
     engine().prefs().SetInt(resourceCode + kTotalSuffix, TotalEarned);
 }
 
+void VQResource::credit(int32_t amount) {
+    value = saturatingAdd(value, amount);
+    if (amount > 0) {
+        TotalEarned = saturatingAdd(TotalEarned, amount);
+    }
+    store(); // before the display clamps the amount to the maximum
+}
+
+void VQResource::showValue(int32_t amount) {
+    shown = std::min(saturatingAdd(shown, amount), value);
+    UpdateResourceUI();
+}
+
 void VQResource::SetResource(int32_t setValue) {
     eng::PlayState(iconAnimator, "Collect");
     value = setValue;
     store();
+    shown = value;
     UpdateResourceUI();
 }
 
 void VQResource::SetResource(int32_t setValue, int32_t setLevel) {
     level = setLevel;
     value = setValue;
+    shown = value;
     UpdateResourceUI();
 }
 
 void VQResource::AddToResource(int32_t amount) {
-    value = saturatingAdd(value, amount);
-    if (amount > 0) {
-        TotalEarned = saturatingAdd(TotalEarned, amount);
-    }
-    store(); // before the display clamps the amount to the maximum
+    credit(amount);
+    shown = value;
     UpdateResourceUI();
+}
+
+VQResource& VQResource::payee() {
+    // the level manager's counter takes the payout; without one, the counter that sends the coins
+    VQLevelManager* manager = VQLevelManager::Instance.get();
+    VQResource* counter = manager != nullptr ? manager->coinResource.get() : nullptr;
+    return counter != nullptr ? *counter : *this;
 }
 
 void VQResource::CollectResource(int32_t collectValue, eng::Vec3 collectFrom, eng::Vec3 collectTo,
@@ -138,6 +160,9 @@ void VQResource::CollectResource(int32_t collectValue, eng::Vec3 collectFrom, en
         return;
     }
     const int32_t each = collectValue / collectAmount; // what does not divide evenly is not paid
+    // The whole payout is stored now, in this frame's one write: coins still flying when the game is
+    // closed are not lost, and none is paid twice. The flight only shows it.
+    payee().credit(static_cast<int32_t>(int64_t{each} * collectAmount));
     for (int32_t i = collectAmount - 1; i >= 0; --i) {
         StartRoutine(flyCoin(each, static_cast<float>(i) * 0.03f, collectFrom, collectTo,
                              static_cast<float>(collectAmount), spread, startScale));
@@ -157,6 +182,7 @@ eng::Routine VQResource::flyCoin(int32_t addValue, float collectDelay, eng::Vec3
                                  eng::Vec3 collectTo, float collectAmount, float spread, float startScale) {
     eng::GameObject* original = resourceObject.get();
     if (original == nullptr) {
+        payee().showValue(addValue); // nothing to fly: the label shows the payout at once
         co_return;
     }
     eng::Engine& e = engine();
@@ -197,6 +223,7 @@ eng::Routine VQResource::flyCoin(int32_t addValue, float collectDelay, eng::Vec3
             spreadTimeout -= frameTime();
             co_await eng::NextFrame{};
             if (!newResourceObject) {
+                payee().showValue(addValue); // a coin taken away still counts on the label
                 co_return;
             }
         }
@@ -213,6 +240,7 @@ eng::Routine VQResource::flyCoin(int32_t addValue, float collectDelay, eng::Vec3
         t.setLocalScale(eng::moveTowards(t.localScale(), {1, 1, 1}, frameTime() * 10));
         co_await eng::NextFrame{};
         if (!newResourceObject) {
+            payee().showValue(addValue); // a coin taken away still counts on the label
             co_return;
         }
     }
@@ -220,10 +248,8 @@ eng::Routine VQResource::flyCoin(int32_t addValue, float collectDelay, eng::Vec3
     newResourceObject->transform().setLocalScale({1, 1, 1});
     e.Destroy(*newResourceObject);
     eng::PlayState(iconAnimator, "Collect");
-    // the level manager's counter takes the coin; without one, the counter that sent it
-    VQLevelManager* manager = VQLevelManager::Instance.get();
-    VQResource* counter = manager != nullptr ? manager->coinResource.get() : nullptr;
-    (counter != nullptr ? counter : this)->AddToResource(addValue);
+    payee().showValue(addValue); // paid when the coins set off
+
     if (eng::AudioSource* source = audioSource.get(); source != nullptr && !soundCollect.empty()) {
         const int pick = e.random().range(0, static_cast<int>(soundCollect.size()));
         source->PlayOneShot(soundCollect[static_cast<size_t>(pick)]);

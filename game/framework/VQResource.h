@@ -2,7 +2,8 @@
 // A counter of one currency (coins in this game): its amount and the lifetime total of everything
 // earned, both kept in the preference store under the counter's code, an optional refill over time
 // up to a maximum, its display, and the flying coins that carry a payout from a point of the screen
-// to the counter's icon and credit it coin by coin as they arrive.
+// to the counter's icon. A payout is stored whole the moment it is made, so a game stopped while its
+// coins fly keeps all of them; the label then rises coin by coin as they arrive.
 
 #include <cstdint>
 #include <string>
@@ -31,7 +32,8 @@ public:
     static constexpr const char* kFull = "Full";
     static constexpr float kRefillSeconds = 60; // every countdown after the first
 
-    int32_t value = 0;       // also the default of the stored read
+    int32_t value = 0;       // also the default of the stored read; what the store holds
+    int32_t shown = 0;       // what the label shows: behind `value` while paid coins are in flight
     int32_t TotalEarned = 0; // the sum of every positive addition
     int32_t valueMax = 0;    // 0 or less: no maximum
     float refillTime = 0;    // seconds left until the next refill
@@ -62,8 +64,9 @@ public:
     // For the display only: nothing is stored.
     void SetResource(int32_t setValue, int32_t setLevel);
     void AddToResource(int32_t amount);
-    // `collectAmount` coins fly from `collectFrom` to `collectTo` (screen points, the interface's world
-    // space), each crediting its share of `collectValue`; `gravity` is taken and not used.
+    // Pays `collectValue` at once (what divides evenly by `collectAmount`) and lets `collectAmount`
+    // coins fly from `collectFrom` to `collectTo` (screen points, the interface's world space), each
+    // raising the label by its share as it lands; `gravity` is taken and not used.
     void CollectResource(int32_t collectValue, eng::Vec3 collectFrom, eng::Vec3 collectTo,
                          int32_t collectAmount, float spread, float startScale, float gravity);
     // Kept interface: does nothing.
@@ -73,6 +76,9 @@ public:
 private:
     void UpdateRefillableValue();
     void store();
+    void credit(int32_t amount);    // stored at once; the label stays
+    void showValue(int32_t amount); // the label rises toward the stored amount
+    VQResource& payee();            // the counter a payout of this one's coins goes to
     eng::Routine flyCoin(int32_t addValue, float collectDelay, eng::Vec3 collectFrom, eng::Vec3 collectTo,
                          float collectAmount, float spread, float startScale);
     float canvasScale() const;

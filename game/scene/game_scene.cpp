@@ -1002,6 +1002,11 @@ void build(eng::Engine& e) {
             keeper->LevelWon();
         }
     });
+    gm.onWin.emplace_back([w = eng::Ref<WinScreen>(ui.win->getComponent<WinScreen>())] {
+        if (WinScreen* screen = w.get()) {
+            screen->LevelWon();
+        }
+    });
     gm.onLose.emplace_back([p = eng::Ref<ProgressKeeper>(&progress)] {
         if (ProgressKeeper* keeper = p.get()) {
             keeper->LevelLost();

@@ -6,8 +6,11 @@
 #include "platform/engine.h"
 
 namespace {
-int32_t storedLevel(eng::Engine& e) {
-    return e.prefs().GetInt("LEVEL", 1);
+// The level being played, not the stored one: a win stores the next level at once, and the tutorial
+// ends only once that level has been loaded. Without a controller, the stored level.
+int32_t loadedLevel(eng::Engine& e) {
+    const Plinthar::GameManager* gm = Plinthar::GameManager::_instance.get();
+    return gm != nullptr ? gm->level : e.prefs().GetInt("LEVEL", 1);
 }
 } // namespace
 
@@ -19,7 +22,7 @@ void OnboardingManager::awake() {
 }
 
 void OnboardingManager::start() {
-    if (storedLevel(engine()) == 1) {
+    if (loadedLevel(engine()) == 1) {
         StartRoutine(Tutorial());
     }
 }
@@ -29,7 +32,7 @@ void OnboardingManager::StartOnBoarding() {
 }
 
 bool OnboardingManager::levelPassed() const {
-    return storedLevel(engine()) >= 2;
+    return loadedLevel(engine()) >= 2;
 }
 
 bool OnboardingManager::trainPosition(eng::Vec3& out) const {
@@ -77,7 +80,7 @@ eng::Routine OnboardingManager::Tutorial() {
         return gm != nullptr && gm->gameState == Plinthar::GameManager::GameState::Started;
     };
 
-    co_await until([this] { return storedLevel(engine()) == 1; });
+    co_await until([this] { return loadedLevel(engine()) == 1; });
     if (levelPassed()) {
         finish();
         co_return;

@@ -47,7 +47,7 @@ public:
 
 private:
     eng::Routine Tutorial();
-    bool levelPassed() const; // the stored level is 2 or more
+    bool levelPassed() const; // the level loaded is 2 or more
     bool trainPosition(eng::Vec3& out) const;
     void finish();
 

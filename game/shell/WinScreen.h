@@ -1,7 +1,8 @@
 #pragma once
 // The win screen's line under its title. The first time the player clears the last level of the
-// catalogue it says so ("All levels cleared!") and remembers it under "AllLevelsCleared"; the game
-// then goes on from the second record, and later wins show the usual line.
+// catalogue it says so ("All levels cleared!") and remembers it under "AllLevelsCleared", stored in
+// the frame of that win; the game then goes on from the second record, and later wins show the usual
+// line.
 
 #include <string>
 
@@ -20,6 +21,11 @@ public:
     eng::Ref<eng::Text> subtitle;
     std::string usualText = "All aboard for the next level";
 
+    // Told in the frame of a win: a first clear of the last record is stored with the rest of the win.
+    void LevelWon();
     void onEnable() override;
     void visitRefs(eng::RefVisitor& v) override { v(subtitle); }
+
+private:
+    bool firstClear_ = false; // this win cleared the last level for the first time
 };

@@ -82,7 +82,7 @@ TEST_F(SceneTest, NextLevelRestartAndSkipReloadInTheNextFrame) {
         int32_t level, index;
     };
     for (const Case& c : {Case{"RestartLevel", {"RESTART!"}, 5, 4}, Case{"Skip", {"SKIP!", "RESTART!"}, 5, 4},
-                          Case{"NextLevel", {}, 6, 5}}) {
+                          Case{"NextLevel", {}, 5, 4}}) { // a win stores the next level, not NextLevel
         SCOPED_TRACE(c.operation);
         size_t before = game->trace().events().size();
         int loadsBefore = game->trace().count("scene", "name", "Game");
@@ -304,10 +304,10 @@ TEST_F(SceneTest, WhileProgressCannotBeSavedASmallLineSaysSoAndNamesTheFolder) {
     EXPECT_EQ(stored("LEVEL"), 1) << "kept in memory";
 
     std::filesystem::remove(dir_ / "prefs.json.tmp");
-    gm().NextLevel();
+    gm().RestartLevel();
     game->runFrames(5);
     panel = findObject(game->engine(), "SaveNoticePanel"); // the scene was built anew
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->activeSelf());
-    EXPECT_EQ(eng::Prefs(dir_).GetInt("LEVEL", 1), 2);
+    EXPECT_EQ(eng::Prefs(dir_).GetInt("LEVELINDEX", -1), 0);
 }

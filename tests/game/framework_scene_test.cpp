@@ -9,10 +9,15 @@
 
 #include <climits>
 
+#include <sys/stat.h>
+
 #include "app/state.h"
 #include "game/flow/ProgressKeeper.h"
 #include "game/framework/VQLevelManager.h"
 #include "game/framework/VQResource.h"
+#include "game/shell/LevelSelector.h"
+#include "game/shell/UIManager.h"
+#include "platform/numbers.h"
 
 using Plinthar::VQLevelManager;
 using Plinthar::VQResource;
@@ -33,23 +38,28 @@ protected:
         return n;
     }
     bool landed() { return coinsInFlight() == 0; }
-    // Runs until every coin in flight has landed, and checks that each credited its own share as it
-    // arrived: in every frame the amount grows by the share for each "Collect" of the counter's icon.
-    // Gives how many frames saw coins land.
+    // Runs until every coin in flight has landed, and checks that each raised the label by its own
+    // share as it arrived (in every frame the shown amount grows by the share for each "Collect" of the
+    // counter's icon), while the stored amount held the whole payout from the start. Gives how many
+    // frames saw coins land.
     int landCoinByCoin(int32_t share) {
         int frames = 0;
-        int32_t value = coins().value;
+        int32_t shown = coins().shown;
+        const int32_t paid = coins().value;
         int collects = coins().iconAnimator->playCount("Collect");
         EXPECT_TRUE(game->runUntil(
             [&] {
                 const int arrived = coins().iconAnimator->playCount("Collect") - collects;
-                EXPECT_EQ(coins().value - value, share * arrived);
+                EXPECT_EQ(coins().shown - shown, share * arrived);
+                EXPECT_EQ(coins().value, paid);
+                EXPECT_EQ(label(coins().valueText), eng::formatGrouped(coins().shown));
                 frames += arrived > 0;
-                value = coins().value;
+                shown = coins().shown;
                 collects += arrived;
                 return landed();
             },
             3));
+        EXPECT_EQ(coins().shown, paid);
         return frames;
     }
     nlohmann::json state() { return nlohmann::json::parse(app::stateJson(game->engine())); }
@@ -301,4 +311,58 @@ TEST_F(FrameworkSceneTest, ALossEndsTheStreakAndTheLostLevelIsNoLongerPerfect) {
     EXPECT_EQ(stored("COINSTOTAL"), 255);
     EXPECT_EQ(stored("STREAK"), 2);
     EXPECT_EQ(stored("LOSTLEVEL"), 0);
+}
+
+// A win is one write, in its own frame: the file holds the next level, the streak and every coin the
+// win pays at once, and nothing more is written while the coins fly and the train drives to the
+// station, so a game closed at any moment of the celebration keeps the whole win. Each write replaces
+// the file, so its inode says when one happened.
+TEST_F(FrameworkSceneTest, AWinIsStoredWholeInItsOwnFrameAndNothingIsWrittenUntilTheNextLevel) {
+    // a perfect win on a streak of 2: ten coins of 2
+    start({{"LEVEL", 3}, {"LEVELINDEX", 2}, {"STREAK", 2}, {"COINS", 7}, {"COINSTOTAL", 40}});
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat((dir_ / "prefs.json").c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    const ino_t before = inode();
+    win();
+    const int64_t won = frameOf("log", "text", "WIN!");
+    ASSERT_EQ(won, frame());
+    EXPECT_NE(inode(), before);
+    const std::map<std::string, int32_t> after{{"LEVEL", 4},  {"LEVELINDEX", 3},  {"STREAK", 3},
+                                               {"COINS", 27}, {"COINSTOTAL", 60}, {"LOSTLEVEL", 0}};
+    EXPECT_EQ(eng::Prefs(dir_).all(), after) << "the whole win, read back from the disk";
+    // the controller and its labels keep the level just won until the reload
+    EXPECT_EQ(gm().level, 3);
+    EXPECT_EQ(label(gm().levelText), "LEVEL 3");
+    // the state shows what is stored; the label rises as the coins land
+    EXPECT_EQ(state()["coins"], (nlohmann::json{{"value", 27}, {"total", 60}}));
+    EXPECT_EQ(label(coins().valueText), "7");
+
+    // the level path opened during the celebration shows the level just won as cleared
+    UIManager::Instance.get()->ShowLevelSelector();
+    game->frame();
+    const LevelSelector& path =
+        *findObject(game->engine(), "LevelSelectorCanvas")->getComponent<LevelSelector>();
+    bool clearedShown = false;
+    for (const auto& row : path.rows) {
+        clearedShown |= row.label->text == "\u2714 LEVEL 3";
+    }
+    EXPECT_TRUE(clearedShown);
+    UIManager::Instance.get()->HideLevelSelector();
+
+    const ino_t written = inode();
+    const int64_t loads = sceneLoads();
+    ASSERT_TRUE(game->runUntil(
+        [&] {
+            EXPECT_EQ(inode(), written) << "a write after the win's own, in frame " << frame();
+            return sceneLoads() > loads;
+        },
+        15));
+    game->runFrames(3);
+    EXPECT_EQ(inode(), written) << "the next level's start stores nothing new";
+    EXPECT_EQ(gm().level, 4);
+    EXPECT_EQ(label(coins().valueText), "27");
+    EXPECT_EQ(manager().streak, 3);
+    EXPECT_EQ(game->trace().count("analytics", "status", "Complete"), 1);
 }

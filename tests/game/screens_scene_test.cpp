@@ -186,10 +186,11 @@ TEST_F(ScreensSceneTest, TheFirstWinOfTheLastLevelSaysAllLevelsAreClearedOnce) {
         game.reset();
         start({{"LEVEL", records}, {"LEVELINDEX", records - 1}, {"AllLevelsCleared", pass}});
         ASSERT_EQ(catalogueTargets(game->engine()).size(), static_cast<size_t>(records));
-        gm().canvasWin->setActive(true); // as the win sequence shows it
-        const eng::Text& line = *object("CanvasWin").getComponent<WinScreen>()->subtitle;
-        EXPECT_EQ(line.text, pass == 0 ? "All levels cleared!" : "All aboard for the next level");
+        WinScreen& screen = *object("CanvasWin").getComponent<WinScreen>();
+        screen.LevelWon(); // in the frame of the win, which stores the flag with the rest of it
         EXPECT_EQ(stored("AllLevelsCleared"), 1);
+        gm().canvasWin->setActive(true); // as the win sequence shows it later
+        EXPECT_EQ(screen.subtitle->text, pass == 0 ? "All levels cleared!" : "All aboard for the next level");
     }
 }
 

@@ -68,9 +68,15 @@ TEST_F(TutorialSceneTest, OnRowFiveTheTrainWaitsForATapWhichTurnsItRightAndTheWi
     ASSERT_TRUE(game->runUntil([&] { return !shown("Part2"); }, 2));
     EXPECT_GT(locoPosition().x, 0);
 
-    // the train eats the 2 beside it: 2 and 2 make the target 4, the level is won
+    // the train eats the 2 beside it: 2 and 2 make the target 4, the level is won, and the win stores
+    // level 2 at once; the tutorial ends only with the reload into level 2
     ASSERT_TRUE(game->runUntil([&] { return stored("LEVEL") == 2; }, 20));
-    ASSERT_TRUE(game->runUntil([&] { return finished() == 1; }, 2));
+    EXPECT_EQ(logCount("WIN!"), 1);
+    game->runSeconds(1);
+    EXPECT_TRUE(tutorial().isOnboardingActive) << "not ended by the write of the win";
+    EXPECT_EQ(finished(), 0);
+    ASSERT_TRUE(game->runUntil([&] { return finished() == 1; }, 10));
+    EXPECT_EQ(gm().level, 2);
     EXPECT_FALSE(tutorial().isOnboardingActive);
     game->runSeconds(5);
     EXPECT_EQ(finished(), 1);
@@ -117,10 +123,13 @@ TEST_F(TutorialSceneTest, FromLevelTwoOnThereIsNoTutorialAndEverySwipeSteers) {
     EXPECT_EQ(follower().currentDirection, D::Down);
 }
 
-TEST_F(TutorialSceneTest, AStoredLevelOfTwoOrMoreEndsItAtWhateverItWaitsForAndItNeverPausesALaterLevel) {
+TEST_F(TutorialSceneTest, ALoadedLevelOfTwoOrMoreEndsItAtWhateverItWaitsForAndItNeverPausesALaterLevel) {
     start();
     ASSERT_TRUE(game->runUntil([&] { return shown("Part1"); }, 2));
-    game->engine().prefs().SetInt("LEVEL", 7); // say a level jumped past 2
+    game->engine().prefs().SetInt("LEVEL", 7); // the stored level alone does not end it
+    game->frame();
+    EXPECT_TRUE(tutorial().isOnboardingActive);
+    gm().level = 7; // say the level being played jumped past 2
     game->frame();
     EXPECT_FALSE(tutorial().isOnboardingActive);
     EXPECT_FALSE(shown("Part1"));
