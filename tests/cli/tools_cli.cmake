@@ -40,6 +40,18 @@ foreach(i RANGE ${last})
   endif()
 endforeach()
 
+# The folder holds the last win too, stored in the frame it was won: a second run goes on from the level
+# after it.
+string(JSON level GET "${played}" LEVEL)
+if(NOT level EQUAL 4)
+  message(FATAL_ERROR "after three wins from a first run the folder holds level ${level}")
+endif()
+execute_process(COMMAND "${EXE}" bot --levels 1 --seed 2 --data-dir "${WORK}/played"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "\n +4 +3 ")
+  message(FATAL_ERROR "the bot's second run on the folder did not go on at level 4: rc=${rc} out=${out} err=${err}")
+endif()
+
 # A catalogue whose second record asks for more than the ladder's top: no seed wins it, and the checker
 # says which record it is and exits 1.
 set(record "\"TrainSpawnLocationXY\": \"0,-3\", \"TrainInitValue\": \"2\", \"PickUpDistance\": \"0.7\", \"RotateSpeed\": \"20\"")
