@@ -9,8 +9,8 @@
 #include "game/board/Obstacle.h"
 #include "game/board/VQBlock.h"
 #include "game/flow/GameManager.h"
-#include "game/shell/LevelPause.h"
 #include "game/shell/OnboardingManager.h"
+#include "game/shell/ScreenStack.h"
 #include "game/train/EatingSnakeManager.h"
 #include "game/train/SnakeManager.h"
 #include "game/train/VQWagon.h"
@@ -214,7 +214,7 @@ void Bot::tap() {
 void Bot::decide() {
     const GameManager* gm = GameManager::_instance.get();
     const SnakeManager* sm = gm != nullptr ? followerOf(*gm) : nullptr;
-    if (sm == nullptr || LevelPause::LevelPaused() || gm->isDroppingPassengers) {
+    if (sm == nullptr || ScreenStack::AnyOpen() || gm->isDroppingPassengers) {
         return;
     }
     // the guided first level takes only a swipe up, and on row 5 it waits for a tap
@@ -257,7 +257,7 @@ void Bot::step() {
     const GameManager* gm = GameManager::_instance.get();
     SnakeManager* sm = gm != nullptr ? followerOf(*gm) : nullptr;
     const bool driving = sm != nullptr && gm->gameState == GameManager::GameState::Started &&
-                         sm->rotateTarget != -1 && !LevelPause::LevelPaused();
+                         sm->rotateTarget != -1 && !ScreenStack::AnyOpen();
     const eng::ObjectRef locomotive = driving ? sm->snakeBody.front() : eng::ObjectRef();
     const eng::Vec3 before = driving ? locomotive->transform().position() : eng::Vec3{};
     game_.frame(f);

@@ -10,11 +10,14 @@
 #include "game/framework/VQLevelManager.h"
 #include "game/framework/VQResource.h"
 #include "game/passengers/RidersManager.h"
+#include "game/shell/ModalScreen.h"
 #include "game/shell/OnboardingManager.h"
+#include "game/shell/ScreenStack.h"
 #include "game/shell/VQSettings.h"
 #include "game/train/SnakeManager.h"
 #include "game/train/VQWagon.h"
 #include "platform/interface.h"
+#include "platform/object.h"
 #include "platform/physics.h"
 
 namespace app {
@@ -175,6 +178,12 @@ std::string stateJson(eng::Engine& engine) {
         j["tutorial"] = {{"currentPart", t->currentPart}, {"isOnboardingActive", t->isOnboardingActive}};
     }
     j["screens"] = screens(engine);
+    // the modal screen in front, which takes the keys first, by its short name
+    const ModalScreen* front = ScreenStack::FrontScreen();
+    const auto* frontCanvas = front != nullptr ? front->gameObject().getComponent<eng::Canvas>() : nullptr;
+    j["frontScreen"] = frontCanvas != nullptr && !frontCanvas->screenName.empty()
+                           ? Json(frontCanvas->screenName)
+                           : Json(nullptr);
     if (const auto* manager = Plinthar::VQLevelManager::Instance.get()) {
         if (const auto* coins = manager->coinResource.get()) {
             j["coins"] = {{"value", coins->value}, {"total", coins->TotalEarned}};

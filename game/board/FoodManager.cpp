@@ -4,8 +4,8 @@
 
 #include "game/board/VQBlock.h"
 #include "game/flow/GameManager.h"
-#include "game/shell/LevelPause.h"
 #include "game/shell/OnboardingManager.h"
+#include "game/shell/ScreenStack.h"
 #include "game/train/EatStat.h"
 #include "game/train/VQTrain.h"
 #include "platform/animator.h"
@@ -72,7 +72,7 @@ void FoodManager::RandomPosition() {
 }
 
 void FoodManager::update() {
-    if (LevelPause::LevelPaused()) {
+    if (ScreenStack::AnyOpen()) {
         return; // a block's lifetime stands still while a screen is open over the level
     }
     if (eaten) {

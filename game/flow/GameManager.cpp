@@ -11,6 +11,7 @@
 #include "game/passengers/RidersManager.h"
 #include "game/shell/EventManager.h"
 #include "game/shell/RateGame.h"
+#include "game/shell/ScreenStack.h"
 #include "game/shell/feedback.h"
 #include "game/train/SnakeManager.h"
 #include "game/train/VQTrain.h"
@@ -237,7 +238,7 @@ void GameManager::PauseGame() {
 }
 
 void GameManager::ContinueGame() {
-    engine().time().timeScale = 1;
+    engine().time().timeScale = ScreenStack::LevelClockNow(); // 0 while a screen stands the level still
     if (GameManager* gm = _instance.get()) {
         gm->gameState = GameState::Started;
     }

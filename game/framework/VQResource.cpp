@@ -177,7 +177,7 @@ float VQResource::canvasScale() const {
     return c != nullptr ? c->scaleFactor : 1.0f;
 }
 
-// Every step of a coin goes by real frame time, so a paused game (time scale 0) still brings it home.
+// A coin flies on the level clock: it stands still with the level behind a screen.
 eng::Routine VQResource::flyCoin(int32_t addValue, float collectDelay, eng::Vec3 collectFrom,
                                  eng::Vec3 collectTo, float collectAmount, float spread, float startScale) {
     eng::GameObject* original = resourceObject.get();
@@ -187,7 +187,7 @@ eng::Routine VQResource::flyCoin(int32_t addValue, float collectDelay, eng::Vec3
     }
     eng::Engine& e = engine();
     const auto frameTime = [&e] {
-        return e.time().unscaledDeltaTime;
+        return e.time().deltaTime;
     };
 
     // Spawned to the right of where the payout comes from, behind the counter's own pieces.
@@ -212,6 +212,14 @@ eng::Routine VQResource::flyCoin(int32_t addValue, float collectDelay, eng::Vec3
         spawned.transform().setLocalEulerAngles({0, 0, static_cast<float>(e.random().range(-10, 10))});
         const eng::Vec3 spreadScale{startScale, startScale, startScale};
         while (spreadTimeout > collectDelay) {
+            if (frameTime() <= 0) { // the level clock stands still: so does the coin, drop included
+                co_await eng::NextFrame{};
+                if (!newResourceObject) {
+                    payee().showValue(addValue);
+                    co_return;
+                }
+                continue;
+            }
             gravityDrop *= 1.2f;
             eng::Transform& t = newResourceObject->transform();
             t.setLocalScale(eng::moveTowards(t.localScale(), spreadScale, frameTime() * 6));

@@ -1,5 +1,6 @@
 #include "game/scene/game_scene.h"
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -28,9 +29,11 @@
 #include "game/shell/HintLabel.h"
 #include "game/shell/LevelPause.h"
 #include "game/shell/LevelSelector.h"
+#include "game/shell/ModalScreen.h"
 #include "game/shell/OnboardingManager.h"
 #include "game/shell/RateGame.h"
 #include "game/shell/SaveNotice.h"
+#include "game/shell/ScreenStack.h"
 #include "game/shell/SettingsKey.h"
 #include "game/shell/SoundKey.h"
 #include "game/shell/UIManager.h"
@@ -624,20 +627,22 @@ Plinthar::VQSwitchToggle& buildSwitch(eng::Engine& e, GameObject& panel, const c
     return toggle;
 }
 
-// A screen that opens over the level: a canvas with its shade and an animation controller that plays
-// its closing state.
-GameObject& screenCanvas(eng::Engine& e, std::string name, const char* screenName, int sortOrder) {
+// A modal screen that opens over the level and stops it while it is open: a canvas with its shade and
+// an animation controller that plays its closing state. `back` is what Escape does with it in front.
+GameObject& screenCanvas(eng::Engine& e, std::string name, const char* screenName, int sortOrder,
+                         std::function<void()> back) {
     GameObject& c = canvas(e, std::move(name), screenName, sortOrder, false);
     c.addComponent<eng::Animator>();
+    c.addComponent<ModalScreen>().back = std::move(back);
     uiPanel(e, c, "Shade", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}, 0);
     return c;
 }
 
 // The level selector: the path through the levels around the stored one, with their targets.
-GameObject& buildLevelSelector(eng::Engine& e, UIManager& screens) {
+GameObject& buildLevelSelector(eng::Engine& e, UIManager& screens, std::function<void()> back) {
     constexpr int kRows = 7;
     constexpr float kRowHeight = 104;
-    GameObject& selector = screenCanvas(e, "LevelSelectorCanvas", "levelSelector", 25);
+    GameObject& selector = screenCanvas(e, "LevelSelectorCanvas", "levelSelector", 25, std::move(back));
     GameObject& panel = uiPanel(e, selector, "Panel", {0, 60}, {860, 1360}, kPanelColor).gameObject();
     screens.levelLabelText = &uiLabel(e, panel, "Title", "LEVEL 1", {0, 560}, {700, 110}, 72);
     eng::Text& hint = uiLabel(e, panel, "Hint", "", {0, 460}, {700, 70}, 40, {0.85f, 0.85f, 0.85f, 1});
@@ -678,6 +683,11 @@ GameObject& buildLevelSelector(eng::Engine& e, UIManager& screens) {
 // The pause screen: the level waits until a tap anywhere resumes it.
 GameObject& buildPauseScreen(eng::Engine& e, LevelPause& pause) {
     GameObject& paused = canvas(e, "PauseCanvas", "paused", 40, false);
+    paused.addComponent<ModalScreen>().back = [p = eng::Ref<LevelPause>(&pause)] {
+        if (LevelPause* lp = p.get()) {
+            lp->Resume();
+        }
+    };
     uiPanel(e, paused, "Shade", {0, 0}, {1080, 1920}, {0, 0, 0, 0.6f}, 0);
     uiLabel(e, paused, "Title", "PAUSED", {0, 120}, {800, 160}, 110);
     uiLabel(e, paused, "Text", "Tap to resume", {0, -30}, {800, 90}, 52, {0.9f, 0.9f, 0.9f, 1});
@@ -734,7 +744,8 @@ Interface buildInterface(eng::Engine& e) {
     uiLabel(e, lose, "Subtitle", "The level starts again", {0, 80}, {800, 90}, 44);
 
     // Settings: the two switches, and the way to rate the game.
-    GameObject& settings = screenCanvas(e, "SettingsCanvas", "settings", 20);
+    GameObject& settings =
+        screenCanvas(e, "SettingsCanvas", "settings", 20, onScreens(&UIManager::HideSettingsScreen));
     ui.settings = &settings;
     screens.settingsScreen = settings;
     GameObject& panel = uiPanel(e, settings, "Panel", {0, 100}, {860, 900}, kPanelColor).gameObject();
@@ -747,7 +758,7 @@ Interface buildInterface(eng::Engine& e) {
         .AddListener(onScreens(&UIManager::HideSettingsScreen));
 
     // The level path, opened from the game canvas; it shows the stored level and its target.
-    ui.selector = &buildLevelSelector(e, screens);
+    ui.selector = &buildLevelSelector(e, screens, onScreens(&UIManager::HideLevelSelector));
     screens.levelSelector = *ui.selector;
     path.AddListener([s = eng::Ref<UIManager>(&screens)] {
         UIManager* m = s.get();
@@ -765,7 +776,7 @@ Interface buildInterface(eng::Engine& e) {
 
     // The rating prompt: the same object is the prompt of the level start's schedule, the rating
     // screen of the screens manager and the controller's rating canvas.
-    GameObject& rate = screenCanvas(e, "RateCanvas", "rating", 30);
+    GameObject& rate = screenCanvas(e, "RateCanvas", "rating", 30, onScreens(&UIManager::HideRateUsScreen));
     ui.rate = &rate;
     screens.rateUsScreen = rate;
     // opaque: the prompt may open over the settings screen
@@ -793,11 +804,11 @@ Interface buildInterface(eng::Engine& e) {
     uiButton(e, ratePanel, "LaterButton", "LATER", {180, -170}, {300, 110}, {0.7f, 0.7f, 0.7f, 1})
         .AddListener(onScreens(&UIManager::HideRateUsScreen));
 
-    // The pause: every screen above stands the level still, and so does the pause screen.
+    // The pause, the last of the modal screens; the stack they open on keeps the level clock.
     ui.pause = &e.CreateObject("LevelPause").addComponent<LevelPause>();
     ui.paused = &buildPauseScreen(e, *ui.pause);
-    ui.pause->screens = {settings, *ui.selector, rate};
     ui.pause->pauseScreen = *ui.paused;
+    e.CreateObject("ScreenStack").addComponent<ScreenStack>();
 
     // Over everything: how to steer, and what a key just did. The panel lets taps through.
     GameObject& hints = canvas(e, "HintCanvas", "", 50, true);

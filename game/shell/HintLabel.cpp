@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/shell/LevelPause.h"
 #include "game/shell/OnboardingManager.h"
+#include "game/shell/ScreenStack.h"
 #include "game/train/SnakeManager.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -33,7 +33,7 @@ void HintLabel::refresh() {
     }
     const OnboardingManager* tutorial = OnboardingManager::_instance.get();
     // the tutorial shows its own hints, and an open screen has the player's attention
-    const bool quiet = (tutorial != nullptr && tutorial->isOnboardingActive) || LevelPause::LevelPaused();
+    const bool quiet = (tutorial != nullptr && tutorial->isOnboardingActive) || ScreenStack::AnyOpen();
     const Plinthar::SnakeManager* sm = follower.get();
     const double waited = time.timeSinceLevelLoad - kSteerHintAfter;
     if (!quiet && sm != nullptr && sm->currentDirection == Plinthar::SnakeManager::Direction::Idle &&

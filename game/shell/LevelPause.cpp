@@ -1,15 +1,7 @@
 #include "game/shell/LevelPause.h"
 
-#include "game/flow/GameManager.h"
+#include "game/shell/ScreenStack.h"
 #include "platform/engine.h"
-
-namespace {
-// A win or a loss hides the game canvas for the rest of the level.
-bool levelEnding() {
-    const Plinthar::GameManager* gm = Plinthar::GameManager::_instance.get();
-    return gm != nullptr && gm->canvasGame && !eng::IsActive(gm->canvasGame);
-}
-} // namespace
 
 void LevelPause::awake() {
     eng::claimInstanceSlot(Instance, *this);
@@ -28,22 +20,8 @@ void LevelPause::update() {
     }
 }
 
-bool LevelPause::IsLevelPaused() const {
-    for (const eng::ObjectRef& s : screens) {
-        if (eng::IsActive(s)) {
-            return true;
-        }
-    }
-    return eng::IsActive(pauseScreen);
-}
-
-bool LevelPause::LevelPaused() {
-    const LevelPause* p = Instance.get();
-    return p != nullptr && p->IsLevelPaused();
-}
-
 void LevelPause::Pause() {
-    if (levelEnding() || IsLevelPaused()) {
+    if (ScreenStack::AnyOpen()) {
         return;
     }
     eng::SetActive(pauseScreen, true);

@@ -1,8 +1,7 @@
 #pragma once
-// Escape opens the settings screen and closes it again, as the gear button and the screen's CLOSE
-// button do, through the screens manager. A rating prompt or the level path in front is closed first
-// (as its LATER or CLOSE button would). It does nothing while a win or a loss is under way (the game
-// canvas, with the gear button, is hidden then) or to a screen that is already closing.
+// Escape goes to the screen in front first: it closes the front modal screen as its own way back
+// would (CLOSE, or LATER on the rating prompt, or a tap on the pause), and opens the settings, as the
+// gear button does, when no modal screen is open, in every phase of a level.
 
 #include "platform/component.h"
 

@@ -2,9 +2,23 @@
 
 #include <algorithm>
 
+#include "game/shell/ModalScreen.h"
+#include "game/shell/ScreenStack.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
+
+namespace {
+// Opening a screen activates it and puts it in front on the stack, also when it was still on its way
+// out (then it is active already, and only the stack hears of it).
+void open(const eng::ObjectRef& screen) {
+    eng::SetActive(screen, true);
+    ModalScreen* modal = screen ? screen->getComponent<ModalScreen>() : nullptr;
+    if (ScreenStack* stack = ScreenStack::Instance.get(); stack != nullptr && modal != nullptr) {
+        stack->Push(*modal);
+    }
+}
+} // namespace
 
 void UIManager::awake() {
     eng::claimInstanceSlot(Instance, *this);
@@ -34,7 +48,7 @@ void UIManager::UpdateLevelHint(const std::string& hint) {
 
 void UIManager::ShowSettingsScreen() {
     screenIsOpen = true;
-    eng::SetActive(settingsScreen, true);
+    open(settingsScreen);
 }
 
 void UIManager::HideSettingsScreen() {
@@ -44,7 +58,7 @@ void UIManager::HideSettingsScreen() {
 
 void UIManager::ShowLevelSelector() {
     screenIsOpen = true;
-    eng::SetActive(levelSelector, true);
+    open(levelSelector);
 }
 
 void UIManager::HideLevelSelector() {
@@ -55,7 +69,7 @@ void UIManager::HideLevelSelector() {
 void UIManager::ShowRateUsScreen() {
     if (engine().time().realtimeSinceStartup > 5.0) {
         screenIsOpen = true;
-        eng::SetActive(rateUsScreen, true);
+        open(rateUsScreen);
     }
 }
 
@@ -74,9 +88,13 @@ eng::Routine UIManager::Close(eng::ObjectRef screen, const char* outro) {
         if (auto* a = o->getComponent<eng::Animator>()) {
             a->Play(outro);
         }
+        // off the stack as its closing begins: the level goes on while the outro plays
+        if (auto* modal = o->getComponent<ModalScreen>(); modal != nullptr && ScreenStack::Instance) {
+            ScreenStack::Instance->Remove(*modal);
+        }
     }
     closing_.push_back(screen);
-    co_await eng::WaitSeconds{0.5f};
+    co_await eng::WaitRealSeconds{0.5f}; // the screen's own time: the level clock may stand still
     closing_.erase(std::find(closing_.begin(), closing_.end(), screen));
     eng::SetActive(screen, false);
 }

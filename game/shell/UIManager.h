@@ -1,7 +1,9 @@
 #pragma once
 // The three overlay screens of the interface: the settings, the level selector and the rating
-// prompt. Opening a screen activates it; closing plays its closing state, waits half a second of
-// game time and deactivates it (always, even when the screen has no animation controller). The
+// prompt, each a modal screen on the screen stack. Opening a screen activates it and puts it in
+// front; closing takes it off the stack, plays its closing state, waits half a second of real time
+// (the level clock stands still while a screen is open) and deactivates it (always, even when the
+// screen has no animation controller). The
 // rating screen opens only once the game has run 5 s of real time, and closing it stores "RateLater".
 // It also sets the level label and the level hint. The scene binds its operations to buttons and keys.
 

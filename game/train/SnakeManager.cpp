@@ -4,8 +4,8 @@
 
 #include "game/flow/GameManager.h"
 #include "game/passengers/RidersManager.h"
-#include "game/shell/LevelPause.h"
 #include "game/shell/OnboardingManager.h"
+#include "game/shell/ScreenStack.h"
 #include "game/shell/feedback.h"
 #include "game/train/VQTrain.h"
 #include "game/train/VQWagon.h"
@@ -32,10 +32,11 @@ void setTutorialPart(int part) {
     }
 }
 
-// An open screen stands the level still: the settings, the level selector, the rating prompt or the
-// pause screen (with no pause keeper in the scene, the controller's two screens).
-bool levelPaused(const GameManager& gm) {
-    return LevelPause::LevelPaused() || eng::IsActive(gm.settingsCanvas) || eng::IsActive(gm.rateAppCanvas);
+// A modal screen stands the level still. The level clock stops every fixed step from the next frame
+// on; this also holds the train in the frame a tap opened the screen, and keeps taps on the screen
+// from being read as swipes.
+bool levelPaused() {
+    return ScreenStack::AnyOpen();
 }
 
 bool opposite(SnakeManager::Direction a, SnakeManager::Direction b) {
@@ -108,7 +109,7 @@ void SnakeManager::update() {
     const eng::Input& input = engine().input();
     const eng::Vec2 pointer = input.mousePosition();
     const float threshold = swipeThreshold;
-    if (levelPaused(*slot)) {
+    if (levelPaused()) {
         // taps on the screen in front are not swipes; a press let go meanwhile ends here
         if (input.GetMouseButtonUp()) {
             sawPress_ = false;
@@ -217,7 +218,7 @@ void SnakeManager::fixedUpdate() {
         }
         return;
     }
-    if (levelPaused(*gm)) {
+    if (levelPaused()) {
         // the train stands where it is while a screen is open, and drives on when it closes
         if (eng::Rigidbody2D* head = snakeHead.get()) {
             head->setVelocity({0, 0});

@@ -161,18 +161,20 @@ TEST(VQResource, WithoutAMaximumTheAmountIsGroupedByThreesWhateverTheMachinesLan
     }
 }
 
-// Coins come home whatever stands in their way: a paused game, a canvas of scale 0, a level manager
-// without a counter or none at all (the counter that sent them takes them then).
-TEST(VQResource, FlyingCoinsLandAndCreditWhateverTheTimeScaleCanvasOrManager) {
+// Coins come home whatever stands in their way: a level clock that stands still for a while (they
+// wait in the air), a canvas of scale 0, a level manager without a counter or none at all (the
+// counter that sent them takes them then).
+TEST(VQResource, FlyingCoinsLandAndCreditWhateverTheClockCanvasOrManager) {
     enum class Manager { None, WithoutCounter, WithOtherCounter };
     struct Case {
         const char* what;
         float timeScale, canvasScale;
         Manager manager;
     };
-    for (const Case& c : {Case{"paused", 0, 1, Manager::None}, Case{"canvas scale 0", 1, 0, Manager::None},
-                          Case{"manager without a counter", 1, 1, Manager::WithoutCounter},
-                          Case{"manager with another counter", 1, 1, Manager::WithOtherCounter}}) {
+    for (const Case& c :
+         {Case{"the level clock stopped", 0, 1, Manager::None}, Case{"canvas scale 0", 1, 0, Manager::None},
+          Case{"manager without a counter", 1, 1, Manager::WithoutCounter},
+          Case{"manager with another counter", 1, 1, Manager::WithOtherCounter}}) {
         SCOPED_TRACE(c.what);
         VQResource* sender = nullptr;
         VQResource* other = nullptr;
@@ -191,6 +193,15 @@ TEST(VQResource, FlyingCoinsLandAndCreditWhateverTheTimeScaleCanvasOrManager) {
         const eng::Vec2 to = eng::screenPointOf(world.engine, *sender->resourceObject);
         sender->CollectResource(12, {900, 300, 0}, {to.x, to.y, 0}, 4, 50, 0.8f, 1.2f);
         world.frames(120);
+        if (c.timeScale == 0) {
+            // the coins wait in the air with the level clock; the payout is stored already
+            EXPECT_EQ(sender->iconAnimator->playCount("Collect"), 0);
+            EXPECT_EQ(sender->value, 12);
+            EXPECT_EQ(sender->shown, 0);
+            world.engine.time().timeScale = 1;
+            world.frames(120);
+        }
+        EXPECT_EQ(sender->shown, sender->value);
         const bool toOther = c.manager == Manager::WithOtherCounter;
         EXPECT_EQ(sender->value, toOther ? 0 : 12);
         EXPECT_EQ(other->value, toOther ? 12 : 0);

@@ -124,7 +124,7 @@ TEST_F(ScreensSceneTest, SettingsOpenedForTenSecondsLeaveTheTrainWhereItWasAndTh
         if (std::abs(t - 1.2) < 1e-6) {
             before = locoPosition();
         }
-        if (t > 1.2 && t < 11.5) {
+        if (t > 1.2 && t < 11.05) { // the level goes on as the close is tapped, while the outro plays
             ASSERT_EQ(locoPosition(), before) << "at " << t;
         }
     }

@@ -249,12 +249,14 @@ TEST_F(SceneTest, WhileAScreenIsOpenTheTrainStandsStillAndSwipesAreNotRead) {
         game->frame();
         const eng::Vec3 at = locoPosition();
         const size_t poses = follower().markerList.size();
+        const double clock = game->engine().time().time;
         swipe(100, 0);
         game->runSeconds(1);
         EXPECT_EQ(follower().currentDirection, D::Up) << "the swipe was not read";
         EXPECT_EQ(locoPosition(), at) << "the locomotive stood still";
-        EXPECT_EQ(follower().snakeHead->velocity(), eng::Vec2{});
         EXPECT_EQ(follower().markerList.size(), poses);
+        EXPECT_EQ(game->engine().time().timeScale, 0.0f);
+        EXPECT_EQ(game->engine().time().time, clock) << "the level clock stood still";
         s->setActive(false);
         game->runSeconds(0.2);
         EXPECT_GT(locoPosition().y, at.y + 0.5f) << "it drove on up when the screen closed";
@@ -262,7 +264,7 @@ TEST_F(SceneTest, WhileAScreenIsOpenTheTrainStandsStillAndSwipesAreNotRead) {
     }
 }
 
-TEST_F(SceneTest, PAndThePauseKeyPauseTheLevelATapResumesItAndNeitherActsOnceTheLevelIsOver) {
+TEST_F(SceneTest, PAndThePauseKeyPauseTheLevelAndATapResumesIt) {
     startPlaying();
     parkBlocks();
     swipe(0, 100);
@@ -288,15 +290,6 @@ TEST_F(SceneTest, PAndThePauseKeyPauseTheLevelATapResumesItAndNeitherActsOnceThe
     game->runSeconds(0.3);
     EXPECT_GT(locoPosition().y, at.y + 1);
     EXPECT_EQ(follower().currentDirection, D::Up) << "the tap was no swipe";
-
-    // once a win or a loss is under way, nothing pauses the level that is about to go
-    swipe(100, 0);
-    ASSERT_TRUE(game->runUntil([&] { return logCount("LOSE!") == 1; }, 5));
-    game->key("P");
-    game->key("Pause");
-    game->key("Escape");
-    EXPECT_FALSE(paused.activeSelf());
-    EXPECT_FALSE(gm().settingsCanvas->activeSelf());
 }
 
 namespace {

@@ -52,10 +52,12 @@ class WinKills : public program::ProgramTest {};
 TEST_F(WinKills, AKilledGameKeepsEachWinWholeAndNeverPaysOneTwice) {
     const fs::path data = dir / "data";
     std::mt19937 random(7); // the same kill moments on every run of the test
-    constexpr int kKills = 120;
+    // Kills go on until enough of them came after new wins: a busy machine plays fewer levels before
+    // each kill. Bounded all the same.
+    constexpr int kMostKills = 400, kWinsWanted = 40;
     Progress last;
-    int progressed = 0, exact = 0;
-    for (int i = 0; i < kKills; ++i) {
+    int kills = 0, progressed = 0, exact = 0;
+    for (int i = 0; i < kMostKills && progressed < kWinsWanted; ++i, ++kills) {
         SCOPED_TRACE("kill " + std::to_string(i));
         {
             program::Game game(
@@ -88,8 +90,8 @@ TEST_F(WinKills, AKilledGameKeepsEachWinWholeAndNeverPaysOneTwice) {
         }
         last = now;
     }
-    std::printf("%d kills: %d found new wins, %d of them checked coin for coin\n", kKills, progressed, exact);
-    EXPECT_GT(progressed, kKills / 4) << "too few kills came after a win";
+    std::printf("%d kills: %d found new wins, %d of them checked coin for coin\n", kills, progressed, exact);
+    EXPECT_GE(progressed, kWinsWanted / 2) << "too few kills came after a win";
     EXPECT_GT(exact, 0);
 }
 

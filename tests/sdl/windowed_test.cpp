@@ -484,7 +484,9 @@ TEST_F(WindowTest, ARecordedGameOnAJitteredClockReplaysHeadlessToTheSameTrace) {
     EXPECT_FALSE(findObject(game->engine(), "SettingsCanvas")->activeSelf()) << "the held press clicked";
     EXPECT_EQ(follower().currentDirection, Plinthar::SnakeManager::Direction::Left);
     const int64_t frames = game->frames();
-    EXPECT_NEAR(game->engine().time().time, static_cast<double>(frames) / 60, 1e-3) << "1/60 s a frame";
+    // real time: the level clock stood still while the game was paused
+    EXPECT_NEAR(game->engine().time().realtimeSinceStartup, static_cast<double>(frames) / 60, 1e-3)
+        << "1/60 s a frame";
     std::vector<std::string> trace;
     for (const eng::TraceEvent& e : game->trace().events()) {
         trace.push_back(eng::Trace::toJsonLine(e));

@@ -1,0 +1,45 @@
+#pragma once
+// The modal screens open over the level, in the order they were opened: the last one is in front.
+// A screen is on the stack from its opening until its closing begins (its outro then plays over a
+// level that goes on). The level clock is the engine's time scale: the game-speed factor while the
+// stack is empty, 0 while it is not, so the fixed steps, the train, the blocks' lifetimes and every
+// routine and scheduled call that waits in game time stand still behind a screen. What belongs to
+// the screens waits in real time.
+
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/instance_slot.h"
+#include "platform/ref.h"
+
+class ModalScreen;
+
+class ScreenStack : public eng::ComponentOf<ScreenStack> {
+public:
+    static inline eng::InstanceSlot<ScreenStack> Instance;
+
+    float gameSpeed = 1; // the level clock's rate while no screen is open
+
+    void awake() override;
+
+    // Opening puts the screen in front (again, when it was open already); closing takes it off.
+    void Push(ModalScreen& screen);
+    void Remove(ModalScreen& screen);
+
+    ModalScreen* Front() const;
+    bool Empty() const;
+    // The time scale the level runs at now: the game speed, or 0 while a screen is open.
+    float LevelClock() const { return Empty() ? gameSpeed : 0.0f; }
+    // Sets the engine's time scale to the level clock.
+    void ApplyClock();
+
+    // The same through the instance slot: with no stack in the scene, nothing is open.
+    static bool AnyOpen();
+    static ModalScreen* FrontScreen();
+    static float LevelClockNow(); // 1 with no stack in the scene
+
+private:
+    void prune();
+
+    std::vector<eng::Ref<ModalScreen>> open_; // oldest first
+};
