@@ -10,7 +10,6 @@
 #include "game/framework/VQLevelManager.h"
 #include "game/framework/VQResource.h"
 #include "game/passengers/RidersManager.h"
-#include "game/shell/ModalScreen.h"
 #include "game/shell/OnboardingManager.h"
 #include "game/shell/ScreenStack.h"
 #include "game/shell/VQSettings.h"
@@ -179,8 +178,8 @@ std::string stateJson(eng::Engine& engine) {
     }
     j["screens"] = screens(engine);
     // the modal screen in front, which takes the keys first, by its short name
-    const ModalScreen* front = ScreenStack::FrontScreen();
-    const auto* frontCanvas = front != nullptr ? front->gameObject().getComponent<eng::Canvas>() : nullptr;
+    const eng::GameObject* front = ScreenStack::FrontScreen();
+    const auto* frontCanvas = front != nullptr ? front->getComponent<eng::Canvas>() : nullptr;
     j["frontScreen"] = frontCanvas != nullptr && !frontCanvas->screenName.empty()
                            ? Json(frontCanvas->screenName)
                            : Json(nullptr);

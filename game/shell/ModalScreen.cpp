@@ -5,13 +5,13 @@
 
 void ModalScreen::onEnable() {
     if (ScreenStack* stack = ScreenStack::Instance.get()) {
-        stack->Push(*this);
+        stack->Push(gameObject());
     }
 }
 
 void ModalScreen::onDisable() {
     if (ScreenStack* stack = ScreenStack::Instance.get()) {
-        stack->Remove(*this);
+        stack->Remove(gameObject());
     }
 }
 

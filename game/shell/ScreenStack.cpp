@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/shell/ModalScreen.h"
 #include "platform/engine.h"
 
 void ScreenStack::awake() {
@@ -12,24 +11,24 @@ void ScreenStack::awake() {
 }
 
 void ScreenStack::prune() {
-    std::erase_if(open_, [](const eng::Ref<ModalScreen>& s) { return !s; });
+    std::erase_if(open_, [](const eng::ObjectRef& s) { return !s; });
 }
 
-void ScreenStack::Push(ModalScreen& screen) {
+void ScreenStack::Push(eng::GameObject& screen) {
     prune();
-    std::erase_if(open_, [&](const eng::Ref<ModalScreen>& s) { return s.refersTo(&screen); });
-    open_.emplace_back(&screen);
+    std::erase_if(open_, [&](const eng::ObjectRef& s) { return s.get() == &screen; });
+    open_.emplace_back(screen);
     ApplyClock();
 }
 
-void ScreenStack::Remove(ModalScreen& screen) {
-    std::erase_if(open_, [&](const eng::Ref<ModalScreen>& s) { return !s || s.refersTo(&screen); });
+void ScreenStack::Remove(eng::GameObject& screen) {
+    std::erase_if(open_, [&](const eng::ObjectRef& s) { return !s || s.get() == &screen; });
     ApplyClock();
 }
 
-ModalScreen* ScreenStack::Front() const {
+eng::GameObject* ScreenStack::Front() const {
     for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
-        if (ModalScreen* s = it->get()) {
+        if (eng::GameObject* s = it->get()) {
             return s;
         }
     }
@@ -49,7 +48,7 @@ bool ScreenStack::AnyOpen() {
     return s != nullptr && !s->Empty();
 }
 
-ModalScreen* ScreenStack::FrontScreen() {
+eng::GameObject* ScreenStack::FrontScreen() {
     const ScreenStack* s = Instance.get();
     return s != nullptr ? s->Front() : nullptr;
 }

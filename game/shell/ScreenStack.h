@@ -12,8 +12,6 @@
 #include "platform/instance_slot.h"
 #include "platform/ref.h"
 
-class ModalScreen;
-
 class ScreenStack : public eng::ComponentOf<ScreenStack> {
 public:
     static inline eng::InstanceSlot<ScreenStack> Instance;
@@ -22,11 +20,12 @@ public:
 
     void awake() override;
 
-    // Opening puts the screen in front (again, when it was open already); closing takes it off.
-    void Push(ModalScreen& screen);
-    void Remove(ModalScreen& screen);
+    // The stack holds the screens' objects (each with its ModalScreen). Opening puts a screen in
+    // front (again, when it was open already); closing takes it off.
+    void Push(eng::GameObject& screen);
+    void Remove(eng::GameObject& screen);
 
-    ModalScreen* Front() const;
+    eng::GameObject* Front() const;
     bool Empty() const;
     // The time scale the level runs at now: the game speed, or 0 while a screen is open.
     float LevelClock() const { return Empty() ? gameSpeed : 0.0f; }
@@ -35,11 +34,11 @@ public:
 
     // The same through the instance slot: with no stack in the scene, nothing is open.
     static bool AnyOpen();
-    static ModalScreen* FrontScreen();
+    static eng::GameObject* FrontScreen();
     static float LevelClockNow(); // 1 with no stack in the scene
 
 private:
     void prune();
 
-    std::vector<eng::Ref<ModalScreen>> open_; // oldest first
+    std::vector<eng::ObjectRef> open_; // oldest first
 };

@@ -9,8 +9,9 @@ void SettingsKey::update() {
     if (!engine().input().GetKeyDown(kKey)) {
         return;
     }
-    if (ModalScreen* front = ScreenStack::FrontScreen()) {
-        front->Back();
+    eng::GameObject* front = ScreenStack::FrontScreen();
+    if (ModalScreen* screen = front != nullptr ? front->getComponent<ModalScreen>() : nullptr) {
+        screen->Back();
     } else if (UIManager* ui = UIManager::Instance.get()) {
         ui->ShowSettingsScreen();
     }

@@ -13,9 +13,10 @@ namespace {
 // out (then it is active already, and only the stack hears of it).
 void open(const eng::ObjectRef& screen) {
     eng::SetActive(screen, true);
-    ModalScreen* modal = screen ? screen->getComponent<ModalScreen>() : nullptr;
-    if (ScreenStack* stack = ScreenStack::Instance.get(); stack != nullptr && modal != nullptr) {
-        stack->Push(*modal);
+    eng::GameObject* o = screen.get();
+    if (ScreenStack* stack = ScreenStack::Instance.get();
+        stack != nullptr && o != nullptr && o->getComponent<ModalScreen>() != nullptr) {
+        stack->Push(*o);
     }
 }
 } // namespace
@@ -89,8 +90,8 @@ eng::Routine UIManager::Close(eng::ObjectRef screen, const char* outro) {
             a->Play(outro);
         }
         // off the stack as its closing begins: the level goes on while the outro plays
-        if (auto* modal = o->getComponent<ModalScreen>(); modal != nullptr && ScreenStack::Instance) {
-            ScreenStack::Instance->Remove(*modal);
+        if (ScreenStack* stack = ScreenStack::Instance.get()) {
+            stack->Remove(*o);
         }
     }
     closing_.push_back(screen);
