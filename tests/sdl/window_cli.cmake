@@ -41,7 +41,7 @@ if(NOT rc EQUAL 0 OR NOT recorded MATCHES "# seed 4\n# prefs {[^\n]*\"LEVEL\":1"
 endif()
 execute_process(COMMAND "${EXE}" --data-dir "${WORK}/data" --frames 5 --record "${WORK}/no/such/folder/r.txt"
                 RESULT_VARIABLE rc ERROR_VARIABLE err)
-if(NOT rc EQUAL 2 OR NOT err MATCHES "plinthar-rails: cannot write the input script .*/no/such/folder/r.txt\n$")
+if(NOT rc EQUAL 2 OR NOT err MATCHES "plinthar-rails: cannot write the input script .*/no/such/folder/r.txt: No such file or directory\n$")
   message(FATAL_ERROR "an unwritable recording gave rc=${rc} err=${err}")
 endif()
 
