@@ -15,6 +15,7 @@
 #include "game/train/SnakeManager.h"
 #include "game/train/VQWagon.h"
 #include "platform/physics.h"
+#include "platform/prefs.h"
 
 namespace app {
 
@@ -394,14 +395,19 @@ int runBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
                        "obstacle); {:.1f} game seconds in the levels, {:.1f} in all; seed {}\n",
                        played, won, losses[1] + losses[2] + losses[3], losses[1], losses[2], losses[3],
                        seconds, game.engine().time().time, o.seed);
+    int code = 0;
     if (recorder) {
-        recorder->end(game.engine().time().frameCount);
-        if (!recorder->good()) {
-            err << "plinthar-rails: writing the input script " << recorder->file().string() << " failed\n";
-            return 1;
+        if (std::string problem = recorder->end(game.engine().time().frameCount); !problem.empty()) {
+            err << "plinthar-rails: " << problem << "\n";
+            code = 1;
         }
     }
-    return 0;
+    // as headless: the failing writes were a warning as they began, and the run's progress is lost
+    if (const eng::Prefs& prefs = game.engine().prefs(); !prefs.writeError().empty()) {
+        err << "plinthar-rails: the progress of this run is not saved: " << prefs.writeError() << "\n";
+        code = 1;
+    }
+    return code;
 }
 
 } // namespace app

@@ -85,8 +85,9 @@ struct BotOptions {
 };
 
 // Plays `levels` levels (a lost level is played again, as the game does; each try is a line) and
-// prints a line per level and a summary. The exit code: 0, or 2 for a data folder or output file that
-// cannot be written.
+// prints a line per level and a summary. The exit code: 0; 1 when the input script could not be
+// written whole or the progress in the data folder is not saved at the end; 2 for a data folder or
+// output file that cannot be written at the start.
 int runBot(const BotOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace app

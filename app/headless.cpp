@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <ostream>
 #include <unistd.h>
 
 #include "app/game_setup.h"
 #include "app/state.h"
+#include "platform/output_file.h"
 #include "platform/prefs.h"
 
 namespace app {
@@ -110,7 +110,7 @@ int runHeadless(const HeadlessOptions& o, std::ostream& err) {
         err << "plinthar-rails: " << problem << "\n";
         return 2;
     }
-    std::vector<InputEvent> events;
+    InputEvents events;
     if (o.input) {
         ParseResult parsed = loadInputScript(*o.input);
         if (!parsed.error.empty()) {
@@ -119,18 +119,17 @@ int runHeadless(const HeadlessOptions& o, std::ostream& err) {
         }
         events = std::move(parsed.events);
     }
-    std::ofstream traceOut;
+    // Both are opened before the run, so that a name that cannot be written stops it before it starts.
+    eng::OutputFile traceOut, stateOut;
     if (o.trace) {
-        traceOut.open(*o.trace, std::ios::binary | std::ios::trunc);
-        if (!traceOut) {
-            err << "plinthar-rails: cannot write the trace file " << o.trace->string() << "\n";
-            return 2;
-        }
+        traceOut = eng::OutputFile(*o.trace, "the trace file");
     }
-    if (o.state) {
-        std::ofstream probe(*o.state, std::ios::binary | std::ios::app);
-        if (!probe) {
-            err << "plinthar-rails: cannot write the state file " << o.state->string() << "\n";
+    if (o.state && traceOut.problem().empty()) {
+        stateOut = eng::OutputFile(*o.state, "the state file");
+    }
+    for (const eng::OutputFile* out : {&traceOut, &stateOut}) {
+        if (!out->problem().empty()) {
+            err << "plinthar-rails: " << out->problem() << "\n";
             return 2;
         }
     }
@@ -144,11 +143,8 @@ int runHeadless(const HeadlessOptions& o, std::ostream& err) {
     HeadlessGame game(config, eng::ConsoleLog::standard(o.verbose));
     // Every event goes to the file as it happens, so a crash still leaves the trace up to it, and none
     // is kept: in memory, the trace of a long run would grow without end.
-    game.trace().streamTo([&traceOut](const eng::TraceEvent& e) {
-        if (traceOut.is_open()) {
-            traceOut << eng::Trace::toJsonLine(e) << "\n";
-        }
-    });
+    game.trace().streamTo(
+        [&traceOut](const eng::TraceEvent& e) { traceOut.write(eng::Trace::toJsonLine(e) + "\n"); });
 
     InputPlayer player(std::move(events));
     int64_t frames = 0;
@@ -165,16 +161,13 @@ int runHeadless(const HeadlessOptions& o, std::ostream& err) {
 
     int code = 0;
     if (o.state) {
-        std::ofstream out(*o.state, std::ios::binary | std::ios::trunc);
-        out << stateJson(game.engine()) << "\n";
-        if (!out) {
-            err << "plinthar-rails: cannot write the state file " << o.state->string() << "\n";
+        stateOut.write(stateJson(game.engine()) + "\n");
+    }
+    for (eng::OutputFile* out : {&stateOut, &traceOut}) {
+        if (std::string problem = out->close(); !problem.empty()) {
+            err << "plinthar-rails: " << problem << "\n";
             code = 1;
         }
-    }
-    if (traceOut.is_open() && !traceOut.flush()) {
-        err << "plinthar-rails: writing the trace file " << o.trace->string() << " failed\n";
-        code = 1;
     }
     // The failing writes were a warning as they began; the run's progress is lost all the same.
     if (const eng::Prefs& prefs = game.engine().prefs(); !prefs.writeError().empty()) {

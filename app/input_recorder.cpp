@@ -23,9 +23,9 @@ bool oneWord(const std::string& name) {
 std::unique_ptr<InputRecorder> InputRecorder::open(const std::filesystem::path& file, std::string& problem) {
     std::unique_ptr<InputRecorder> r(new InputRecorder());
     r->file_ = file;
-    r->out_.open(file, std::ios::binary | std::ios::trunc);
-    if (!r->out_) {
-        problem = "cannot write the input script " + file.string();
+    r->out_ = eng::OutputFile(file, "the input script");
+    if (!r->out_.problem().empty()) {
+        problem = r->out_.problem();
         return nullptr;
     }
     return r;
@@ -49,9 +49,10 @@ void InputRecorder::header(const std::string& what, uint64_t seed,
             ", with DIR a new folder holding the prefs above as prefs.json");
 }
 
-void InputRecorder::end(int64_t frames) {
+std::string InputRecorder::end(int64_t frames) {
     comment(std::to_string(frames) + " frames played (--frames " + std::to_string(frames) +
             " plays them all)");
+    return out_.close();
 }
 
 void InputRecorder::comment(const std::string& text) {
@@ -81,7 +82,8 @@ void InputRecorder::frame(int64_t index, const eng::InputFrame& input) {
 }
 
 void InputRecorder::line(const std::string& text) {
-    out_ << text << "\n";
+    out_.write(text);
+    out_.write("\n");
     out_.flush();
 }
 

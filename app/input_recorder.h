@@ -9,12 +9,12 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/output_file.h"
 
 namespace app {
 
@@ -26,15 +26,13 @@ public:
     // The comment lines a script starts with: what it is, the seed and the stored preferences the game
     // started from, and how to play it again.
     void header(const std::string& what, uint64_t seed, const std::map<std::string, int32_t>& prefs);
-    // The comment line that ends it: how many frames were played.
-    void end(int64_t frames);
+    // The comment line that ends it (how many frames were played), then the close. Empty when every
+    // line reached the file, else "cannot write the input script FILE: why".
+    std::string end(int64_t frames);
     // A comment line ("# text").
     void comment(const std::string& text);
     // The input of frame `index` (0 for the first frame of the run).
     void frame(int64_t index, const eng::InputFrame& input);
-    // False once a write has failed.
-    bool good() const { return static_cast<bool>(out_); }
-    const std::filesystem::path& file() const { return file_; }
 
     // The time written for frame `index`: the end of the frame in game seconds, cut to 4 decimals.
     static std::string timeOf(int64_t index);
@@ -44,7 +42,7 @@ private:
     void line(const std::string& text);
 
     std::filesystem::path file_;
-    std::ofstream out_;
+    eng::OutputFile out_;
     eng::Vec2 position_; // where the pointer is for a player of the lines written so far
 };
 

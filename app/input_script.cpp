@@ -1,6 +1,8 @@
 #include "app/input_script.h"
 
-#include <sstream>
+#include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include "platform/numbers.h"
 #include "platform/quoted.h"
@@ -8,78 +10,126 @@
 namespace app {
 
 namespace {
-std::vector<std::string> words(const std::string& line) {
-    std::vector<std::string> out;
-    std::istringstream in(line);
-    std::string w;
-    while (in >> w) {
-        out.push_back(w);
-    }
-    return out;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The line that starts at `offset`, without its end of line; `offset` moves to the next one. The
+// text holds lines while `offset` is below its size.
+std::string_view takeLine(std::string_view text, size_t& offset) {
+    const size_t end = std::min(text.find('\n', offset), text.size());
+    const std::string_view line = text.substr(offset, end - offset);
+    offset = end + 1;
+    return line;
 }
+
+// The words of a line, split at white space: the first four (no event takes more) and how many.
+struct Words {
+    std::string_view at[4];
+    size_t count = 0;
+};
+
+Words wordsOf(std::string_view line) {
+    constexpr std::string_view space = " \t\n\v\f\r";
+    Words w;
+    for (size_t from = line.find_first_not_of(space); from != std::string_view::npos;
+         from = line.find_first_not_of(space, from)) {
+        const size_t to = std::min(line.find_first_of(space, from), line.size());
+        if (w.count < std::size(w.at)) {
+            w.at[w.count] = line.substr(from, to - from);
+        }
+        ++w.count;
+        from = to;
+    }
+    return w;
+}
+
+// Reads one line, whose time may not be earlier than `earliest`: empty with `event` set to its event
+// or to nothing (a blank line, a comment), else what is wrong with it.
+std::string readLine(std::string_view line, double earliest, std::optional<InputEvent>& event) {
+    event.reset();
+    line = line.substr(0, line.find('#'));
+    const Words w = wordsOf(line);
+    if (w.count == 0) {
+        return {};
+    }
+    auto t = eng::parseDouble(w.at[0]);
+    if (!t || *t < 0 || *t > kLongestRunSeconds) {
+        return "expected a time in seconds from 0 to 3600000 (1000 hours) first, found " +
+               eng::quoted(w.at[0]);
+    }
+    if (*t < earliest) {
+        return "time " + eng::quoted(w.at[0]) + " is earlier than the line before";
+    }
+    if (w.count < 2) {
+        return "missing event after the time (down, move, up, cancel or key)";
+    }
+    InputEvent e;
+    e.seconds = *t;
+    const std::string_view name = w.at[1];
+    if (name == "down" || name == "move" || name == "up" || name == "cancel") {
+        if (w.count != 4) {
+            return eng::quoted(name) + " takes two numbers, X and Y";
+        }
+        auto x = eng::parseFloat(w.at[2]);
+        auto y = eng::parseFloat(w.at[3]);
+        if (!x || !y) {
+            return eng::quoted(name) + " needs numbers for X and Y, found " + eng::quoted(w.at[2]) + " and " +
+                   eng::quoted(w.at[3]);
+        }
+        e.kind = name == "down"   ? InputEvent::Kind::Down
+                 : name == "move" ? InputEvent::Kind::Move
+                 : name == "up"   ? InputEvent::Kind::Up
+                                  : InputEvent::Kind::Cancel;
+        e.position = {*x, *y};
+    } else if (name == "key") {
+        if (w.count != 3) {
+            return "'key' takes one key name";
+        }
+        e.kind = InputEvent::Kind::Key;
+        e.key = w.at[2];
+    } else {
+        return "unknown event " + eng::quoted(name) + " (expected down, move, up, cancel or key)";
+    }
+    event = std::move(e);
+    return {};
+}
+
 } // namespace
 
-ParseResult parseInputScript(const std::string& text, const std::string& fileName) {
-    ParseResult r;
-    std::istringstream in(text);
-    std::string line;
-    int lineNo = 0;
-    double last = 0;
-    auto fail = [&](const std::string& what) {
-        r.events.clear();
-        r.error = fileName + ":" + std::to_string(lineNo) + ": " + what;
-        return r;
-    };
-    while (std::getline(in, line)) {
-        ++lineNo;
-        if (auto hash = line.find('#'); hash != std::string::npos) {
-            line.resize(hash);
+bool InputEvents::next(size_t& offset, InputEvent& event) const {
+    std::optional<InputEvent> read;
+    while (offset < text_.size()) {
+        // the whole text was read once already: every line holds an event or nothing
+        readLine(takeLine(text_, offset), 0, read);
+        if (read) {
+            event = std::move(*read);
+            return true;
         }
-        auto w = words(line);
-        if (w.empty()) {
-            continue;
-        }
-        auto t = eng::parseDouble(w[0]);
-        if (!t || *t < 0 || *t > kLongestRunSeconds) {
-            return fail("expected a time in seconds from 0 to 3600000 (1000 hours) first, found " +
-                        eng::quoted(w[0]));
-        }
-        if (*t < last) {
-            return fail("time " + eng::quoted(w[0]) + " is earlier than the line before");
-        }
-        last = *t;
-        if (w.size() < 2) {
-            return fail("missing event after the time (down, move, up, cancel or key)");
-        }
-        InputEvent e;
-        e.seconds = *t;
-        const std::string& name = w[1];
-        if (name == "down" || name == "move" || name == "up" || name == "cancel") {
-            if (w.size() != 4) {
-                return fail(eng::quoted(name) + " takes two numbers, X and Y");
-            }
-            auto x = eng::parseFloat(w[2]);
-            auto y = eng::parseFloat(w[3]);
-            if (!x || !y) {
-                return fail(eng::quoted(name) + " needs numbers for X and Y, found " + eng::quoted(w[2]) +
-                            " and " + eng::quoted(w[3]));
-            }
-            e.kind = name == "down"   ? InputEvent::Kind::Down
-                     : name == "move" ? InputEvent::Kind::Move
-                     : name == "up"   ? InputEvent::Kind::Up
-                                      : InputEvent::Kind::Cancel;
-            e.position = {*x, *y};
-        } else if (name == "key") {
-            if (w.size() != 3) {
-                return fail("'key' takes one key name");
-            }
-            e.kind = InputEvent::Kind::Key;
-            e.key = w[2];
-        } else {
-            return fail("unknown event " + eng::quoted(name) + " (expected down, move, up, cancel or key)");
-        }
-        r.events.push_back(e);
     }
+    return false;
+}
+
+ParseResult parseInputScript(std::string text, const std::string& fileName) {
+    if (text.starts_with(kByteOrderMark)) {
+        text.erase(0, kByteOrderMark.size());
+    }
+    ParseResult r;
+    InputEvents& events = r.events;
+    std::optional<InputEvent> event;
+    int lineNo = 0;
+    for (size_t offset = 0; offset < text.size();) {
+        ++lineNo;
+        if (std::string what = readLine(takeLine(text, offset), events.lastTime_, event); !what.empty()) {
+            r.error = fileName + ":" + std::to_string(lineNo) + ": " + what;
+            events = {};
+            return r;
+        }
+        if (event) {
+            ++events.count_;
+            events.lastTime_ = event->seconds;
+        }
+    }
+    events.text_ = std::move(text);
     return r;
 }
 
@@ -90,14 +140,18 @@ ParseResult loadInputScript(const std::filesystem::path& file) {
         r.error = file.string() + ": cannot read the input script: " + script.problem;
         return r;
     }
-    return parseInputScript(script.text, file.string());
+    return parseInputScript(std::move(script.text), file.string());
+}
+
+InputPlayer::InputPlayer(InputEvents events) : events_(std::move(events)) {
+    readAhead();
 }
 
 eng::InputFrame InputPlayer::next(double seconds) {
     eng::InputFrame f;
     bool pressed = false;
-    while (cursor_ < events_.size() && events_[cursor_].seconds <= seconds + 1e-9) {
-        const InputEvent& e = events_[cursor_++];
+    for (; pending_ && event_.seconds <= seconds + 1e-9; readAhead()) {
+        const InputEvent& e = event_;
         switch (e.kind) {
         case InputEvent::Kind::Down:
             position_ = e.position;

@@ -30,27 +30,52 @@ struct InputEvent {
     std::string key;
 };
 
-struct ParseResult {
-    std::vector<InputEvent> events;
-    std::string error; // "FILE:LINE: what is wrong"; empty when the script is fine
+struct ParseResult;
+// Reads a script's text; a leading UTF-8 byte-order mark, which some editors write, is skipped.
+ParseResult parseInputScript(std::string text, const std::string& fileName);
+ParseResult loadInputScript(const std::filesystem::path& file);
+
+// The events of a checked script, kept as the script's own text and read one at a time as they are
+// played: a script takes no more memory than its size.
+class InputEvents {
+public:
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    double lastTime() const { return lastTime_; } // 0 without events
+    // Reads the first event at or after byte `offset` of the text into `event` and moves `offset`
+    // past its line; false when no event is left. Start at 0.
+    bool next(size_t& offset, InputEvent& event) const;
+
+private:
+    friend ParseResult parseInputScript(std::string text, const std::string& fileName);
+
+    std::string text_;
+    size_t count_ = 0;
+    double lastTime_ = 0;
 };
 
-ParseResult parseInputScript(const std::string& text, const std::string& fileName);
-ParseResult loadInputScript(const std::filesystem::path& file);
+struct ParseResult {
+    InputEvents events;
+    std::string error; // "FILE:LINE: what is wrong"; empty when the script is fine (with an error, no events)
+};
 
 // Turns a script into input frames: events apply in the first frame whose time has reached them,
 // several in one frame in file order.
 class InputPlayer {
 public:
-    explicit InputPlayer(std::vector<InputEvent> events) : events_(std::move(events)) {}
+    explicit InputPlayer(InputEvents events);
     // The input of the frame that starts at `seconds` since the run began.
     eng::InputFrame next(double seconds);
-    double lastEventTime() const { return events_.empty() ? 0 : events_.back().seconds; }
-    bool finished() const { return cursor_ >= events_.size(); }
+    double lastEventTime() const { return events_.lastTime(); }
+    bool finished() const { return !pending_; }
 
 private:
-    std::vector<InputEvent> events_;
-    size_t cursor_ = 0;
+    void readAhead() { pending_ = events_.next(offset_, event_); }
+
+    InputEvents events_;
+    size_t offset_ = 0; // where in the script the event after `event_` is looked for
+    InputEvent event_;  // the next event to apply, when `pending_`
+    bool pending_ = false;
     bool held_ = false;
     eng::Vec2 position_;
 };

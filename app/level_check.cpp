@@ -6,18 +6,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "app/bot.h"
+#include "app/headless.h"
 #include "game/flow/LevelsData.h"
+#include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
@@ -41,16 +43,24 @@ struct Game {
     int seed = 0;
     bool played = false; // the game's process gave its result
     bool won = false;
-    double seconds = 0; // game seconds to the win, or all it played
-    int losses[4] = {}; // by LevelResult::Loss
+    double seconds = 0;  // game seconds to the win, or all it played
+    int losses[4] = {};  // by LevelResult::Loss
+    std::string unsaved = {}; // why the game's data folder did not take its progress, which makes it no result
 };
 
 // Plays record `record` from a data folder that stores it as the level to play, lost levels again,
 // until the win or the end of the budget.
 Game play(const CheckOptions& o, const fs::path& dir, int record, int seed, double budget) {
     Game g{record, seed};
-    fs::create_directories(dir);
-    std::ofstream(dir / "prefs.json") << eng::Prefs::toJson({{"LEVEL", record + 1}, {"LEVELINDEX", record}});
+    // a folder that does not hold the record as the level to play would have the bot play another
+    g.unsaved = prepareDataDir(dir);
+    if (g.unsaved.empty()) {
+        g.unsaved = eng::writeFileAtomically(
+            dir / "prefs.json", eng::Prefs::toJson({{"LEVEL", record + 1}, {"LEVELINDEX", record}}));
+    }
+    if (!g.unsaved.empty()) {
+        return g;
+    }
     GameConfig config;
     config.dataDir = dir;
     config.resources = o.resources;
@@ -66,15 +76,25 @@ Game play(const CheckOptions& o, const fs::path& dir, int record, int seed, doub
         }
     }
     g.seconds = game.engine().time().time;
-    g.played = true;
+    g.unsaved = game.engine().prefs().writeError();
+    g.played = g.unsaved.empty();
     return g;
 }
 
+constexpr std::string_view kUnsaved = "unsaved ";
+
 std::string toLine(const Game& g) {
+    if (!g.unsaved.empty()) {
+        return std::string(kUnsaved) + g.unsaved + "\n";
+    }
     return fmt::format("{} {} {} {} {}\n", g.won ? 1 : 0, g.seconds, g.losses[1], g.losses[2], g.losses[3]);
 }
 
 bool fromLine(const std::string& text, Game& g) {
+    if (text.starts_with(kUnsaved) && text.ends_with('\n')) {
+        g.unsaved = text.substr(kUnsaved.size(), text.size() - kUnsaved.size() - 1);
+        return true;
+    }
     std::istringstream in(text);
     int won = 0;
     if (!(in >> won >> g.seconds >> g.losses[1] >> g.losses[2] >> g.losses[3])) {
@@ -189,12 +209,18 @@ int runLevelCheck(const CheckOptions& o, std::ostream& out, std::ostream& err) {
     out << "record  level  start  target  won    median s  budget s  losses  notes\n";
     std::vector<int> unwon;
     bool failed = false;
+    std::string unsaved; // the first game's reason, for the message at the end
     for (size_t r = 0; r < records.size(); ++r) {
         std::vector<double> toWin;
         int losses[4] = {};
-        std::vector<int> lostSeeds, brokenSeeds;
+        std::vector<int> lostSeeds, brokenSeeds, unsavedSeeds;
         for (const Game& g : games) {
             if (g.record != static_cast<int>(r)) {
+                continue;
+            }
+            if (!g.unsaved.empty()) {
+                unsavedSeeds.push_back(g.seed);
+                unsaved = unsaved.empty() ? g.unsaved : unsaved;
                 continue;
             }
             if (!g.played) {
@@ -218,6 +244,10 @@ int runLevelCheck(const CheckOptions& o, std::ostream& out, std::ostream& err) {
         if (!brokenSeeds.empty()) {
             failed = true;
             note(fmt::format("the game failed with seed {}", fmt::join(brokenSeeds, ", ")));
+        }
+        if (!unsavedSeeds.empty()) {
+            failed = true;
+            note(fmt::format("the progress was not saved with seed {}", fmt::join(unsavedSeeds, ", ")));
         }
         if (!lostSeeds.empty()) {
             note(fmt::format("not won within the budget with seed {}", fmt::join(lostSeeds, ", ")));
@@ -248,6 +278,10 @@ int runLevelCheck(const CheckOptions& o, std::ostream& out, std::ostream& err) {
     }
     if (failed) {
         out << "some games failed to finish (see the notes)\n";
+    }
+    // as headless, a game whose progress is not saved is an exit code of 1
+    if (!unsaved.empty()) {
+        err << "plinthar-rails: the progress of a game is not saved: " << unsaved << "\n";
     }
     return unwon.empty() && !failed ? 0 : 1;
 }

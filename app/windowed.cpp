@@ -606,9 +606,8 @@ int WindowedGame::run(std::ostream& err) {
     while (step()) {
     }
     if (recorder_) {
-        recorder_->end(frames_);
-        if (!recorder_->good()) {
-            err << "plinthar-rails: writing the recording " << recorder_->file().string() << " failed\n";
+        if (std::string problem = recorder_->end(frames_); !problem.empty()) {
+            err << "plinthar-rails: " << problem << "\n";
             return 1;
         }
     }

@@ -2,6 +2,12 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/output_file.h"
+
 namespace eng::sdl {
 
 Pixels readPixels(SDL_Renderer* renderer) {
@@ -25,12 +31,26 @@ std::string savePng(const Pixels& p, const std::filesystem::path& file) {
     if (s == nullptr) {
         return SDL_GetError();
     }
-    int rc = IMG_SavePNG(s, file.string().c_str());
-    SDL_FreeSurface(s);
-    if (rc != 0) {
-        return "cannot write " + file.string() + ": " + IMG_GetError();
+    // Made in memory and written by the program itself: the image library's own file would not say
+    // when the last of the picture failed to reach a full disk.
+    char* png = nullptr;
+    size_t size = 0;
+    FILE* memory = ::open_memstream(&png, &size);
+    SDL_RWops* rw = memory != nullptr ? SDL_RWFromFP(memory, SDL_TRUE) : nullptr;
+    if (rw == nullptr && memory != nullptr) {
+        std::fclose(memory);
     }
-    return {};
+    const int rc = rw != nullptr ? IMG_SavePNG_RW(s, rw, 1) : -1; // frees rw, which closes the stream
+    SDL_FreeSurface(s);
+    std::string problem;
+    if (rc != 0) {
+        problem = "cannot make the screenshot " + file.string() + ": " +
+                  (rw != nullptr ? IMG_GetError() : "no memory for it");
+    } else {
+        problem = writeOutput(file, "the screenshot", std::string_view(png, size));
+    }
+    std::free(png);
+    return problem;
 }
 
 } // namespace eng::sdl

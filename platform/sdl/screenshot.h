@@ -20,7 +20,7 @@ struct Pixels {
 
 // What the renderer's output holds now (call before presenting); empty on failure.
 Pixels readPixels(SDL_Renderer* renderer);
-// Saves pixels as a PNG; an error text, empty on success.
+// Saves pixels as a PNG (a file, or a pipe); an error text naming the file, empty on success.
 std::string savePng(const Pixels& pixels, const std::filesystem::path& file);
 
 } // namespace eng::sdl

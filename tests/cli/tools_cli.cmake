@@ -83,7 +83,7 @@ foreach(case "bot;--levels;0x10;--levels must be a whole number from 1 to 100000
   endif()
 endforeach()
 execute_process(COMMAND "${EXE}" bot --input-out "${WORK}/no/such/folder/x.txt" ERROR_VARIABLE err)
-if(NOT err MATCHES "plinthar-rails: cannot write the input script .*/no/such/folder/x.txt\n$")
+if(NOT err MATCHES "plinthar-rails: cannot write the input script .*/no/such/folder/x.txt: No such file or directory\n$")
   message(FATAL_ERROR "an unwritable script gave: ${err}")
 endif()
 execute_process(COMMAND "${EXE}" check-levels --resources "${WORK}/nothing-here" ERROR_VARIABLE err)

@@ -19,10 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     double last = 0;
-    for (const app::InputEvent& e : r.events) {
+    size_t count = 0, offset = 0;
+    for (app::InputEvent e; r.events.next(offset, e); ++count) {
         fuzz::require(e.seconds >= last && e.seconds <= app::kLongestRunSeconds, "a time out of order");
         last = e.seconds;
     }
+    fuzz::require(count == r.events.size() && last == r.events.lastTime(), "events read back otherwise");
     app::InputPlayer player(r.events);
     for (int frame = 1; frame <= 8 && !player.finished(); ++frame) {
         player.next(frame * (last / 8 + 1e-3));

@@ -71,3 +71,56 @@ TEST(InputScript, AnEventLandsInTheFirstFrameThatHasReachedItsTime) {
     EXPECT_TRUE(frames[19].pointer.up && frames[19].pointer.cancelled); // frame 20, at 0.333 s
     EXPECT_FALSE(frames[19].pointer.held);
 }
+
+// The keys and the pointer of every frame a script plays, for comparing two scripts.
+std::vector<std::string> played(const app::ParseResult& r, int frames) {
+    app::InputPlayer player(r.events);
+    std::vector<std::string> out;
+    for (int i = 1; i <= frames; ++i) {
+        const eng::InputFrame f = player.next(i * app::kFrameSeconds);
+        std::string line = std::to_string(f.pointer.down) + std::to_string(f.pointer.held) +
+                           std::to_string(f.pointer.up) + std::to_string(f.pointer.cancelled) + " " +
+                           std::to_string(f.pointer.position.x) + "," + std::to_string(f.pointer.position.y);
+        for (const std::string& key : f.keysPressed) {
+            line += " " + key;
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+TEST(InputScript, EventsPlayInFileOrderWhateverTheLineEndsAre) {
+    // a frame's keys keep the order of their lines; Windows line ends and a last line without its end
+    // are read as any other line
+    const app::ParseResult r = app::parseInputScript(
+        "# keys\r\n0.1 key A\r\n0.1 key C\r\n\r\n0.1 key B\r\n0.2 down 3 4\r\n0.25 up 5 6", "s.txt");
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.events.size(), 5u);
+    EXPECT_EQ(r.events.lastTime(), 0.25);
+    const std::vector<std::string> frames = played(r, 16);
+    EXPECT_EQ(frames[5], "0000 0.000000,0.000000 A C B"); // frame 6, at 0.1 s
+    EXPECT_EQ(frames[11], "1100 3.000000,4.000000");      // frame 12, at 0.2 s
+    EXPECT_EQ(frames[14], "0010 5.000000,6.000000");      // frame 15, at 0.25 s
+    EXPECT_EQ(frames[15], "0000 5.000000,6.000000");
+}
+
+TEST(InputScript, ALeadingByteOrderMarkIsSkippedAndAnyOtherIsNoTime) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string script = "0.1 down 540 960\n0.2 move 540 1060\n0.3 up 540 1060\n0.3 key R\n";
+    const app::ParseResult plain = app::parseInputScript(script, "s.txt");
+    const app::ParseResult marked = app::parseInputScript(bom + script, "s.txt");
+    ASSERT_EQ(marked.error, "");
+    EXPECT_EQ(marked.events.size(), 4u);
+    EXPECT_EQ(played(marked, 30), played(plain, 30));
+
+    const std::string noTime = "expected a time in seconds from 0 to 3600000 (1000 hours) first, found ";
+    const std::pair<std::string, std::string> cases[] = {
+        {bom, ""}, // nothing but the mark: no events
+        {bom + "# one\n0.2 up 1 2\n0.1 key R\n", "s.txt:3: time '0.1' is earlier than the line before"},
+        {"0.1 up 1 2\n" + bom + "0.2 key R\n", "s.txt:2: " + noTime + "'\\xef\\xbb\\xbf0.2'"},
+        {bom + bom + "0.1 key R\n", "s.txt:1: " + noTime + "'\\xef\\xbb\\xbf0.1'"},
+    };
+    for (const auto& [text, error] : cases) {
+        EXPECT_EQ(app::parseInputScript(text, "s.txt").error, error) << eng::quoted(text);
+    }
+}

@@ -41,8 +41,27 @@ if(NOT rc EQUAL 0 OR NOT recorded MATCHES "# seed 4\n# prefs {[^\n]*\"LEVEL\":1"
 endif()
 execute_process(COMMAND "${EXE}" --data-dir "${WORK}/data" --frames 5 --record "${WORK}/no/such/folder/r.txt"
                 RESULT_VARIABLE rc ERROR_VARIABLE err)
-if(NOT rc EQUAL 2 OR NOT err MATCHES "plinthar-rails: cannot write the input script .*/no/such/folder/r.txt\n$")
+if(NOT rc EQUAL 2 OR NOT err MATCHES "plinthar-rails: cannot write the input script .*/no/such/folder/r.txt: No such file or directory\n$")
   message(FATAL_ERROR "an unwritable recording gave rc=${rc} err=${err}")
+endif()
+
+# A screenshot or a recording that does not reach its file whole (a full disk) is one message and exit
+# code 1; a pipe takes a screenshot as a file does.
+foreach(case "screenshot;the screenshot" "record;the input script")
+  list(POP_BACK case what)
+  set(output "${case}")
+  execute_process(COMMAND "${EXE}" --data-dir "${WORK}/data" --frames 5 --${output} /dev/full
+                  RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 1 OR NOT err STREQUAL "plinthar-rails: cannot write ${what} /dev/full: No space left on device\n")
+    message(FATAL_ERROR "--${output} on a full disk gave rc=${rc} err=${err}")
+  endif()
+endforeach()
+execute_process(COMMAND "${EXE}" --data-dir "${WORK}/data" --frames 5 --screenshot /dev/stdout
+                COMMAND od -An -tx1 -v
+                RESULTS_VARIABLE rcs OUTPUT_VARIABLE bytes ERROR_VARIABLE err)
+if(NOT rcs STREQUAL "0;0" OR NOT bytes MATCHES "^ 89 50 4e 47 ")
+  string(SUBSTRING "${bytes}" 0 48 head)
+  message(FATAL_ERROR "a screenshot into a pipe gave rc=${rcs} err=${err} and began with ${head}")
 endif()
 
 # Wrong options are one message and exit code 2.
