@@ -22,6 +22,8 @@ namespace {
 // background; the game pauses on them (P toggles its pause screen, Pause opens it).
 constexpr const char* kPauseToggleKey = "P";
 constexpr const char* kComeBackKey = "Pause";
+// How long after a fullscreen toggle a loss of focus is taken for the toggle's own.
+constexpr uint64_t kToggleFocusMs = 1000;
 
 // A stick counts as pushed past half its range, and as back at the centre within a quarter of it.
 constexpr float kStickPushed = 0.5f;
@@ -333,9 +335,11 @@ void WindowedGame::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            focused_ = false;
+            // before the window first had focus, or just after a fullscreen toggle, nobody went away
+            focused_ = !hadFocus_ || (toggledAt_ != 0 && SDL_GetTicks64() - toggledAt_ < kToggleFocusMs);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+            hadFocus_ = true;
             focused_ = true;
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -489,6 +493,7 @@ void WindowedGame::steer(Steer direction) {
 }
 
 void WindowedGame::toggleFullscreen() {
+    toggledAt_ = SDL_GetTicks64();
     bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }

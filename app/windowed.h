@@ -135,6 +135,10 @@ private:
     bool quit_ = false;
     bool focused_ = true;
     bool minimized_ = false;
+    // Not every loss of focus is the player going away: the window manager's first focus as the window
+    // appears, and the focus a fullscreen toggle takes and gives back, are no return to the game.
+    bool hadFocus_ = false;
+    uint64_t toggledAt_ = 0; // the last fullscreen toggle, SDL's milliseconds; 0 for none
     bool pauseInBackground_ = true;
     // Frames of exactly 1/60 s of game time, and real time that stands still while the game does, as
     // headless (a counted run, or a recorded one, so that its recording plays the same game headless);

@@ -156,6 +156,7 @@ protected:
         int code = -1;
         game = app::WindowedGame::create(o, err, code);
         ASSERT_TRUE(game) << err.str();
+        pushWindow(SDL_WINDOWEVENT_FOCUS_GAINED); // as a window manager gives the new window focus
     }
     void steps(int n) {
         for (int i = 0; i < n; ++i) {
@@ -417,6 +418,35 @@ TEST_F(WindowTest, AButtonHeldWhenTheWindowGoesToTheBackgroundIsNotClicked) {
     EXPECT_EQ(game->engine().ui().pressed(), nullptr);
     EXPECT_FALSE(settings->activeSelf());
     EXPECT_FALSE(game->engine().input().GetMouseButton()) << "the game saw the pointer let go";
+}
+
+// The first focus the window gets, and the focus a fullscreen toggle takes and gives back, are no
+// return from the background: the game does not pause for them.
+TEST_F(WindowTest, NeitherTheFirstFocusNorAFullscreenToggleIsAReturnFromTheBackground) {
+    std::ostringstream err;
+    int code = -1;
+    game = app::WindowedGame::create(options(), err, code);
+    ASSERT_TRUE(game) << err.str();
+    pushWindow(SDL_WINDOWEVENT_FOCUS_LOST); // a window manager mapping the new window
+    pushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+    steps(5);
+    eng::GameObject* paused = findObject(game->engine(), "PauseCanvas");
+    ASSERT_NE(paused, nullptr);
+    EXPECT_FALSE(paused->activeSelf()) << "the first focus paused the game";
+    for (int i = 0; i < 2; ++i) {
+        pushKey(SDLK_F11);
+        steps(1);
+        pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+        pushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+        steps(3);
+        EXPECT_FALSE(paused->activeSelf()) << "F11 paused the game";
+    }
+    SDL_Delay(1100);
+    pushWindow(SDL_WINDOWEVENT_FOCUS_LOST); // long after the toggle: the player went away
+    steps(1);
+    pushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+    steps(2);
+    EXPECT_TRUE(paused->activeSelf());
 }
 
 // A player who comes back to the window finds the level paused, and a tap goes on where it was.
