@@ -1,46 +1,14 @@
 #include "platform/render.h"
 
-#include <deque>
-#include <mutex>
-#include <string>
-#include <unordered_map>
-
 #include "platform/engine.h"
+#include "platform/names.h"
 
 namespace eng {
 
-namespace {
-// Every look name ever made, by id (0 is the empty key). Keys are made while scenes are built and
-// while painters are registered, perhaps before main(), so the table is made on first use.
-struct LookNames {
-    std::mutex mutex;
-    std::deque<std::string> names{""}; // a deque: a name's place never moves
-    std::unordered_map<std::string_view, uint32_t> ids;
-};
-LookNames& lookNames() {
-    static LookNames table;
-    return table;
-}
-} // namespace
-
-LookKey::LookKey(std::string_view name) {
-    if (name.empty()) {
-        return;
-    }
-    LookNames& t = lookNames();
-    std::lock_guard lock(t.mutex);
-    auto it = t.ids.find(name);
-    if (it == t.ids.end()) {
-        const std::string& kept = t.names.emplace_back(name);
-        it = t.ids.emplace(kept, static_cast<uint32_t>(t.names.size() - 1)).first;
-    }
-    id_ = it->second;
-}
+LookKey::LookKey(std::string_view name) : id_(names::intern(name)) {}
 
 const std::string& LookKey::name() const {
-    LookNames& t = lookNames();
-    std::lock_guard lock(t.mutex);
-    return t.names[id_];
+    return names::of(id_);
 }
 
 Camera* Camera::main(const Engine& e) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "game/framework/VQLevelManager.h"
+#include "game/scene/anim_states.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -111,7 +112,7 @@ void VQResource::store() {
 }
 
 void VQResource::SetResource(int32_t setValue) {
-    eng::PlayState(iconAnimator, "Collect");
+    eng::PlayState(iconAnimator, scene::anim::kCollect);
     value = setValue;
     store();
     UpdateResourceUI();
@@ -219,7 +220,7 @@ eng::Routine VQResource::flyCoin(int32_t addValue, float collectDelay, eng::Vec3
 
     newResourceObject->transform().setLocalScale({1, 1, 1});
     e.Destroy(*newResourceObject);
-    eng::PlayState(iconAnimator, "Collect");
+    eng::PlayState(iconAnimator, scene::anim::kCollect);
     // the level manager's counter takes the coin; without one, the counter that sent it
     VQLevelManager* manager = VQLevelManager::Instance.get();
     VQResource* counter = manager != nullptr ? manager->coinResource.get() : nullptr;
