@@ -18,13 +18,13 @@ constexpr int kMaxDepth = 64; // a hierarchy that deep is a mistake in the scene
 
 namespace {
 
-bool allFinite(Vec2 v) {
+[[maybe_unused]] bool allFinite(Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
 // A rect that is not a number would place the element nowhere: no press would find it, and every
 // element under it would be lost with it.
-const UiRect* checked(const UiRect& r, const GameObject& o) {
+const UiRect* checked(const UiRect& r, [[maybe_unused]] const GameObject& o) {
     PLINTHAR_ASSERT(allFinite(r.center) && allFinite(r.size),
                     "the rect of the interface element '" + o.name() + "' is not finite numbers");
     return &r;

@@ -16,15 +16,15 @@ float headingOf(const Transform& t) {
     return t.rotation().eulerZ() * kDegToRad;
 }
 
-bool allFinite(Vec2 v) {
+[[maybe_unused]] bool allFinite(Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
-bool allFinite(Vec3 v) {
+[[maybe_unused]] bool allFinite(Vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 // Box2D checks nothing it is given: a value that is not a number would spread through the contacts to
 // every body it touches, and the game would go on with a world that is no longer the board.
-std::string notFinite(const char* what, const GameObject& o) {
+[[maybe_unused]] std::string notFinite(const char* what, const GameObject& o) {
     return std::string(what) + " of '" + o.name() + "' is not a finite number";
 }
 } // namespace
