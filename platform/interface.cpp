@@ -14,10 +14,6 @@ namespace {
 
 constexpr int kMaxDepth = 64; // a hierarchy that deep is a mistake in the scene
 
-} // namespace
-
-namespace {
-
 [[maybe_unused]] bool allFinite(Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }

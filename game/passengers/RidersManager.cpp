@@ -60,9 +60,9 @@ void RidersManager::SpawnRiderOnSeat() {
     allRiders.emplace_back(rider);
     ++part->currentSeat;
     ++part->currentRiders;
-    PLINTHAR_ASSERT(part->currentRiders <= kSeatsOnAPart, "'" + part->gameObject().name() + "' now seats " +
-                                                              std::to_string(part->currentRiders) +
-                                                              " riders; a full part is never handed one");
+    PLINTHAR_ASSERT(part->currentRiders <= kSeatsOnAPart,
+                    "'" + part->gameObject().name() + "' now seats " + std::to_string(part->currentRiders) +
+                        " riders; a part seats at most four, and a full one is never handed another");
     if (part->currentRiders > 3 || !part->hasFreeAnchor()) {
         part->isFull = true;
         CheckSeats();
