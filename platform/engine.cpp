@@ -7,7 +7,10 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
+#include "platform/assert.h"
 #include "platform/instance_slot.h"
 #include "platform/physics_world.h"
 
@@ -226,6 +229,19 @@ void Engine::CancelInvoke(Component& target, std::string_view name) {
 // ---------------------------------------------------------------- the frame
 
 void Engine::frame(double realDeltaSeconds, const InputFrame& input) {
+    PLINTHAR_ASSERT(!inFrame_, "a frame was run from inside a frame of the same engine; schedule the work "
+                               "(Invoke, a routine) for a later frame instead");
+    PLINTHAR_ASSERT(std::isfinite(realDeltaSeconds) && realDeltaSeconds >= 0,
+                    "a frame was run with a step of " + std::to_string(realDeltaSeconds) +
+                        " s; a frame's step is finite and not negative");
+    PLINTHAR_ASSERT(std::isfinite(time_.timeScale) && time_.timeScale >= 0,
+                    "the time scale is " + std::to_string(time_.timeScale) +
+                        "; it is finite and not negative");
+    struct InFrame {
+        bool& flag;
+        explicit InFrame(bool& f) : flag(f) { flag = true; }
+        ~InFrame() { flag = false; }
+    } const inFrame(inFrame_);
     detail::RunningEngine running(slots_.engineId());
     const Prefs::Batch saves(prefs_); // the frame's changes in one write, at its end
     time_.frameCount++;

@@ -162,6 +162,7 @@ public:
     }
 
     // ---- the frame
+    // One frame of `realDeltaSeconds` (finite, not negative), never from inside a frame of this engine.
     void frame(double realDeltaSeconds, const InputFrame& input = {});
 
     // ---- routines and scheduled calls (scheduler.h)
@@ -251,6 +252,7 @@ private:
     std::string activeScene_;
     std::string pendingScene_;
     bool building_ = false;
+    bool inFrame_ = false; // a frame runs: another one now is a mistake of the caller
     std::vector<Component*> buildWakeQueue_;
 
     // Lists in creation order: every component, those with a fixed step or a frame update of their

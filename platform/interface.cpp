@@ -1,7 +1,10 @@
 #include "platform/interface.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
+#include "platform/assert.h"
 #include "platform/engine.h"
 #include "platform/object.h"
 
@@ -11,20 +14,32 @@ namespace {
 
 constexpr int kMaxDepth = 64; // a hierarchy that deep is a mistake in the scene
 
+[[maybe_unused]] bool allFinite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+// A rect that is not a number would place the element nowhere: no press would find it, and every
+// element under it would be lost with it.
+const UiRect* checked(const UiRect& r, [[maybe_unused]] const GameObject& o) {
+    PLINTHAR_ASSERT(allFinite(r.center) && allFinite(r.size),
+                    "the rect of the interface element '" + o.name() + "' is not finite numbers");
+    return &r;
+}
+
 } // namespace
 
 const UiRect* rectOf(const GameObject& o) {
     if (auto* i = o.getComponent<Image>()) {
-        return &i->rect;
+        return checked(i->rect, o);
     }
     if (auto* b = o.getComponent<Button>()) {
-        return &b->rect;
+        return checked(b->rect, o);
     }
     if (auto* s = o.getComponent<Slider>()) {
-        return &s->rect;
+        return checked(s->rect, o);
     }
     if (auto* t = o.getComponent<Text>()) {
-        return &t->rect;
+        return checked(t->rect, o);
     }
     return nullptr;
 }
@@ -50,6 +65,7 @@ struct CanvasMap {
 
 // A canvas of this scale factor on the engine's screen.
 CanvasMap screenMap(const Engine& engine, float scaleFactor) {
+    PLINTHAR_ASSERT(std::isfinite(scaleFactor), "a canvas' scale factor is not a finite number");
     return {
         {static_cast<float>(engine.screenWidth()) * 0.5f, static_cast<float>(engine.screenHeight()) * 0.5f},
         scaleFactor};
@@ -164,6 +180,8 @@ Vec2 screenPointOf(const Engine& engine, const GameObject& element) {
 }
 
 void moveToScreenPoint(const Engine& engine, GameObject& element, Vec2 point) {
+    PLINTHAR_ASSERT(allFinite(point),
+                    "'" + element.name() + "' was asked to move to a point that is not finite");
     auto* rect = const_cast<UiRect*>(rectOf(element)); // the element's own rect, found by its kind
     const Place p = placeOf(engine, element);
     if (rect == nullptr || p.parentMap.scale == 0) {

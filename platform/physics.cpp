@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <box2d/box2d.h>
+#include <cmath>
+#include <string>
 
+#include "platform/assert.h"
 #include "platform/engine.h"
 #include "platform/physics_world.h"
 
@@ -11,6 +14,18 @@ namespace eng {
 namespace {
 float headingOf(const Transform& t) {
     return t.rotation().eulerZ() * kDegToRad;
+}
+
+[[maybe_unused]] bool allFinite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+[[maybe_unused]] bool allFinite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+// Box2D checks nothing it is given: a value that is not a number would spread through the contacts to
+// every body it touches, and the game would go on with a world that is no longer the board.
+[[maybe_unused]] std::string notFinite(const char* what, const GameObject& o) {
+    return std::string(what) + " of '" + o.name() + "' is not a finite number";
 }
 } // namespace
 
@@ -36,6 +51,7 @@ Vec2 Rigidbody2D::velocity() const {
 }
 
 void Rigidbody2D::setVelocity(Vec2 v) {
+    PLINTHAR_ASSERT(allFinite(v), notFinite("the velocity given to the body", gameObject()));
     velocity_ = v;
     if (body_ != nullptr) {
         body_->SetLinearVelocity({v.x, v.y});
@@ -196,6 +212,8 @@ b2Body* PhysicsWorld::makeBody(Rigidbody2D* rb, GameObject& owner) {
     b2BodyDef def;
     def.type = box2dType(rb);
     Vec3 p = owner.transform().position();
+    PLINTHAR_ASSERT(allFinite(p) && std::isfinite(headingOf(owner.transform())),
+                    notFinite("the place or heading", owner));
     def.position = {p.x, p.y};
     def.angle = headingOf(owner.transform());
     def.gravityScale = rb != nullptr ? rb->gravityScale : 0.0f;
@@ -240,6 +258,7 @@ bool nearlyEqual(Vec3 a, Vec3 b) {
 void pushPose(b2Body* body, const Transform& t) {
     Vec3 p = t.position();
     float angle = headingOf(t);
+    PLINTHAR_ASSERT(allFinite(p) && std::isfinite(angle), notFinite("the place or heading", t.gameObject()));
     b2Vec2 bp = body->GetPosition();
     if (bp.x != p.x || bp.y != p.y || body->GetAngle() != angle) {
         body->SetTransform({p.x, p.y}, angle);
@@ -266,6 +285,7 @@ void PhysicsWorld::syncBody(Rigidbody2D& rb) {
             rb.body_->SetType(box2dType(&rb));
         }
     }
+    PLINTHAR_ASSERT(std::isfinite(rb.gravityScale), notFinite("the gravity scale", rb.gameObject()));
     rb.body_->SetGravityScale(rb.gravityScale);
 }
 
@@ -324,12 +344,17 @@ void PhysicsWorld::syncCollider(Collider2D& col) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(&col);
     b2PolygonShape box;
     b2CircleShape circle;
+    PLINTHAR_ASSERT(allFinite(col.offset) && allFinite(scale),
+                    notFinite("the collider's offset or scale", col.gameObject()));
     b2Vec2 center{local.x + col.offset.x * scale.x, local.y + col.offset.y * scale.y};
     if (auto* b = dynamic_cast<BoxCollider2D*>(&col)) {
+        PLINTHAR_ASSERT(allFinite(b->size), notFinite("the box collider's size", col.gameObject()));
         box.SetAsBox(std::max(0.001f, std::fabs(b->size.x * scale.x) * 0.5f),
                      std::max(0.001f, std::fabs(b->size.y * scale.y) * 0.5f), center, 0.0f);
         def.shape = &box;
     } else if (auto* c = dynamic_cast<CircleCollider2D*>(&col)) {
+        PLINTHAR_ASSERT(std::isfinite(c->radius),
+                        notFinite("the circle collider's radius", col.gameObject()));
         circle.m_p = center;
         circle.m_radius = std::max(0.001f, c->radius * std::max(std::fabs(scale.x), std::fabs(scale.y)));
         def.shape = &circle;

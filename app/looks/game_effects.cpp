@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
+#include "game/scene/anim_states.h"
 #include "platform/animator.h"
 
 namespace app::looks {
@@ -14,87 +16,153 @@ using eng::sdl::Effect;
 using eng::sdl::fall;
 using eng::sdl::shakeAt;
 using eng::sdl::swell;
+namespace anim = scene::anim;
 
 namespace {
 const eng::Color kWhite{1, 1, 1, 1};
 const eng::Color kRed{1.0f, 0.2f, 0.15f, 1};
 const eng::Color kGold{1.0f, 0.85f, 0.3f, 1};
 const eng::Color kGreen{0.3f, 0.95f, 0.45f, 1};
+
+// How one state looks `t` real seconds after it was asked (t >= 0).
+using Respond = void (*)(Effect& e, double t);
+
+struct StateResponse {
+    eng::AnimKey state;
+    Respond respond;
+};
+
+void closing(Effect& e, double t) {
+    float k = t >= 0.5 ? 0.0f : fall(t, 0.5);
+    e.alpha = k;
+    swell(e, -0.08f * (1 - k));
+}
+
+// Every state the game names, with its response. Made on first use: the names are made before.
+const std::vector<StateResponse>& responses() {
+    static const std::vector<StateResponse> table{
+        {anim::kIdle,
+         [](Effect&, double) {
+         }},
+        {anim::kPickup,
+         [](Effect& e, double t) {
+             swell(e, 0.25f * bump(t, 0.3));
+         }},
+        {anim::kMerge,
+         [](Effect& e, double t) {
+             swell(e, 0.35f * bump(t, 0.4));
+             e.flash = kWhite;
+             e.flashAmount = 0.7f * fall(t, 0.4);
+         }},
+        {anim::kRotate,
+         [](Effect& e, double t) {
+             swell(e, 0.12f * bump(t, 0.18));
+         }},
+        {anim::kCrash,
+         [](Effect& e, double t) {
+             float k = fall(t, 0.7);
+             e.shake = shakeAt(t, 0.12f * k);
+             e.flash = kRed;
+             e.flashAmount = 0.6f * k;
+         }},
+        {anim::kClick,
+         [](Effect& e, double t) {
+             swell(e, -0.12f * bump(t, 0.2));
+         }},
+        {anim::kSpawn,
+         [](Effect& e, double t) {
+             if (t < 0.35) {
+                 // ease out with a small overshoot: 0 -> 1.1 -> 1
+                 float x = static_cast<float>(t / 0.35);
+                 float c = 1.70158f;
+                 float s = 1 + (c + 1) * std::pow(x - 1, 3.0f) + c * std::pow(x - 1, 2.0f);
+                 e.scaleX = e.scaleY = std::max(0.0f, s);
+                 e.alpha = std::min(1.0f, x * 2.5f);
+             }
+         }},
+        {anim::kDespawn,
+         [](Effect& e, double t) {
+             constexpr double kLength = 3.3;
+             if (t >= kLength) {
+                 e.alpha = 0;
+             } else {
+                 // blinking that speeds up from about one to five blinks a second
+                 double phase = t * (1.0 + 2.0 * t / kLength) * kPi;
+                 e.alpha = 0.35f + 0.65f * static_cast<float>(std::fabs(std::cos(phase)));
+                 if (t > kLength - 0.3) {
+                     float k = static_cast<float>((kLength - t) / 0.3);
+                     e.scaleX = e.scaleY = 0.2f + 0.8f * k;
+                 }
+             }
+         }},
+        {anim::kBeckon,
+         [](Effect& e, double t) {
+             // a hint's arrow: a swell and a brightening that come back every 0.9 s while it shows
+             const float beat = static_cast<float>(0.5 - 0.5 * std::cos(t * 2 * kPi / 0.9));
+             swell(e, 0.14f * beat);
+             e.flash = {1, 1, 1, 1};
+             e.flashAmount = 0.25f * beat;
+         }},
+        {anim::kOnWin,
+         [](Effect& e, double t) {
+             swell(e, 0.06f * static_cast<float>(std::sin(t * 2 * kPi * 1.2)));
+             e.flash = kGold;
+             e.flashAmount = 0.25f + 0.1f * static_cast<float>(std::sin(t * 2 * kPi * 1.2));
+         }},
+        {anim::kCollect,
+         [](Effect& e, double t) {
+             swell(e, 0.3f * bump(t, 0.3));
+             e.flash = kGold;
+             e.flashAmount = 0.6f * fall(t, 0.3);
+         }},
+        {anim::kComplete,
+         [](Effect& e, double t) {
+             swell(e, 0.15f * bump(t, 0.5));
+             e.flash = kGreen;
+             e.flashAmount = 0.6f * fall(t, 0.5);
+         }},
+        {anim::kFailed,
+         [](Effect& e, double t) {
+             float k = fall(t, 0.5);
+             e.shake = shakeAt(t, 0.08f * k);
+             e.flash = kRed;
+             e.flashAmount = 0.6f * k;
+         }},
+        // a bar is placed along this clip frame after frame: where it stands is its fill (animatorEffect)
+        {anim::kProgress,
+         [](Effect&, double) {
+         }},
+        {anim::kSettingsOutro, closing},
+        {anim::kRatingOutro, closing},
+        {anim::kLevelSelectorOutro, closing},
+    };
+    return table;
+}
+
+const StateResponse* responseTo(eng::AnimKey state) {
+    for (const StateResponse& r : responses()) {
+        if (r.state == state) {
+            return &r;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
-Effect stateEffect(std::string_view state, double t) {
+bool hasResponse(eng::AnimKey state) {
+    return responseTo(state) != nullptr;
+}
+
+Effect stateEffect(eng::AnimKey state, double t) {
     Effect e;
-    if (state.empty() || state == "Idle" || t < 0) {
+    if (state.empty() || t < 0) {
         return e;
     }
-    if (state == "Pickup") {
-        swell(e, 0.25f * bump(t, 0.3));
-    } else if (state == "Merge") {
-        swell(e, 0.35f * bump(t, 0.4));
-        e.flash = kWhite;
-        e.flashAmount = 0.7f * fall(t, 0.4);
-    } else if (state == "Rotate") {
-        swell(e, 0.12f * bump(t, 0.18));
-    } else if (state == "Crash") {
-        float k = fall(t, 0.7);
-        e.shake = shakeAt(t, 0.12f * k);
-        e.flash = kRed;
-        e.flashAmount = 0.6f * k;
-    } else if (state == "Click") {
-        swell(e, -0.12f * bump(t, 0.2));
-    } else if (state == "Spawn") {
-        if (t < 0.35) {
-            // ease out with a small overshoot: 0 -> 1.1 -> 1
-            float x = static_cast<float>(t / 0.35);
-            float c = 1.70158f;
-            float s = 1 + (c + 1) * std::pow(x - 1, 3.0f) + c * std::pow(x - 1, 2.0f);
-            e.scaleX = e.scaleY = std::max(0.0f, s);
-            e.alpha = std::min(1.0f, x * 2.5f);
-        }
-    } else if (state == "Despawn") {
-        constexpr double kLength = 3.3;
-        if (t >= kLength) {
-            e.alpha = 0;
-        } else {
-            // blinking that speeds up from about one to five blinks a second
-            double phase = t * (1.0 + 2.0 * t / kLength) * kPi;
-            e.alpha = 0.35f + 0.65f * static_cast<float>(std::fabs(std::cos(phase)));
-            if (t > kLength - 0.3) {
-                float k = static_cast<float>((kLength - t) / 0.3);
-                e.scaleX = e.scaleY = 0.2f + 0.8f * k;
-            }
-        }
-    } else if (state == "Beckon") {
-        // a hint's arrow: a swell and a brightening that come back every 0.9 s while it shows
-        const float beat = static_cast<float>(0.5 - 0.5 * std::cos(t * 2 * kPi / 0.9));
-        swell(e, 0.14f * beat);
-        e.flash = {1, 1, 1, 1};
-        e.flashAmount = 0.25f * beat;
-    } else if (state == "OnWin") {
-        swell(e, 0.06f * static_cast<float>(std::sin(t * 2 * kPi * 1.2)));
-        e.flash = kGold;
-        e.flashAmount = 0.25f + 0.1f * static_cast<float>(std::sin(t * 2 * kPi * 1.2));
-    } else if (state == "Collect") {
-        swell(e, 0.3f * bump(t, 0.3));
-        e.flash = kGold;
-        e.flashAmount = 0.6f * fall(t, 0.3);
-    } else if (state == "Complete") {
-        swell(e, 0.15f * bump(t, 0.5));
-        e.flash = kGreen;
-        e.flashAmount = 0.6f * fall(t, 0.5);
-    } else if (state == "Failed") {
-        float k = fall(t, 0.5);
-        e.shake = shakeAt(t, 0.08f * k);
-        e.flash = kRed;
-        e.flashAmount = 0.6f * k;
-    } else if (state == "Progress") {
-        // a bar is placed along this clip frame after frame: where it stands is its fill (animatorEffect)
-    } else if (state == "SettingsOutro" || state == "RatingScreenOutro" || state == "Outro") {
-        float k = t >= 0.5 ? 0.0f : fall(t, 0.5);
-        e.alpha = k;
-        swell(e, -0.08f * (1 - k));
+    if (const StateResponse* r = responseTo(state)) {
+        r->respond(e, t);
     } else {
-        swell(e, 0.1f * bump(t, 0.25));
+        swell(e, 0.1f * bump(t, 0.25)); // a state of the scene's own (a pedestrian's pose)
     }
     return e;
 }
@@ -104,7 +172,7 @@ namespace {
 std::optional<float> progressPlace(const eng::Animator& a) {
     const auto& recent = a.recent();
     for (auto it = recent.rbegin(); it != recent.rend(); ++it) {
-        if (it->kind == eng::AnimatorRequest::Kind::Play && it->name == "Progress") {
+        if (it->kind == eng::AnimatorRequest::Kind::Play && it->name == anim::kProgress) {
             return std::clamp(it->value, 0.0f, 1.0f); // played from the start (-1): empty
         }
     }
@@ -115,7 +183,7 @@ std::optional<float> progressPlace(const eng::Animator& a) {
 Effect animatorEffect(const eng::Animator& a, double now) {
     Effect e = stateEffect(a.currentState(), now - a.currentStateSince());
     // a progress bar is filled as far as its clip was placed; "Complete" fills it, "Failed" leaves it
-    e.fill = a.currentState() == "Complete" ? std::optional<float>(1.0f) : progressPlace(a);
+    e.fill = a.currentState() == anim::kComplete ? std::optional<float>(1.0f) : progressPlace(a);
     // the latest trigger gets a small swell of its own
     const auto& recent = a.recent();
     for (auto it = recent.rbegin(); it != recent.rend(); ++it) {
@@ -125,7 +193,7 @@ Effect animatorEffect(const eng::Animator& a, double now) {
         }
     }
     // riders running and people walking bob up and down
-    if (a.GetBool("isRunning") || a.GetFloat("MoveSpeed") > 0.05f) {
+    if (a.GetBool(anim::kRunning) || a.GetFloat(anim::kMoveSpeed) > 0.05f) {
         float b = static_cast<float>(std::fabs(std::sin(now * 11.0)));
         e.shake.y += 0.08f * b;
         e.scaleY *= 1 + 0.05f * b;

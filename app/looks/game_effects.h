@@ -1,6 +1,6 @@
 #pragma once
 // How the game's animation states look in the window: the responses the renderer shows for what the
-// game asks of a controller.
+// game asks of a controller. Every state the game names (game/scene/anim_states.h) has its entry:
 //
 //   "Pickup"   a quick swell (1.25x) and back, 0.3 s
 //   "Merge"    a bigger swell (1.35x) with a white flash, 0.4 s
@@ -13,20 +13,22 @@
 //   "OnWin"    a slow golden glow and pulse while it lasts
 //   "Collect"  a swell with a golden flash, 0.3 s
 //   "Complete" a green flash and swell, 0.5 s; "Failed" a red flash and shake, 0.5 s
-//   "Progress" a small swell, 0.25 s
+//   "Progress" nothing of its own: the bar is filled as far as its clip was placed
 //   "SettingsOutro", "RatingScreenOutro", "Outro"  fade out and shrink a little, 0.5 s
 //   "Idle"     nothing
-//   any other state or a trigger: a small swell, 0.25 s
+//   a state the game does not name (a pedestrian's pose the scene binds) or a trigger: a small
+//              swell, 0.25 s
 //   flag "isRunning" or number "MoveSpeed" above zero: a walking bob
 
-#include <string_view>
-
+#include "platform/animator.h"
 #include "platform/sdl/effects.h"
 
 namespace app::looks {
 
 // The response to one state, `t` real seconds after it was asked.
-eng::sdl::Effect stateEffect(std::string_view state, double t);
+eng::sdl::Effect stateEffect(eng::AnimKey state, double t);
+// Whether the state has an entry of its own (a state without one gets the small swell).
+bool hasResponse(eng::AnimKey state);
 // The response of a controller at real time `now`: its current state, its latest trigger and its
 // walking flags, combined. The window's renderer is given this one.
 eng::sdl::Effect animatorEffect(const eng::Animator& a, double now);

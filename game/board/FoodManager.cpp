@@ -4,6 +4,7 @@
 
 #include "game/board/VQBlock.h"
 #include "game/flow/GameManager.h"
+#include "game/scene/anim_states.h"
 #include "game/shell/OnboardingManager.h"
 #include "game/shell/ScreenStack.h"
 #include "game/train/EatStat.h"
@@ -64,7 +65,7 @@ void FoodManager::RandomPosition() {
             transform().setPosition({3, 5, 3});
         }
     }
-    eng::PlayState(thisAnimatior, "Spawn");
+    eng::PlayState(thisAnimatior, scene::anim::kSpawn);
     if (VQBlock* block = gameObject().getComponent<VQBlock>()) {
         block->SetValue();
     }
@@ -93,7 +94,7 @@ void FoodManager::update() {
 
 eng::Routine FoodManager::DespawnFood() {
     isDespawning = true;
-    eng::PlayState(thisAnimatior, "Despawn");
+    eng::PlayState(thisAnimatior, scene::anim::kDespawn);
     co_await eng::WaitSeconds{kDespawnSeconds};
     isDespawning = false;
     timeLeftDespawn = despawnBlock;

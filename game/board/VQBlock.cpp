@@ -3,6 +3,7 @@
 #include "game/board/VQThemeManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Numbers2048.h"
+#include "game/scene/anim_states.h"
 #include "game/shell/feedback.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
@@ -56,7 +57,7 @@ void VQBlock::RandomizePosition(float /*delay*/) {
     float z = engine().random().range(b.min.z, b.max.z);
     transform().setPosition(
         {static_cast<float>(eng::roundHalfEven(x)), 0, static_cast<float>(eng::roundHalfEven(z))});
-    eng::PlayState(thisAnimator, "Spawn");
+    eng::PlayState(thisAnimator, scene::anim::kSpawn);
     feedback::playOneShot(soundSpawn);
 }
 

@@ -9,6 +9,7 @@
 #include "game/flow/LevelsData.h"
 #include "game/passengers/Person.h"
 #include "game/passengers/RidersManager.h"
+#include "game/scene/anim_states.h"
 #include "game/shell/EventManager.h"
 #include "game/shell/RateGame.h"
 #include "game/shell/ScreenStack.h"
@@ -336,7 +337,7 @@ eng::Routine GameManager::Lose() {
     }
     eng::SetActive(canvasGame, false);
     if (VQTrain* t = train.get()) {
-        eng::PlayState(t->thisAnimator, "Crash");
+        eng::PlayState(t->thisAnimator, scene::anim::kCrash);
     }
     if (SnakeManager* sm = engine().FindObjectOfType<SnakeManager>()) {
         sm->rotateTarget = -1;
@@ -363,7 +364,7 @@ eng::Routine GameManager::dropAllPassengers() {
             sm->currentDirection = SnakeManager::Direction::Right;
         }
         if (VQTrain* t = train.get()) {
-            eng::PlayState(t->thisAnimator, "Rotate");
+            eng::PlayState(t->thisAnimator, scene::anim::kRotate);
         }
         feedback::playOneShot(soundRotate);
     }
@@ -390,7 +391,7 @@ eng::Routine GameManager::dropAllPassengers() {
             rider->transform().setPosition(drop->transform().position());
         }
         if (eng::Animator* a = rider->getComponentInChildren<eng::Animator>()) {
-            a->SetBool("isRunning", true);
+            a->SetBool(scene::anim::kRunning, true);
         }
         rider->transform().setParent(nullptr);
         rider->transform().setLocalScale({0.3f, 0.3f, 0.3f});

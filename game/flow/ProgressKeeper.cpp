@@ -5,6 +5,7 @@
 
 #include "game/flow/GameManager.h"
 #include "game/framework/VQLevelManager.h"
+#include "game/scene/anim_states.h"
 #include "game/train/SnakeManager.h"
 #include "game/train/VQWagon.h"
 #include "platform/animator.h"
@@ -75,7 +76,7 @@ void ProgressKeeper::LevelWon() {
     manager->UpdateProgressBar(0);
     manager->progressValue = manager->progressTargetValue;
     if (eng::Animator* bar = manager->progressBar.get()) {
-        bar->Play("Progress", 0, manager->progressValue);
+        bar->Play(scene::anim::kProgress, 0, manager->progressValue);
     }
 
     eng::Prefs& prefs = engine().prefs();

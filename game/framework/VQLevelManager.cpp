@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "game/framework/VQResource.h"
+#include "game/scene/anim_states.h"
 #include "game/shell/VQAudioManager.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
@@ -66,7 +67,7 @@ void VQLevelManager::update() {
     }
     progressValue = eng::lerp(progressValue, progressTargetValue, engine().time().deltaTime * 6);
     if (eng::Animator* a = bar()) {
-        a->Play("Progress", 0, progressValue);
+        a->Play(scene::anim::kProgress, 0, progressValue);
     }
 }
 
@@ -113,7 +114,7 @@ eng::Routine VQLevelManager::UpdateProgressBarComplete() {
     co_await eng::WaitSeconds{0.5f};
     if (eng::Animator* a = bar()) {
         a->speed = 1;
-        a->Play("Complete");
+        a->Play(scene::anim::kComplete);
     }
 }
 
@@ -121,7 +122,7 @@ eng::Routine VQLevelManager::UpdateProgressBarFailed() {
     co_await eng::WaitSeconds{0.5f};
     if (eng::Animator* a = bar()) {
         a->speed = 1;
-        a->Play("Failed");
+        a->Play(scene::anim::kFailed);
     }
 }
 

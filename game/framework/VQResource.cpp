@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "game/framework/VQLevelManager.h"
+#include "game/scene/anim_states.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -127,7 +128,7 @@ void VQResource::showValue(int32_t amount) {
 }
 
 void VQResource::SetResource(int32_t setValue) {
-    eng::PlayState(iconAnimator, "Collect");
+    eng::PlayState(iconAnimator, scene::anim::kCollect);
     value = setValue;
     store();
     shown = value;
@@ -255,7 +256,7 @@ eng::Routine VQResource::flyCoin(int32_t addValue, float collectDelay, eng::Vec3
 
     newResourceObject->transform().setLocalScale({1, 1, 1});
     e.Destroy(*newResourceObject);
-    eng::PlayState(iconAnimator, "Collect");
+    eng::PlayState(iconAnimator, scene::anim::kCollect);
     payee().showValue(addValue); // paid when the coins set off
 
     if (eng::AudioSource* source = audioSource.get(); source != nullptr && !soundCollect.empty()) {

@@ -1,4 +1,5 @@
 #include "game/passengers/NPC.h"
+#include "game/scene/anim_states.h"
 
 #include "platform/animator.h"
 #include "platform/engine.h"
@@ -27,22 +28,22 @@ void NPC::update() {
     setAgentSpeed(walkSpeed);
     if (eng::Animator* a = animator.get()) {
         eng::NavAgent* agent = thisAgent.get();
-        a->SetFloat("MoveSpeed", agent != nullptr ? agent->velocity().length() : 0.0f);
+        a->SetFloat(scene::anim::kMoveSpeed, agent != nullptr ? agent->velocity().length() : 0.0f);
     }
 }
 
-void NPC::StopToPose(const std::string& poseAnimation) {
+void NPC::StopToPose(eng::AnimKey poseAnimation) {
     setAgentSpeed(0);
     eng::PlayState(animator, poseAnimation);
-    engine().Log("StopToPose " + poseAnimation, eng::LogLevel::Info);
+    engine().Log("StopToPose " + poseAnimation.name(), eng::LogLevel::Info);
 }
 
-void NPC::ContinueWalk(const std::string& moveAnimation) {
+void NPC::ContinueWalk(eng::AnimKey moveAnimation) {
     setAgentSpeed(walkSpeed);
     eng::PlayState(animator, moveAnimation);
 }
 
-void NPC::TriggerAnimation(const std::string& trigger) {
+void NPC::TriggerAnimation(eng::AnimKey trigger) {
     setAgentSpeed(0);
     if (eng::Animator* a = animator.get()) {
         a->SetTrigger(trigger);

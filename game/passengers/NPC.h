@@ -10,6 +10,7 @@
 #include "platform/ref.h"
 
 namespace eng {
+class AnimKey;
 class Animator;
 class NavAgent;
 } // namespace eng
@@ -35,9 +36,9 @@ public:
     void start() override;
     void update() override;
 
-    void StopToPose(const std::string& poseAnimation);
-    void ContinueWalk(const std::string& moveAnimation);
-    void TriggerAnimation(const std::string& trigger);
+    void StopToPose(eng::AnimKey poseAnimation);
+    void ContinueWalk(eng::AnimKey moveAnimation);
+    void TriggerAnimation(eng::AnimKey trigger);
 
     void visitRefs(eng::RefVisitor& v) override {
         v(thisTransofrm);

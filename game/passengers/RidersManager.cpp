@@ -4,9 +4,12 @@
 #include "game/passengers/VQRiders.h"
 #include "game/shell/feedback.h"
 #include "game/train/SnakeManager.h"
+#include "platform/assert.h"
 #include "platform/engine.h"
 
 namespace {
+// A part seats at most this many riders.
+constexpr int32_t kSeatsOnAPart = 4;
 // Seat size of a rider on a part.
 constexpr float kSeatedScale = 0.3f;
 // The first count of free seats waits this long after the level's start.
@@ -57,6 +60,9 @@ void RidersManager::SpawnRiderOnSeat() {
     allRiders.emplace_back(rider);
     ++part->currentSeat;
     ++part->currentRiders;
+    PLINTHAR_ASSERT(part->currentRiders <= kSeatsOnAPart,
+                    "'" + part->gameObject().name() + "' now seats " + std::to_string(part->currentRiders) +
+                        " riders; a part seats at most four, and a full one is never handed another");
     if (part->currentRiders > 3 || !part->hasFreeAnchor()) {
         part->isFull = true;
         CheckSeats();

@@ -22,6 +22,7 @@
 #include "game/passengers/RandomPeopleSpawn.h"
 #include "game/passengers/RidersManager.h"
 #include "game/passengers/VQRiders.h"
+#include "game/scene/anim_states.h"
 #include "game/scene/looks.h"
 #include "game/scene/palette.h"
 #include "game/shell/AttributionManager.h"
@@ -902,7 +903,7 @@ GameObject& tutorialHint(eng::Engine& e, GameObject& manager, std::string name, 
     arrow.transform().setPosition(arrowAt);
     arrow.transform().setEulerAngles({0, 0, arrowHeading});
     addLook(arrow, eng::Shape::Arrow, {1.7f, 0.9f}, material("HintArrow", {1.0f, 0.85f, 0.25f, 0.9f}), 7);
-    arrow.addComponent<eng::Animator>().Play("Beckon");
+    arrow.addComponent<eng::Animator>().Play(scene::anim::kBeckon);
     hint.setActive(false);
     return hint;
 }

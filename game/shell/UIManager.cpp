@@ -1,4 +1,5 @@
 #include "game/shell/UIManager.h"
+#include "game/scene/anim_states.h"
 
 #include <algorithm>
 
@@ -26,12 +27,12 @@ void UIManager::awake() {
 }
 
 void UIManager::HintOnWin() {
-    eng::PlayState(levelHintAnimator, "OnWin");
+    eng::PlayState(levelHintAnimator, scene::anim::kOnWin);
     eng::SetActive(hintTick, true);
 }
 
 void UIManager::ResetHint() {
-    eng::PlayState(levelHintAnimator, "Idle");
+    eng::PlayState(levelHintAnimator, scene::anim::kIdle);
     eng::SetActive(hintTick, false);
 }
 
@@ -54,7 +55,7 @@ void UIManager::ShowSettingsScreen() {
 
 void UIManager::HideSettingsScreen() {
     screenIsOpen = false;
-    StartRoutine(Close(settingsScreen, "SettingsOutro"));
+    StartRoutine(Close(settingsScreen, scene::anim::kSettingsOutro));
 }
 
 void UIManager::ShowLevelSelector() {
@@ -64,7 +65,7 @@ void UIManager::ShowLevelSelector() {
 
 void UIManager::HideLevelSelector() {
     screenIsOpen = false;
-    StartRoutine(Close(levelSelector, "Outro"));
+    StartRoutine(Close(levelSelector, scene::anim::kLevelSelectorOutro));
 }
 
 void UIManager::ShowRateUsScreen() {
@@ -77,14 +78,14 @@ void UIManager::ShowRateUsScreen() {
 void UIManager::HideRateUsScreen() {
     screenIsOpen = false;
     engine().prefs().SetInt("RateLater", 1);
-    StartRoutine(Close(rateUsScreen, "RatingScreenOutro"));
+    StartRoutine(Close(rateUsScreen, scene::anim::kRatingOutro));
 }
 
 bool UIManager::IsClosing(const eng::ObjectRef& screen) const {
     return screen && std::find(closing_.begin(), closing_.end(), screen) != closing_.end();
 }
 
-eng::Routine UIManager::Close(eng::ObjectRef screen, const char* outro) {
+eng::Routine UIManager::Close(eng::ObjectRef screen, eng::AnimKey outro) {
     if (eng::GameObject* o = screen.get()) {
         if (auto* a = o->getComponent<eng::Animator>()) {
             a->Play(outro);

@@ -17,6 +17,7 @@
 #include "platform/routine.h"
 
 namespace eng {
+class AnimKey;
 class Animator;
 class Text;
 } // namespace eng
@@ -61,7 +62,7 @@ public:
 
 private:
     // Plays `outro` on the screen's own animation controller, then deactivates the screen 0.5 s later.
-    eng::Routine Close(eng::ObjectRef screen, const char* outro);
+    eng::Routine Close(eng::ObjectRef screen, eng::AnimKey outro);
 
     std::vector<eng::ObjectRef> closing_; // the screens whose closing is under way
 };

@@ -5,6 +5,7 @@
 #include "game/board/VQBlock.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Numbers2048.h"
+#include "game/scene/anim_states.h"
 #include "game/shell/feedback.h"
 #include "game/train/SnakeManager.h"
 #include "game/train/VQTrain.h"
@@ -52,7 +53,7 @@ void EatingSnakeManager::Grow(VQBlock& block) {
         gm->highestNum = std::max(gm->highestNum, v);
         return;
     }
-    eng::PlayState(tail->thisAnimator, "Merge");
+    eng::PlayState(tail->thisAnimator, scene::anim::kMerge);
     feedback::playOneShot(gm->soundMerge);
     tail->UpdateValue(Numbers2048::NextOf(v));
     const int m = static_cast<int>(sm->snakeBody.size());
@@ -89,7 +90,7 @@ eng::Routine EatingSnakeManager::CheckMerge(int firstIndex, int secondIndex) {
     if (a->value == b->value && b->value != Numbers2048::kTop) {
         a->UpdateValue(Numbers2048::NextOf(a->value));
         gm->highestNum = std::max(gm->highestNum, a->value);
-        eng::PlayState(a->thisAnimator, "Merge");
+        eng::PlayState(a->thisAnimator, scene::anim::kMerge);
         feedback::pulse(engine(), eng::HapticType::HeavyImpact);
         engine().Destroy(*objB, 0.1f);
         body.erase(body.begin() + secondIndex);

@@ -3,8 +3,10 @@
 // and dropping old ones cost the same however long the level runs.
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
+#include "platform/assert.h"
 #include "platform/math.h"
 
 namespace Plinthar {
@@ -20,8 +22,13 @@ class MarkerList {
 public:
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    // Entry 0 is the newest pose.
-    const Marker& operator[](size_t i) const { return ring_[(head_ + i) & (ring_.size() - 1)]; }
+    // Entry 0 is the newest pose. Past the newest `size()` the ring still holds old poses, so an index
+    // out of the path would put a wagon on a place the train left long ago.
+    const Marker& operator[](size_t i) const {
+        PLINTHAR_ASSERT(i < size_, "pose " + std::to_string(i) + " of a path of " + std::to_string(size_) +
+                                       " was read; the path has no such pose");
+        return ring_[(head_ + i) & (ring_.size() - 1)];
+    }
     void pushFront(const Marker& m);
     // Drops the `n` newest poses (all of them if there are fewer).
     void dropNewest(size_t n);

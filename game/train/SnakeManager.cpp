@@ -4,6 +4,7 @@
 
 #include "game/flow/GameManager.h"
 #include "game/passengers/RidersManager.h"
+#include "game/scene/anim_states.h"
 #include "game/shell/OnboardingManager.h"
 #include "game/shell/ScreenStack.h"
 #include "game/shell/feedback.h"
@@ -56,7 +57,7 @@ eng::Rigidbody2D& ensureBody(eng::GameObject& obj) {
 
 void playRotate(const GameManager& gm) {
     if (VQTrain* t = gm.train.get()) {
-        eng::PlayState(t->thisAnimator, "Rotate");
+        eng::PlayState(t->thisAnimator, scene::anim::kRotate);
     }
 }
 } // namespace

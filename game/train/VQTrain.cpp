@@ -7,6 +7,7 @@
 #include "game/board/VQThemeManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Numbers2048.h"
+#include "game/scene/anim_states.h"
 #include "game/shell/feedback.h"
 #include "game/train/VQWagon.h"
 #include "platform/animator.h"
@@ -106,15 +107,15 @@ void VQTrain::ShiftWagon() {
     int32_t first = segments[0]->value;
     for (size_t i = 0; i + 1 < segments.size(); ++i) {
         segments[i]->UpdateValue(segments[i + 1]->value);
-        eng::PlayState(segments[i]->thisAnimator, "Pickup");
+        eng::PlayState(segments[i]->thisAnimator, scene::anim::kPickup);
     }
     segments.back()->UpdateValue(first);
-    eng::PlayState(segments.back()->thisAnimator, "Pickup");
+    eng::PlayState(segments.back()->thisAnimator, scene::anim::kPickup);
     StartRoutine(CheckMerge(0, 1));
     if (GameManager* gm = GameManager::_instance.get()) {
         if (eng::Button* button = gm->shiftButton.get()) {
             if (auto* a = button->gameObject().getComponent<eng::Animator>()) {
-                a->Play("Click");
+                a->Play(scene::anim::kClick);
             }
         }
     }
@@ -153,7 +154,7 @@ eng::Routine VQTrain::Grow(VQBlock* block) {
             own->UpdateValue(Numbers2048::NextOf(own->value));
         }
     }
-    eng::PlayState(thisAnimator, "Pickup");
+    eng::PlayState(thisAnimator, scene::anim::kPickup);
     if (segments.size() >= 2) {
         StartRoutine(CheckMerge(0, 1));
     }
@@ -189,7 +190,7 @@ eng::Routine VQTrain::CheckMerge(int firstIndex, int secondIndex) {
             co_return;
         }
         a->UpdateValue(Numbers2048::NextOf(a->value));
-        eng::PlayState(b->thisAnimator, "Merge");
+        eng::PlayState(b->thisAnimator, scene::anim::kMerge);
         engine().Destroy(b->gameObject(), 0.5f);
         segments.erase(segments.begin() + secondIndex);
         if (segments.size() >= 2) {

@@ -1,10 +1,16 @@
-// The engine's assertions: misuse of the engine stops the program with a message that names it, and
-// two engines in one process keep to their own objects and their own singletons.
+// The engine's assertions: misuse of the engine stops the program with a message that names it (a
+// frame's step, a frame inside a frame, values handed to the physics and the interface that are not
+// numbers), and two engines in one process keep to their own objects and their own singletons.
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "platform/instance_slot.h"
+#include "platform/interface.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace enginetest {
@@ -125,6 +131,99 @@ TEST_F(Assertions, BytesThatOnlyResembleAReferenceIntoTheOriginalAreNoReference)
     tmpl.addComponent<Labelled>().label = text;
     eng::GameObject& copy = engine.Instantiate(tmpl);
     EXPECT_EQ(copy.getComponent<Labelled>()->label, text);
+}
+
+TEST_F(Assertions, AFrameStepThatIsNotFiniteOrIsNegativeStopsWithAMessage) {
+    for (double step : {std::nan(""), std::numeric_limits<double>::infinity(), -kFrame}) {
+        SCOPED_TRACE(step);
+        EXPECT_DEATH(engine.frame(step), "a frame was run with a step of .* s; a frame's step is finite");
+    }
+    engine.frame(0); // a frame of no time is one
+    for (float scale : {-1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        SCOPED_TRACE(scale);
+        engine.time().timeScale = scale;
+        EXPECT_DEATH(frame(), "the time scale is .*; it is finite and not negative");
+    }
+    engine.time().timeScale = 0; // a level that stands still
+    frame();
+}
+
+TEST_F(Assertions, AFrameRunFromInsideAFrameOfTheSameEngineStopsWithAMessage) {
+    Probe& p = engine.CreateObject("p").addComponent<Probe>(&events, "p");
+    p.onUpdate = [this](Probe&) {
+        frame();
+    };
+    EXPECT_DEATH(frame(), "a frame was run from inside a frame of the same engine");
+    // another engine's frame inside this one is its own
+    Side other;
+    p.onUpdate = [&other](Probe&) {
+        other.engine.frame(kFrame);
+    };
+    frame();
+    EXPECT_EQ(other.engine.time().frameCount, 1);
+}
+
+TEST_F(Assertions, PhysicsGivenAValueThatIsNotFiniteStopsWithAMessage) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    eng::GameObject& train = engine.CreateObject("Train");
+    auto& body = train.addComponent<eng::Rigidbody2D>();
+    train.addComponent<eng::BoxCollider2D>();
+    frame();
+    EXPECT_DEATH(body.setVelocity({nan, 0}),
+                 "the velocity given to the body of 'Train' is not a finite number");
+    EXPECT_DEATH(body.setVelocity({0, -inf}), "the velocity given to the body of 'Train'");
+    body.setVelocity({3, 0}); // finite: taken
+
+    // what the fixed step hands to Box2D (0.05 s is long enough for one)
+    const eng::Vec3 nowhere{nan, 0, 0}, twice{2, 2, 2};
+    const eng::Vec2 noSize{nan, 1};
+    EXPECT_DEATH(
+        {
+            train.transform().setPosition(nowhere);
+            engine.frame(0.05);
+        },
+        "the place or heading of 'Train' is not a finite number");
+    EXPECT_DEATH(
+        {
+            body.gravityScale = inf;
+            engine.frame(0.05);
+        },
+        "the gravity scale of 'Train'");
+    EXPECT_DEATH(
+        {
+            train.getComponent<eng::BoxCollider2D>()->size = noSize;
+            train.transform().setLocalScale(twice); // a fixture is built anew only when it changes
+            engine.frame(0.05);
+        },
+        "the box collider's size of 'Train'");
+    eng::GameObject& post = engine.CreateObject("Post"); // a collider without a body: a static one
+    auto& circle = post.addComponent<eng::CircleCollider2D>();
+    circle.radius = nan;
+    EXPECT_DEATH(engine.frame(0.05), "the circle collider's radius of 'Post'");
+    circle.radius = 0.5f;
+    circle.offset = {inf, 0};
+    EXPECT_DEATH(engine.frame(0.05), "the collider's offset or scale of 'Post'");
+}
+
+TEST_F(Assertions, AnInterfaceRectThatIsNotFiniteStopsWithAMessage) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    eng::GameObject& canvas = engine.CreateObject("Canvas");
+    auto& c = canvas.addComponent<eng::Canvas>();
+    eng::GameObject& button = engine.CreateObject("Close", &canvas);
+    auto& b = button.addComponent<eng::Button>();
+    b.rect = {{0, 0}, {200, 100}};
+    frame();
+    eng::InputFrame press;
+    press.pointer = {true, true, false, {540, 960}};
+    frame(press);
+    b.rect.size = {nan, 100};
+    EXPECT_DEATH(frame(press), "the rect of the interface element 'Close' is not finite numbers");
+    EXPECT_DEATH((void)eng::screenPointOf(engine, button), "the rect of the interface element 'Close'");
+    b.rect = {{0, 0}, {200, 100}};
+    EXPECT_DEATH(eng::moveToScreenPoint(engine, button, {nan, 0}), "'Close' was asked to move to a point");
+    c.scaleFactor = nan;
+    EXPECT_DEATH((void)eng::screenPointOf(engine, button), "a canvas' scale factor is not a finite number");
 }
 
 TEST(TwoEngines, MakingAnEngineEmptiesTheInstanceSlotsSoEachClaimsItsOwnSingleton) {

@@ -11,6 +11,7 @@
 #include "game/board/Obstacle.h"
 #include "game/board/VQThemeManager.h"
 #include "game/flow/Numbers2048.h"
+#include "game/scene/anim_states.h"
 #include "game/train/EatStat.h"
 #include "platform/animator.h"
 #include "platform/render.h"
@@ -36,8 +37,8 @@ float apart(eng::Vec3 a, eng::Vec3 b) {
 class BoardSceneTest : public SceneTest {
 protected:
     static VQBlock& numberOf(FoodManager& f) { return *f.gameObject().getComponent<VQBlock>(); }
-    static int spawns(FoodManager& f) { return f.thisAnimatior->playCount("Spawn"); }
-    static int despawns(FoodManager& f) { return f.thisAnimatior->playCount("Despawn"); }
+    static int spawns(FoodManager& f) { return f.thisAnimatior->playCount(scene::anim::kSpawn); }
+    static int despawns(FoodManager& f) { return f.thisAnimatior->playCount(scene::anim::kDespawn); }
     static eng::Vec2 placeOf(FoodManager& f) {
         eng::Vec3 p = f.transform().position();
         return {p.x, p.y};
@@ -347,7 +348,7 @@ TEST_F(BoardSceneTest, EatingQueuesANewWagonOrRaisesAnEqualTail) {
     EXPECT_EQ(body(), (std::vector<int32_t>{2, 2, 8}));
     EXPECT_TRUE(follower().partsToSpawn.empty());
     EXPECT_EQ(part(2).valueText->text, "8");
-    EXPECT_EQ(part(2).thisAnimator->playCount("Merge"), 1);
+    EXPECT_EQ(part(2).thisAnimator->playCount(scene::anim::kMerge), 1);
     EXPECT_EQ(soundCount("merge-of-the-tail"), 1);
     EXPECT_EQ(soundCount("grow"), 2);
     EXPECT_EQ(hapticCount("HeavyImpact"), 1);
@@ -805,7 +806,7 @@ TEST_F(BoardSceneTest, AMergeCheckWhoseWagonIsGoneOrOnItsWayOutTouchesNothing) {
         game->engine().Destroy(*follower().snakeBody.back().get(), c.destroyDelay);
         game->runSeconds(1.5);
         EXPECT_EQ(body(), (std::vector<int32_t>{2, 8, 4}));
-        EXPECT_EQ(part(2).thisAnimator->playCount("Merge"), 0);
+        EXPECT_EQ(part(2).thisAnimator->playCount(scene::anim::kMerge), 0);
         EXPECT_EQ(soundCount("merge-of-the-cascade"), 0);
         EXPECT_EQ(hapticCount("HeavyImpact"), heavy);
         EXPECT_EQ(gm().highestNum, 2); // nothing merged: the tail merge raises nothing

@@ -12,6 +12,7 @@
 
 #include "game/framework/VQLevelManager.h"
 #include "game/framework/VQResource.h"
+#include "game/scene/anim_states.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/render.h"
@@ -131,7 +132,7 @@ TEST(VQResource, TheStoreKeepsMoreThanTheMaximumShows) {
     // setting shows and stores; setting with a level only shows
     r->SetResource(3);
     EXPECT_EQ(world.engine.prefs().GetInt("XX", -1), 3);
-    EXPECT_EQ(r->iconAnimator->currentState(), "Collect");
+    EXPECT_EQ(r->iconAnimator->currentState(), scene::anim::kCollect);
     r->SetResource(4, 9);
     EXPECT_EQ(r->valueText->text, "4/10");
     EXPECT_EQ(world.engine.prefs().GetInt("XX", -1), 3);
@@ -195,7 +196,7 @@ TEST(VQResource, FlyingCoinsLandAndCreditWhateverTheClockCanvasOrManager) {
         world.frames(120);
         if (c.timeScale == 0) {
             // the coins wait in the air with the level clock; the payout is stored already
-            EXPECT_EQ(sender->iconAnimator->playCount("Collect"), 0);
+            EXPECT_EQ(sender->iconAnimator->playCount(scene::anim::kCollect), 0);
             EXPECT_EQ(sender->value, 12);
             EXPECT_EQ(sender->shown, 0);
             world.engine.time().timeScale = 1;
@@ -205,7 +206,7 @@ TEST(VQResource, FlyingCoinsLandAndCreditWhateverTheClockCanvasOrManager) {
         const bool toOther = c.manager == Manager::WithOtherCounter;
         EXPECT_EQ(sender->value, toOther ? 0 : 12);
         EXPECT_EQ(other->value, toOther ? 12 : 0);
-        EXPECT_EQ(sender->iconAnimator->playCount("Collect"), 4);
+        EXPECT_EQ(sender->iconAnimator->playCount(scene::anim::kCollect), 4);
         EXPECT_EQ(world.engine.pendingRoutineCount(), 0u);
         EXPECT_EQ(sender->gameObject().transform().childCount(),
                   4); // the labels and the coin: none in flight

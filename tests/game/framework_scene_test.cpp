@@ -15,6 +15,7 @@
 #include "game/flow/ProgressKeeper.h"
 #include "game/framework/VQLevelManager.h"
 #include "game/framework/VQResource.h"
+#include "game/scene/anim_states.h"
 #include "game/shell/LevelSelector.h"
 #include "game/shell/UIManager.h"
 #include "platform/numbers.h"
@@ -46,10 +47,10 @@ protected:
         int frames = 0;
         int32_t shown = coins().shown;
         const int32_t paid = coins().value;
-        int collects = coins().iconAnimator->playCount("Collect");
+        int collects = coins().iconAnimator->playCount(scene::anim::kCollect);
         EXPECT_TRUE(game->runUntil(
             [&] {
-                const int arrived = coins().iconAnimator->playCount("Collect") - collects;
+                const int arrived = coins().iconAnimator->playCount(scene::anim::kCollect) - collects;
                 EXPECT_EQ(coins().shown - shown, share * arrived);
                 EXPECT_EQ(coins().value, paid);
                 EXPECT_EQ(label(coins().valueText), eng::formatGrouped(coins().shown));
@@ -82,10 +83,11 @@ TEST_F(FrameworkSceneTest, TheManagersOwnWinAndLossShowTheirScreensAndReloadAsTi
     struct Case {
         bool win;
         const char* clip;
-        const char* barState;
+        eng::AnimKey barState;
         int32_t storedLevel, storedIndex;
     };
-    for (const Case& c : {Case{true, "win", "Complete", 6, 5}, Case{false, "lose", "Failed", 5, 4}}) {
+    for (const Case& c :
+         {Case{true, "win", scene::anim::kComplete, 6, 5}, Case{false, "lose", scene::anim::kFailed, 5, 4}}) {
         SCOPED_TRACE(c.clip);
         game.reset();
         start({{"LEVEL", 5}, {"LEVELINDEX", 4}});
@@ -199,7 +201,7 @@ TEST_F(FrameworkSceneTest, CollectResourcePaysOnlyWhatDividesEvenlyAndNothingFor
     EXPECT_EQ(coinsInFlight(), 5);
     EXPECT_GE(landCoinByCoin(1), 3);
     EXPECT_EQ(coins().value, 5);
-    EXPECT_EQ(coins().iconAnimator->playCount("Collect"), 5);
+    EXPECT_EQ(coins().iconAnimator->playCount(scene::anim::kCollect), 5);
     int collectSounds = 0;
     for (const char* clip : {"collect-1", "collect-2", "collect-3"}) {
         collectSounds += soundCount(clip);
@@ -222,7 +224,7 @@ TEST_F(FrameworkSceneTest, TheBarRisesWithTheTrainsHighestValueAndIsFullAtTheWin
         EXPECT_NEAR(manager().progressTargetValue, place, 1e-6);
         game->runSeconds(0.5); // a tenth of the way left each frame
         EXPECT_NEAR(state()["progress"].get<double>(), place, 0.02);
-        EXPECT_EQ(bar().currentState(), "Progress");
+        EXPECT_EQ(bar().currentState(), scene::anim::kProgress);
         EXPECT_FLOAT_EQ(bar().recent().back().value, manager().progressValue);
     }
     eatAhead(8); // the tail of 8 becomes 16

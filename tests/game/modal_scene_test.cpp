@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/state.h"
+#include "game/scene/anim_states.h"
 #include "game/shell/ModalScreen.h"
 #include "game/shell/OnboardingManager.h"
 #include "game/shell/ScreenStack.h"
@@ -50,11 +51,11 @@ TEST_F(ModalSceneTest, AWinDoesNotHappenBehindAScreenOpenedAtTheBiteAndFollowsWh
     steer(D::Up);
     grow({8, 4});
     Plinthar::FoodManager& block = blockAt(0);
-    const int spawns = block.thisAnimatior->playCount("Spawn");
+    const int spawns = block.thisAnimatior->playCount(scene::anim::kSpawn);
     const eng::Vec3 p = locoPosition();
     feed(0, {p.x, p.y + 1}, 4); // the tail 4 becomes 8, beside the 8: their merge makes the 16
-    ASSERT_TRUE(
-        game->runUntil([&] { return block.thisAnimatior->playCount("Spawn") > spawns || block.eaten; }, 2));
+    ASSERT_TRUE(game->runUntil(
+        [&] { return block.thisAnimatior->playCount(scene::anim::kSpawn) > spawns || block.eaten; }, 2));
     ASSERT_EQ(logCount("WIN!"), 0) << "won at the bite: " << ::testing::PrintToString(body());
     ASSERT_EQ(body(), (std::vector<int32_t>{2, 8, 8}));
     game->key("Escape"); // the frame after the bite: the merge of 8 and 8 is under way

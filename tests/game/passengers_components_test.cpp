@@ -12,6 +12,7 @@
 #include "game/passengers/MoveTowards.h"
 #include "game/passengers/NPC.h"
 #include "game/passengers/RandomPeopleSpawn.h"
+#include "game/scene/anim_states.h"
 #include "platform/animator.h"
 #include "platform/nav.h"
 #include "tests/game/component_fixture.h"
@@ -68,6 +69,9 @@ TEST(RandomPeopleSpawn, PlacesOneFewerThanItsPointsAtMostEachTemplateAtThePointO
     }
 }
 
+// Poses and a trigger a scene could bind to a pedestrian; the game names none of its own.
+const eng::AnimKey kWave{"Wave"}, kWalk{"Walk"}, kCheer{"Cheer"};
+
 class Pedestrian : public ::testing::Test {
 protected:
     void build(std::vector<eng::Vec3> interest, bool withAgent = true) {
@@ -91,7 +95,7 @@ protected:
         npc = world->engine.FindObjectOfType<Plinthar::NPC>();
     }
     eng::NavAgent& agent() { return *npc->thisAgent; }
-    float moveSpeed() { return npc->animator->GetFloat("MoveSpeed"); }
+    float moveSpeed() { return npc->animator->GetFloat(scene::anim::kMoveSpeed); }
 
     std::unique_ptr<ComponentWorld> world;
     Plinthar::NPC* npc = nullptr;
@@ -147,26 +151,26 @@ TEST_F(Pedestrian, WithoutANavigationAgentItStillDecidesButStandsStill) {
     EXPECT_GT(npc->decisionDelay, 0) << "it went on deciding";
     EXPECT_EQ(npc->transform().position(), eng::Vec3{});
     EXPECT_EQ(moveSpeed(), 0);
-    npc->StopToPose("Wave");
-    npc->ContinueWalk("Walk");
-    EXPECT_EQ(npc->animator->currentState(), "Walk");
+    npc->StopToPose(kWave);
+    npc->ContinueWalk(kWalk);
+    EXPECT_EQ(npc->animator->currentState(), kWalk);
 }
 
 TEST_F(Pedestrian, APoseOrATriggerStopsItUntilItsNextFrame) {
     build({{6, 0, 0}});
-    npc->StopToPose("Wave");
+    npc->StopToPose(kWave);
     EXPECT_EQ(agent().speed, 0);
-    EXPECT_EQ(npc->animator->currentState(), "Wave");
+    EXPECT_EQ(npc->animator->currentState(), kWave);
     EXPECT_THAT(world->trace.logLines(), ::testing::Contains("StopToPose Wave"));
     world->frame();
     EXPECT_FLOAT_EQ(agent().speed, npc->walkSpeed);
-    EXPECT_EQ(npc->animator->currentState(), "Wave"); // the pose stays on the controller
-    npc->TriggerAnimation("Cheer");
+    EXPECT_EQ(npc->animator->currentState(), kWave); // the pose stays on the controller
+    npc->TriggerAnimation(kCheer);
     EXPECT_EQ(agent().speed, 0);
-    EXPECT_EQ(npc->animator->recent().back().name, "Cheer");
-    npc->ContinueWalk("Walk");
+    EXPECT_EQ(npc->animator->recent().back().name, kCheer);
+    npc->ContinueWalk(kWalk);
     EXPECT_FLOAT_EQ(agent().speed, npc->walkSpeed);
-    EXPECT_EQ(npc->animator->currentState(), "Walk");
+    EXPECT_EQ(npc->animator->currentState(), kWalk);
 }
 
 TEST(MoveTowards, DriftsATenthOfAUnitASecondAlongTheDiagonal) {

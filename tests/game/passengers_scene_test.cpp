@@ -16,6 +16,7 @@
 #include "game/passengers/Person.h"
 #include "game/passengers/RidersManager.h"
 #include "game/passengers/VQRiders.h"
+#include "game/scene/anim_states.h"
 #include "platform/nav.h"
 
 using D = Plinthar::SnakeManager::Direction;
@@ -254,7 +255,7 @@ TEST_F(PassengerSceneTest, AfterAWinTheRidersGetOffAtTheStationAQuarterSecondApa
         EXPECT_LT(apart(droppedAt[i], dropPoint()), 1e-5f);
         EXPECT_EQ(r.transform().parent(), nullptr);
         EXPECT_EQ(r.transform().localScale(), (eng::Vec3{0.3f, 0.3f, 0.3f}));
-        EXPECT_TRUE(r.getComponent<eng::Animator>()->GetBool("isRunning"));
+        EXPECT_TRUE(r.getComponent<eng::Animator>()->GetBool(scene::anim::kRunning));
         EXPECT_EQ(r.getComponent<Person>()->targetPosition.get(), gm().ridersWaypoints[i].get());
         // it turns about one axis only
         EXPECT_NEAR(r.transform().eulerAngles().y, 270, 1e-3);
@@ -326,14 +327,14 @@ TEST_F(PassengerSceneTest, AWinHeadingDownTurnsLeftFromRightOfXTwoAndRightFromXT
         follower().markerList.clear();
         game->runSeconds(0.1);
         eng::Animator& animator = *locomotive().getComponent<eng::Animator>();
-        const int rotates = animator.playCount("Rotate");
+        const int rotates = animator.playCount(scene::anim::kRotate);
         const int sounds = soundCount("rotate");
         locomotive().getComponent<Plinthar::VQWagon>()->StartRoutine(gm().Win());
         ASSERT_TRUE(game->runUntil([&] { return gm().isDroppingPassengers; }, 0.5));
         EXPECT_EQ(follower().snakeHead->position().x, c.x);
         EXPECT_EQ(follower().currentDirection, c.turn);
         EXPECT_EQ(follower().rotateTarget, c.heading);
-        EXPECT_EQ(animator.playCount("Rotate"), rotates + 1);
+        EXPECT_EQ(animator.playCount(scene::anim::kRotate), rotates + 1);
         EXPECT_EQ(soundCount("rotate"), sounds + 1);
         EXPECT_FALSE(gm().directionArrow->activeSelf());
         ASSERT_TRUE(game->runUntil([&] { return logCount("Start Dropping") == 1; }, 0.4));
@@ -389,8 +390,8 @@ TEST_F(PassengerSceneTest, TownsfolkStrollBetweenThePointsOfInterestBesideTheSta
         game->frame();
         for (Plinthar::NPC* p : people) {
             const eng::NavAgent& agent = *p->thisAgent;
-            fastest = std::max(fastest, static_cast<double>(p->animator->GetFloat("MoveSpeed")));
-            EXPECT_FLOAT_EQ(p->animator->GetFloat("MoveSpeed"), agent.velocity().length());
+            fastest = std::max(fastest, static_cast<double>(p->animator->GetFloat(scene::anim::kMoveSpeed)));
+            EXPECT_FLOAT_EQ(p->animator->GetFloat(scene::anim::kMoveSpeed), agent.velocity().length());
             for (const eng::ObjectRef& point : p->pointsOfInterest) {
                 if (apart(p->transform().position(), point->transform().position()) < 0.06f) {
                     visited.insert(point.get());

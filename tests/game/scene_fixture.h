@@ -20,6 +20,7 @@
 #include "game/board/FoodManager.h"
 #include "game/board/VQBlock.h"
 #include "game/flow/GameManager.h"
+#include "game/scene/anim_states.h"
 #include "game/train/EatingSnakeManager.h"
 #include "game/train/SnakeManager.h"
 #include "game/train/VQTrain.h"
@@ -204,10 +205,10 @@ protected:
         eng::Vec3 p = locoPosition();
         eng::Vec2 h = heading();
         Plinthar::FoodManager& f = blockAt(0);
-        const int before = f.thisAnimatior->playCount("Spawn");
+        const int before = f.thisAnimatior->playCount(scene::anim::kSpawn);
         feed(0, {p.x + h.x * ahead, p.y + h.y * ahead}, value);
-        ASSERT_TRUE(
-            game->runUntil([&] { return f.thisAnimatior->playCount("Spawn") > before || f.eaten; }, 2))
+        ASSERT_TRUE(game->runUntil(
+            [&] { return f.thisAnimatior->playCount(scene::anim::kSpawn) > before || f.eaten; }, 2))
             << "the block was not eaten";
     }
     // Puts a block where the locomotive will drive into it, with this value.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/input_script.h"
+#include "game/scene/anim_states.h"
 #include "game/shell/LevelSelector.h"
 #include "game/shell/RateGame.h"
 #include "game/shell/UIManager.h"
@@ -42,7 +43,7 @@ TEST_F(ScreensSceneTest, TheRatingScreenOpensOnlyAfterFiveSecondsOfRealTimeAndAR
     EXPECT_EQ(stored("RateLater"), 1);
     EXPECT_FALSE(ui().screenIsOpen);
     EXPECT_TRUE(rating.activeSelf()) << "it fades out first";
-    EXPECT_EQ(rating.getComponent<eng::Animator>()->currentState(), "RatingScreenOutro");
+    EXPECT_EQ(rating.getComponent<eng::Animator>()->currentState(), scene::anim::kRatingOutro);
     game->runSeconds(0.45);
     EXPECT_TRUE(rating.activeSelf());
     game->runSeconds(0.1);
@@ -60,12 +61,12 @@ TEST_F(ScreensSceneTest, EachScreenClosesWithItsOwnStateAndIsGoneHalfASecondLate
         const char* canvas;
         void (UIManager::*show)();
         void (UIManager::*hide)();
-        const char* outro;
+        eng::AnimKey outro;
     };
     for (const Case& c : {Case{"SettingsCanvas", &UIManager::ShowSettingsScreen,
-                               &UIManager::HideSettingsScreen, "SettingsOutro"},
+                               &UIManager::HideSettingsScreen, scene::anim::kSettingsOutro},
                           Case{"LevelSelectorCanvas", &UIManager::ShowLevelSelector,
-                               &UIManager::HideLevelSelector, "Outro"}}) {
+                               &UIManager::HideLevelSelector, scene::anim::kLevelSelectorOutro}}) {
         SCOPED_TRACE(c.canvas);
         eng::GameObject& screen = object(c.canvas);
         (ui().*c.show)();
@@ -96,10 +97,10 @@ TEST_F(ScreensSceneTest, TheLevelLabelWritesAnyNumberInPlainDigits) {
     EXPECT_EQ(ui().levelHintText->text, "Make a 64");
     ui().HintOnWin();
     EXPECT_TRUE(ui().hintTick->activeSelf());
-    EXPECT_EQ(ui().levelHintAnimator->currentState(), "OnWin");
+    EXPECT_EQ(ui().levelHintAnimator->currentState(), scene::anim::kOnWin);
     ui().ResetHint();
     EXPECT_FALSE(ui().hintTick->activeSelf());
-    EXPECT_EQ(ui().levelHintAnimator->currentState(), "Idle");
+    EXPECT_EQ(ui().levelHintAnimator->currentState(), scene::anim::kIdle);
 }
 
 // A player opens the settings in the middle of a level and reads them for ten seconds.

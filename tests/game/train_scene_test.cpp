@@ -4,6 +4,7 @@
 #include "scene_fixture.h"
 
 #include "app/state.h"
+#include "game/scene/anim_states.h"
 
 #include <set>
 
@@ -50,7 +51,9 @@ TEST_F(SceneTest, ASwipeTurnsOnlyBeyond65PixelsInEachDirection) {
         if (c.log != nullptr) {
             EXPECT_EQ(turns, std::vector<std::string>{c.log});
             EXPECT_EQ(soundCount("rotate"), 1);
-            EXPECT_EQ(locomotive().getComponent<Plinthar::VQTrain>()->thisAnimator->playCount("Rotate"), 1);
+            EXPECT_EQ(
+                locomotive().getComponent<Plinthar::VQTrain>()->thisAnimator->playCount(scene::anim::kRotate),
+                1);
         } else {
             EXPECT_TRUE(turns.empty());
         }
@@ -191,7 +194,8 @@ TEST_F(SceneTest, TheLossScreenShowsAfterTheCrashAndTheTrainStops) {
     ASSERT_TRUE(game->runUntil([&] { return gm().gameState == GameManager::GameState::Paused; }, 5));
     EXPECT_FALSE(gm().canvasGame->activeSelf());
     EXPECT_FALSE(gm().canvasLose->activeSelf());
-    EXPECT_EQ(locomotive().getComponent<Plinthar::VQTrain>()->thisAnimator->currentState(), "Crash");
+    EXPECT_EQ(locomotive().getComponent<Plinthar::VQTrain>()->thisAnimator->currentState(),
+              scene::anim::kCrash);
     game->runSeconds(0.25);
     EXPECT_FALSE(gm().canvasLose->activeSelf());
     game->runSeconds(0.1);
@@ -218,7 +222,8 @@ TEST_F(SceneTest, TheShiftRequestOnlyWritesItsTwoLinesFromKeyAndButton) {
                                                "ATTEMPTING TO SHIFT", "NOT POSSIBLE TO SHIFT SNWNW!"}));
     EXPECT_EQ(soundCount("shift"), 0);
     EXPECT_EQ(hapticCount("LightImpact"), 0);
-    EXPECT_EQ(gm().shiftButton->gameObject().getComponent<eng::Animator>()->playCount("Click"), 0);
+    EXPECT_EQ(gm().shiftButton->gameObject().getComponent<eng::Animator>()->playCount(scene::anim::kClick),
+              0);
 }
 
 TEST_F(SceneTest, APointerHeldFromBeforeAReloadIsNoSwipe) {

@@ -18,6 +18,7 @@
 #include "app/looks/game_effects.h"
 #include "app/looks/game_looks.h"
 #include "app/looks/game_sounds.h"
+#include "game/scene/anim_states.h"
 #include "game/scene/game_scene.h"
 #include "game/scene/looks.h"
 #include "platform/animator.h"
@@ -125,33 +126,75 @@ TEST(GameSounds, EveryCueIsItsOwnShortCleanSound) {
 
 // ---------------------------------------------------------------- animation responses
 
+TEST(GameEffects, EveryStateTheGameNamesHasAResponseAndTheGamePlaysNoOther) {
+    for (const eng::AnimKey& state : scene::anim::kStates) {
+        EXPECT_TRUE(app::looks::hasResponse(state)) << "no response for the state " << state;
+    }
+    EXPECT_FALSE(app::looks::hasResponse(eng::AnimKey("Wave"))) << "a pose only a scene binds has none";
+    // what a level to its crash plays is all named
+    const std::set<uint32_t> named = [] {
+        std::set<uint32_t> ids;
+        for (const eng::AnimKey& state : scene::anim::kStates) {
+            ids.insert(state.id());
+        }
+        return ids;
+    }();
+    app::HeadlessGame game;
+    game.engine().prefs().SetInt("LEVEL", 3);
+    game.engine().prefs().SetInt("LEVELINDEX", 2);
+    int played = 0;
+    auto check = [&] {
+        for (const eng::Animator* a : game.engine().FindObjectsOfType<eng::Animator>()) {
+            for (const eng::AnimatorRequest& r : a->recent()) {
+                if (r.kind == eng::AnimatorRequest::Kind::Play) {
+                    ++played;
+                    EXPECT_EQ(named.count(r.name.id()), 1u)
+                        << a->gameObject().name() << " played " << r.name << ", which the game does not name";
+                }
+            }
+        }
+    };
+    game.runSeconds(1);
+    check();
+    game.swipe({540, 960}, {300, 0}); // the train turns right, heads off the board and crashes
+    game.runSeconds(1.5);
+    check();
+    EXPECT_GE(played, 3);
+}
+
 TEST(GameEffects, StatesRespondBrieflyAndThenLeaveTheObjectAsItIs) {
     using app::looks::stateEffect;
+    namespace anim = scene::anim;
     struct Case {
-        const char* state;
+        eng::AnimKey state;
         double during;
         double after;
     };
-    for (const Case& c : {Case{"Pickup", 0.15, 0.4}, Case{"Merge", 0.2, 0.5}, Case{"Rotate", 0.09, 0.3},
-                          Case{"Crash", 0.1, 0.8}, Case{"Click", 0.1, 0.3}, Case{"Spawn", 0.1, 0.5},
-                          Case{"Collect", 0.15, 0.4}, Case{"Complete", 0.2, 0.6}, Case{"Failed", 0.2, 0.6},
-                          Case{"SomethingNew", 0.12, 0.3}}) {
-        SCOPED_TRACE(c.state);
+    for (const Case& c :
+         {Case{anim::kPickup, 0.15, 0.4}, Case{anim::kMerge, 0.2, 0.5}, Case{anim::kRotate, 0.09, 0.3},
+          Case{anim::kCrash, 0.1, 0.8}, Case{anim::kClick, 0.1, 0.3}, Case{anim::kSpawn, 0.1, 0.5},
+          Case{anim::kCollect, 0.15, 0.4}, Case{anim::kComplete, 0.2, 0.6}, Case{anim::kFailed, 0.2, 0.6},
+          Case{eng::AnimKey("SomethingNew"), 0.12, 0.3}}) {
+        SCOPED_TRACE(c.state.name());
         EXPECT_FALSE(stateEffect(c.state, c.during).none());
         EXPECT_TRUE(stateEffect(c.state, c.after).none());
     }
-    EXPECT_TRUE(stateEffect("Idle", 0.1).none());
-    EXPECT_GT(stateEffect("Pickup", 0.15).scaleX, 1.2f);
-    EXPECT_LT(stateEffect("Click", 0.1).scaleX, 0.9f);
-    EXPECT_NE(stateEffect("Crash", 0.05).shake, Vec2{});
-    EXPECT_GT(stateEffect("Merge", 0.01).flashAmount, 0.5f);
+    EXPECT_TRUE(stateEffect(anim::kIdle, 0.1).none());
+    EXPECT_TRUE(stateEffect(anim::kProgress, 0.1).none()) << "the bar shows it by its fill alone";
+    EXPECT_GT(stateEffect(anim::kPickup, 0.15).scaleX, 1.2f);
+    EXPECT_LT(stateEffect(anim::kClick, 0.1).scaleX, 0.9f);
+    EXPECT_NE(stateEffect(anim::kCrash, 0.05).shake, Vec2{});
+    EXPECT_GT(stateEffect(anim::kMerge, 0.01).flashAmount, 0.5f);
     // a block that despawns blinks, shrinks at the end and is gone once the state has run
-    EXPECT_LT(stateEffect("Despawn", 1.0).alpha, 1.0f);
-    EXPECT_LT(stateEffect("Despawn", 3.2).scaleX, 0.6f);
-    EXPECT_EQ(stateEffect("Despawn", 3.4).alpha, 0.0f);
+    EXPECT_LT(stateEffect(anim::kDespawn, 1.0).alpha, 1.0f);
+    EXPECT_LT(stateEffect(anim::kDespawn, 3.2).scaleX, 0.6f);
+    EXPECT_EQ(stateEffect(anim::kDespawn, 3.4).alpha, 0.0f);
     // a closing screen fades out and stays faded until it is hidden
-    EXPECT_NEAR(stateEffect("SettingsOutro", 0.25).alpha, 0.5f, 0.01f);
-    EXPECT_EQ(stateEffect("RatingScreenOutro", 0.7).alpha, 0.0f);
+    for (const eng::AnimKey& outro : {anim::kSettingsOutro, anim::kRatingOutro, anim::kLevelSelectorOutro}) {
+        SCOPED_TRACE(outro.name());
+        EXPECT_NEAR(stateEffect(outro, 0.25).alpha, 0.5f, 0.01f);
+        EXPECT_EQ(stateEffect(outro, 0.7).alpha, 0.0f);
+    }
 }
 
 // ---------------------------------------------------------------- painting
@@ -369,18 +412,19 @@ TEST(GameLooks, TheProgressBarIsFilledAsFarAsItsClipWasPlaced) {
             SDL_RenderFlush(renderer);
             return shareNear(eng::sdl::readPixels(renderer), from, 955, to, 965, gold);
         };
+        namespace anim = scene::anim;
         struct Case {
-            const char* state;
+            eng::AnimKey state;
             float at;
             bool left, right;
         };
-        for (const Case& c : {Case{"", 0, false, false}, Case{"Progress", 0.5f, true, false},
-                              Case{"Progress", 1, true, true}, Case{"Progress", 0.3f, true, false},
-                              Case{"Failed", 0, true, false}, Case{"Complete", 0, true, true}}) {
+        for (const Case& c : {Case{{}, 0, false, false}, Case{anim::kProgress, 0.5f, true, false},
+                              Case{anim::kProgress, 1, true, true}, Case{anim::kProgress, 0.3f, true, false},
+                              Case{anim::kFailed, 0, true, false}, Case{anim::kComplete, 0, true, true}}) {
             SCOPED_TRACE(::testing::Message() << c.state << " " << c.at);
-            if (std::string(c.state) == "Progress") {
-                clip->Play("Progress", 0, c.at);
-            } else if (*c.state != 0) {
+            if (c.state == anim::kProgress) {
+                clip->Play(anim::kProgress, 0, c.at);
+            } else if (!c.state.empty()) {
                 clip->Play(c.state);
                 engine.frame(1.0); // the state's own response is over: only its fill is left
             }
