@@ -30,6 +30,19 @@ bool writeProcessId(int fd) {
     return n >= 0 && ::fsync(fd) == 0;
 }
 
+// Temporary files of earlier games on this folder, killed in the middle of a write: while the lock is
+// held no other game writes here, so each of them is left over. A folder at such a name is not the
+// game's and stays.
+void removeLeftoverTemporaries(const fs::path& dir) {
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
+        if (isTemporaryFileName(entry.path().filename().string()) &&
+            !fs::is_directory(entry.symlink_status(ec))) {
+            ::unlink(entry.path().c_str());
+        }
+    }
+}
+
 } // namespace
 
 DataFolder::DataFolder(fs::path dir) : dir_(std::move(dir)) {
@@ -69,9 +82,13 @@ DataFolder::DataFolder(fs::path dir) : dir_(std::move(dir)) {
         warning_ = "The data folder " + dir_.string() + " cannot be locked (" + std::strerror(error) +
                    "); another game on this folder is not kept out";
     }
-    if (status_ == Status::Ready && fd_ >= 0 && !writeProcessId(fd_)) {
-        status_ = Status::Unwritable;
-        problem_ = "cannot write in the data folder " + dir_.string() + ": " + std::strerror(errno);
+    if (status_ == Status::Ready && fd_ >= 0) {
+        if (!writeProcessId(fd_)) {
+            status_ = Status::Unwritable;
+            problem_ = "cannot write in the data folder " + dir_.string() + ": " + std::strerror(errno);
+            return;
+        }
+        removeLeftoverTemporaries(dir_);
     }
 }
 

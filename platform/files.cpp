@@ -1,8 +1,10 @@
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -158,6 +160,19 @@ fs::path temporaryFileOf(const fs::path& file) {
     fs::path tmp = file;
     tmp += "." + std::to_string(::getpid()) + ".tmp";
     return tmp;
+}
+
+bool isTemporaryFileName(const std::string& name) {
+    constexpr std::string_view kEnd = ".tmp";
+    if (name.size() <= kEnd.size() || name.compare(name.size() - kEnd.size(), kEnd.size(), kEnd) != 0) {
+        return false;
+    }
+    const size_t digitsEnd = name.size() - kEnd.size();
+    const size_t dot = name.rfind('.', digitsEnd - 1);
+    return dot != std::string::npos && dot > 0 && dot + 1 < digitsEnd &&
+           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(dot) + 1,
+                       name.begin() + static_cast<std::ptrdiff_t>(digitsEnd),
+                       [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string writeFileAtomically(const fs::path& file, const std::string& text) {

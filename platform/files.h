@@ -36,6 +36,8 @@ int openOwnFile(const std::filesystem::path& file, int flags, std::string& probl
 // The temporary name a write of `file` by this process goes through: beside it, with the process id
 // in it, so that two games writing the same file never share one.
 std::filesystem::path temporaryFileOf(const std::filesystem::path& file);
+// Whether `name` is one that temporaryFileOf gives (NAME.PID.tmp), of whichever process.
+bool isTemporaryFileName(const std::string& name);
 
 // Writes `text` to `file` atomically: a temporary file beside it (temporaryFileOf, made new: whatever
 // stands at that name, left by a killed run that had the same process id or put there by anyone, is
