@@ -308,6 +308,7 @@ std::unique_ptr<WindowedGame> WindowedGame::create(const WindowedOptions& option
         // the save notice and the warning at once, not at the first change
         g->engine_->prefs().retry();
     }
+    g->retryAt_ = kSaveRetrySeconds;
     auto clock = [e = g->engine_.get()] {
         return std::pair{e->time().time, e->time().frameCount};
     };
