@@ -24,6 +24,8 @@
 #include "platform/data_folder.h"
 #include "platform/files.h"
 #include "platform/prefs.h"
+#include "platform/sdl/log_file.h"
+#include "platform/sdl/sdl_services.h"
 #include "tests/small_disk.h"
 
 namespace fs = std::filesystem;
@@ -142,6 +144,13 @@ TEST_F(WindowFolder, AFullOrReadOnlyFolderAtTheStartOpensTheWindowAndSavesOnceRo
         const std::string warning = "Progress cannot be saved: cannot write " +
                                     eng::temporaryFileOf(data_ / "prefs.json").string() + ": " + c.why;
         EXPECT_EQ(saidStartingWith(warning), 1);
+        // where no file can be made, the log and the events are one warning each, and the game goes on
+        const int refused = std::string(c.why) == "Read-only file system" ? 1 : 0;
+        for (const char* file : {eng::sdl::kLogFile, eng::sdl::kEventsFile}) {
+            EXPECT_EQ(saidStartingWith("cannot write " + (data_ / file).string() + ": Read-only file system"),
+                      refused)
+                << file;
+        }
 
         c.giveBack();
         seconds(4.5); // the next try comes 5 s after the last
