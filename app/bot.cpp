@@ -1,6 +1,7 @@
 #include "app/bot.h"
 
 #include <cmath>
+#include <optional>
 #include <ostream>
 
 #include <fmt/format.h>
@@ -348,10 +349,11 @@ LevelResult Bot::playLevel(double budget) {
 }
 
 int runBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
+    std::optional<eng::DataFolder> folder; // held to the end of the run, past the game's last write
     if (o.dataDir) {
-        if (std::string problem = prepareDataDir(*o.dataDir); !problem.empty()) {
-            err << "plinthar-rails: " << problem << "\n";
-            return 2;
+        folder.emplace(*o.dataDir);
+        if (folder->status() != eng::DataFolder::Status::Ready) {
+            return refuseDataFolder(*folder, err);
         }
     }
     std::unique_ptr<InputRecorder> recorder;
@@ -368,6 +370,9 @@ int runBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
     config.resources = o.resources;
     config.seed = o.seed;
     HeadlessGame game(config, eng::ConsoleLog::standard(false));
+    if (folder && !folder->warning().empty()) {
+        game.engine().Log(folder->warning(), eng::LogLevel::Warning);
+    }
     if (recorder) {
         recorder->header("what the bot played", o.seed, game.engine().prefs().all());
     }

@@ -1,11 +1,7 @@
 #include "app/headless.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fcntl.h>
 #include <ostream>
-#include <unistd.h>
 
 #include "app/game_setup.h"
 #include "app/state.h"
@@ -82,33 +78,16 @@ void HeadlessGame::swipe(eng::Vec2 from, eng::Vec2 delta) {
     release(from + delta);
 }
 
-std::string prepareDataDir(const fs::path& dir) {
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec || !fs::is_directory(dir)) {
-        return "cannot create the data folder " + dir.string() + (ec ? ": " + ec.message() : "");
-    }
-    // A file written and removed at once: the folder takes the game's files. It is removed whatever
-    // happened, so a full disk leaves nothing behind.
-    const fs::path probe = dir / ".write-test";
-    std::string problem;
-    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        problem = std::strerror(errno);
-    } else {
-        if (::write(fd, "ok", 2) != 2) {
-            problem = std::strerror(errno);
-        }
-        ::close(fd);
-        ::unlink(probe.c_str());
-    }
-    return problem.empty() ? problem : "cannot write in the data folder " + dir.string() + ": " + problem;
+int refuseDataFolder(const eng::DataFolder& folder, std::ostream& err) {
+    err << "plinthar-rails: " << folder.problem() << "\n";
+    return folder.status() == eng::DataFolder::Status::Busy ? 1 : 2;
 }
 
 int runHeadless(const HeadlessOptions& o, std::ostream& err) {
-    if (std::string problem = prepareDataDir(o.dataDir); !problem.empty()) {
-        err << "plinthar-rails: " << problem << "\n";
-        return 2;
+    // held to the end of the run, past the game's last write
+    const eng::DataFolder folder(o.dataDir);
+    if (folder.status() != eng::DataFolder::Status::Ready) {
+        return refuseDataFolder(folder, err);
     }
     InputEvents events;
     if (o.input) {
@@ -141,6 +120,9 @@ int runHeadless(const HeadlessOptions& o, std::ostream& err) {
     config.screenWidth = o.screenWidth;
     config.screenHeight = o.screenHeight;
     HeadlessGame game(config, eng::ConsoleLog::standard(o.verbose));
+    if (!folder.warning().empty()) {
+        game.engine().Log(folder.warning(), eng::LogLevel::Warning);
+    }
     // Every event goes to the file as it happens, so a crash still leaves the trace up to it, and none
     // is kept: in memory, the trace of a long run would grow without end.
     game.trace().streamTo(

@@ -12,6 +12,7 @@
 
 #include "app/input_script.h"
 #include "platform/console_log.h"
+#include "platform/data_folder.h"
 #include "platform/engine.h"
 #include "platform/recording.h"
 #include "platform/trace.h"
@@ -89,11 +90,13 @@ struct HeadlessOptions {
     bool verbose = false; // every log line on standard error, not only the warnings and errors
 };
 
-// Checks that the data folder exists (creating it) and can be written; an error text otherwise.
-std::string prepareDataDir(const std::filesystem::path& dir);
+// Says why a run cannot use its data folder (eng::DataFolder), and gives the exit code: 1 when another
+// game is using it, 2 when it cannot be created or written.
+int refuseDataFolder(const eng::DataFolder& folder, std::ostream& err);
 
 // Runs the headless face. Returns the exit code: 0; 1 when the trace or the state could not be
-// written, or the last change of the preferences could not be saved; 2 for an input or option error.
+// written, the last change of the preferences could not be saved, or another game is using the data
+// folder; 2 for an input or option error, or a data folder that cannot be created or written.
 int runHeadless(const HeadlessOptions& options, std::ostream& err);
 
 } // namespace app

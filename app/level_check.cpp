@@ -19,6 +19,7 @@
 #include "app/bot.h"
 #include "app/headless.h"
 #include "game/flow/LevelsData.h"
+#include "platform/data_folder.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "platform/prefs.h"
@@ -53,7 +54,8 @@ struct Game {
 Game play(const CheckOptions& o, const fs::path& dir, int record, int seed, double budget) {
     Game g{record, seed};
     // a folder that does not hold the record as the level to play would have the bot play another
-    g.unsaved = prepareDataDir(dir);
+    const eng::DataFolder folder(dir); // held while the game plays
+    g.unsaved = folder.problem();
     if (g.unsaved.empty()) {
         g.unsaved = eng::writeFileAtomically(
             dir / "prefs.json", eng::Prefs::toJson({{"LEVEL", record + 1}, {"LEVELINDEX", record}}));

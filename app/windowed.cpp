@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <ostream>
 #include <random>
+#include <string_view>
 
 #include "app/game_setup.h"
 #include "app/headless.h"
@@ -28,6 +30,27 @@ constexpr uint64_t kToggleFocusMs = 1000;
 // A stick counts as pushed past half its range, and as back at the centre within a quarter of it.
 constexpr float kStickPushed = 0.5f;
 constexpr float kStickAtRest = 0.25f;
+
+// While progress waits in memory for a disk that took no file, a save is tried again this often (real
+// seconds), besides at every change and at the end: room may come back with nothing else changing.
+constexpr double kSaveRetrySeconds = 5;
+
+// SIGTERM (a logout, a system shutdown) and SIGINT (Ctrl+C in a terminal) end the game as closing the
+// window does, so that the last save is tried; the loop reads the flag.
+volatile std::sig_atomic_t quitSignalled = 0;
+
+void askToQuit(int) {
+    quitSignalled = 1;
+}
+
+// A player who started the game from a desktop menu sees no standard error; a window of SDL's
+// offscreen driver (the tests, a screenshot on a server) has no one to show a box to.
+void showError(const std::string& text) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver == nullptr || std::string_view(driver) != "offscreen") {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Plinthar Rails", text.c_str(), nullptr);
+    }
+}
 
 eng::Vec2 steerDelta(Steer d) {
     const float k = InputQueue::kKeySwipePixels;
@@ -147,12 +170,17 @@ std::unique_ptr<WindowedGame> WindowedGame::create(const WindowedOptions& option
         exitCode = 1;
         return nullptr;
     }
-    if (std::string problem = prepareDataDir(o.dataDir); !problem.empty()) {
-        err << "plinthar-rails: " << problem << "\n";
-        exitCode = 2;
+    // A folder that takes no file (full, read-only, not even made) does not stop play: the game keeps
+    // its progress in memory, says so on the screen and tries again. Another game on it does.
+    auto folder = std::make_unique<eng::DataFolder>(o.dataDir);
+    if (folder->status() == eng::DataFolder::Status::Busy) {
+        err << "plinthar-rails: " << folder->problem() << "\n";
+        showError(folder->problem());
+        exitCode = 1;
         return nullptr;
     }
     std::unique_ptr<WindowedGame> g(new WindowedGame());
+    g->folder_ = std::move(folder);
     g->options_ = o;
     g->countedFrames_ = o.frames.has_value();
     g->fixedStep_ = o.frames.has_value() || o.recordInput.has_value();
@@ -185,6 +213,15 @@ std::unique_ptr<WindowedGame> WindowedGame::create(const WindowedOptions& option
     // through) needs no second, accelerated renderer of SDL's behind it. Loading one (EGL and its
     // drivers) was half the start-up of a window without a display of its own.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // the game's own handlers, not SDL's: they end the loop the same way whatever SDL makes of them
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    quitSignalled = 0;
+    struct sigaction quit {};
+    quit.sa_handler = askToQuit;
+    sigemptyset(&quit.sa_mask);
+    ::sigaction(SIGTERM, &quit, &g->oldSigterm_);
+    ::sigaction(SIGINT, &quit, &g->oldSigint_);
+    g->signalsTaken_ = true;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0 &&
         SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         err << "plinthar-rails: cannot open a window: " << SDL_GetError() << "\n";
@@ -266,6 +303,14 @@ std::unique_ptr<WindowedGame> WindowedGame::create(const WindowedOptions& option
     config.screenWidth = static_cast<int>(eng::sdl::kReferenceWidth);
     config.screenHeight = static_cast<int>(eng::sdl::kReferenceHeight);
     g->engine_ = createGame(config, g->services_->services());
+    if (!g->folder_->warning().empty()) {
+        g->services_->log(eng::LogLevel::Warning, g->folder_->warning());
+    }
+    if (g->folder_->status() != eng::DataFolder::Status::Ready) {
+        // the save notice and the warning at once, not at the first change
+        g->engine_->prefs().retry();
+    }
+    g->retryAt_ = kSaveRetrySeconds;
     auto clock = [e = g->engine_.get()] {
         return std::pair{e->time().time, e->time().frameCount};
     };
@@ -292,6 +337,10 @@ WindowedGame::~WindowedGame() {
     text_.reset();
     if (TTF_WasInit() != 0) {
         TTF_Quit();
+    }
+    if (signalsTaken_) {
+        ::sigaction(SIGTERM, &oldSigterm_, nullptr);
+        ::sigaction(SIGINT, &oldSigint_, nullptr);
     }
     if (renderer_ != nullptr) {
         SDL_DestroyRenderer(renderer_);
@@ -572,6 +621,9 @@ bool WindowedGame::step() {
     while (SDL_PollEvent(&e) != 0) {
         handle(e);
     }
+    if (quitSignalled != 0) {
+        quit_ = true;
+    }
     if (quit_) {
         return false;
     }
@@ -580,6 +632,7 @@ bool WindowedGame::step() {
     }
     const uint64_t start = SDL_GetPerformanceCounter();
     playFrame();
+    retrySave();
     drawFrame();
     SDL_RenderPresent(renderer_);
     ++frames_;
@@ -602,6 +655,17 @@ bool WindowedGame::step() {
     return true;
 }
 
+void WindowedGame::retrySave() {
+    eng::Prefs& prefs = engine_->prefs();
+    const double now = engine_->time().realtimeSinceStartup;
+    if (prefs.pending() && now >= retryAt_) {
+        prefs.retry();
+    }
+    if (!prefs.pending() || now >= retryAt_) {
+        retryAt_ = now + kSaveRetrySeconds;
+    }
+}
+
 eng::sdl::Pixels WindowedGame::capture() {
     drawFrame();
     return eng::sdl::readPixels(renderer_);
@@ -609,6 +673,16 @@ eng::sdl::Pixels WindowedGame::capture() {
 
 int WindowedGame::run(std::ostream& err) {
     while (step()) {
+    }
+    // the last chance of progress that waits in memory
+    eng::Prefs& prefs = engine_->prefs();
+    if (prefs.pending()) {
+        prefs.retry();
+    }
+    const bool saved = !prefs.pending();
+    if (!saved) {
+        err << "plinthar-rails: the progress of this run is not saved in " << prefs.folder().string() << ": "
+            << prefs.writeError() << "\n";
     }
     if (recorder_) {
         if (std::string problem = recorder_->end(frames_); !problem.empty()) {
@@ -623,7 +697,7 @@ int WindowedGame::run(std::ostream& err) {
             return 1;
         }
     }
-    return 0;
+    return saved ? 0 : 1;
 }
 
 std::filesystem::path defaultDataDir() {

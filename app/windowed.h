@@ -16,6 +16,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <csignal>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -28,6 +29,7 @@
 #include "app/input_recorder.h"
 #include "app/input_script.h"
 #include "app/window_options.h"
+#include "platform/data_folder.h"
 #include "platform/engine.h"
 #include "platform/recording.h"
 #include "platform/sdl/scene_renderer.h"
@@ -79,9 +81,12 @@ private:
 
 class WindowedGame {
 public:
-    // Opens the window, the renderer, the font, the sound and the game. On failure: nullptr, one
-    // message in `err` and the exit code in `exitCode` (1: no font, no window or no display to open
-    // one on; 2: a bad input script).
+    // Takes the data folder, opens the window, the renderer, the font, the sound and the game. On
+    // failure: nullptr, one message in `err` and the exit code in `exitCode` (1: another game is using
+    // the data folder, no font, no window or no display to open one on; 2: a bad input script). A data
+    // folder that takes no file does not stop the game: it plays on from what it could read.
+    //
+    // Until it is destroyed, SIGTERM and SIGINT end the game's loop as closing the window does.
     static std::unique_ptr<WindowedGame> create(const WindowedOptions& options, std::ostream& err,
                                                 int& exitCode);
     ~WindowedGame();
@@ -91,7 +96,9 @@ public:
     // Handles the window's events and, unless the game is paused, plays, draws and shows one frame.
     // False once the player has closed the window or the frames asked for have run.
     bool step();
-    // Steps until the end; saves the screenshot if one was asked for. The exit code.
+    // Steps until the end; tries once more to save progress that waits in memory, and saves the
+    // screenshot if one was asked for. The exit code: 1 when progress or the screenshot could not be
+    // saved.
     int run(std::ostream& err);
 
     bool paused() const { return pauseInBackground_ && (!focused_ || minimized_); }
@@ -114,12 +121,14 @@ private:
     void toggleFullscreen();
     void setPaused(bool was);
     void playFrame();
+    void retrySave(); // after a frame: a pending save is tried again every kSaveRetrySeconds
     void drawFrame();
     eng::sdl::View outputView() const;
     eng::sdl::View windowView() const;
     double frameSeconds();
 
     WindowedOptions options_;
+    std::unique_ptr<eng::DataFolder> folder_; // first in, last out: held past the game's last write
     eng::Trace trace_;
     std::unique_ptr<eng::RecordingServices> recording_;
     std::unique_ptr<eng::sdl::SdlServices> services_;
@@ -151,6 +160,12 @@ private:
     int64_t frames_ = 0;
     double gameSeconds_ = 0; // frame time handed to the game since the start
 
+    double retryAt_ = 0; // real seconds of the engine's clock
+
+    bool signalsTaken_ = false;
+    struct sigaction oldSigterm_ {};
+    struct sigaction oldSigint_ {};
+
     SDL_FingerID finger_ = 0;
     bool fingerDown_ = false;
 
@@ -162,8 +177,8 @@ private:
 // The user's data folder of the game (SDL's preference path), or empty when there is none.
 std::filesystem::path defaultDataDir();
 
-// Runs the window face. The exit code: 0, 1 for a missing font, no window or a failed screenshot,
-// 2 for a bad input script or data folder.
+// Runs the window face. The exit code: 0; 1 for a data folder another game is using, a missing font,
+// no window, progress that could not be saved or a failed screenshot; 2 for a bad input script.
 int runWindowed(const WindowedOptions& options, std::ostream& err);
 
 } // namespace app

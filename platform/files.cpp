@@ -1,8 +1,10 @@
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +15,9 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string notAFile(mode_t mode) {
+    if (S_ISLNK(mode)) {
+        return "it is a link, not a file";
+    }
     if (S_ISDIR(mode)) {
         return "it is a folder, not a file";
     }
@@ -23,6 +28,17 @@ std::string notAFile(mode_t mode) {
         return "it is a socket, not a file";
     }
     return "it is a device, not a file";
+}
+
+// Why what stands at a name the game writes is not the game's own file; empty when it is.
+std::string notOwn(const struct stat& st) {
+    if (!S_ISREG(st.st_mode)) {
+        return notAFile(st.st_mode);
+    }
+    if (st.st_nlink > 1) {
+        return "it is a hard link, a second name of a file that may be kept elsewhere";
+    }
+    return {};
 }
 
 std::string sizeText(size_t bytes) {
@@ -107,12 +123,77 @@ FileText readFile(const fs::path& file, size_t maxBytes) {
     return r;
 }
 
-std::string writeFileAtomically(const fs::path& file, const std::string& text) {
-    fs::path tmp = file;
-    tmp += ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+int openOwnFile(const fs::path& file, int flags, std::string& problem) {
+    // Looked at before it is opened: opening a device may already do something.
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0) {
+        if (problem = notOwn(st); !problem.empty()) {
+            return -1;
+        }
+    }
+    int fd = ::open(file.c_str(), (flags & ~O_TRUNC) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     if (fd < 0) {
-        return "cannot write " + tmp.string() + ": " + std::strerror(errno);
+        const int error = errno;
+        // something else may have been put at the name since it was looked at
+        problem = ::lstat(file.c_str(), &st) == 0 ? notOwn(st) : std::string();
+        if (problem.empty()) {
+            problem = std::strerror(error);
+        }
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0) {
+        problem = std::strerror(errno);
+    } else {
+        problem = notOwn(st);
+    }
+    if (problem.empty() && (flags & O_TRUNC) != 0 && ::ftruncate(fd, 0) != 0) {
+        problem = std::strerror(errno);
+    }
+    if (!problem.empty()) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+fs::path temporaryFileOf(const fs::path& file) {
+    fs::path tmp = file;
+    tmp += "." + std::to_string(::getpid()) + ".tmp";
+    return tmp;
+}
+
+bool isTemporaryFileName(const std::string& name) {
+    constexpr std::string_view kEnd = ".tmp";
+    if (name.size() <= kEnd.size() || name.compare(name.size() - kEnd.size(), kEnd.size(), kEnd) != 0) {
+        return false;
+    }
+    const size_t digitsEnd = name.size() - kEnd.size();
+    const size_t dot = name.rfind('.', digitsEnd - 1);
+    return dot != std::string::npos && dot > 0 && dot + 1 < digitsEnd &&
+           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(dot) + 1,
+                       name.begin() + static_cast<std::ptrdiff_t>(digitsEnd),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string writeFileAtomically(const fs::path& file, const std::string& text) {
+    const fs::path tmp = temporaryFileOf(file);
+    // Made new or not at all: an open that would follow a link or wait at a pipe fails instead.
+    constexpr int kMakeNew = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(tmp.c_str(), kMakeNew, 0644);
+    int error = errno;
+    if (fd < 0 && error == EEXIST) {
+        // left by a killed run that had this process id, or put there by anyone: it goes (a folder
+        // only when empty) and the file is made again
+        if (::unlink(tmp.c_str()) == 0 || (errno == EISDIR && ::rmdir(tmp.c_str()) == 0)) {
+            fd = ::open(tmp.c_str(), kMakeNew, 0644);
+        }
+        error = errno;
+    }
+    if (fd < 0) {
+        struct stat st {};
+        const bool inTheWay = ::lstat(tmp.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+        return "cannot write " + tmp.string() + ": " +
+               (inTheWay ? notAFile(st.st_mode) : std::strerror(error));
     }
     // Every way out below closes the descriptor and removes the temporary file.
     auto fail = [&](const char* what) {

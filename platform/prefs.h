@@ -41,6 +41,12 @@ public:
     // Whether the changes of this run are kept in memory only, though the store has a folder: the last
     // write failed, or the file could not be read and is left alone.
     bool unsaved() const { return leftAlone_ || !writeError_.empty(); }
+    // Whether this run's values wait in memory for a write that failed (and may work later, when
+    // room comes back on the disk): not for a file that is left alone, which is never written.
+    bool pending() const { return !dir_.empty() && !leftAlone_ && !writeError_.empty(); }
+    // Writes the values to the file now, as a change would: the window tries again this way while a
+    // write is pending, and once at the start when its folder took no file.
+    void retry() { save(); }
     std::filesystem::path file() const {
         return dir_.empty() ? std::filesystem::path{} : dir_ / "prefs.json";
     }

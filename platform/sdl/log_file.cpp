@@ -1,11 +1,15 @@
 #include "platform/sdl/log_file.h"
 
+#include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <fcntl.h>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 
 #include "platform/console_log.h"
+#include "platform/files.h"
 
 namespace eng::sdl {
 
@@ -20,47 +24,74 @@ std::string wallClock() {
     return buf;
 }
 
-fs::path LogFile::pathOf(const fs::path& dataDir, int back) {
-    return dataDir / (back == 0 ? std::string(kLogFile) : std::string(kLogFile) + "." + std::to_string(back));
+fs::path RunFile::pathOf(const fs::path& dataDir, const std::string& name, int back) {
+    return dataDir / (back == 0 ? name : name + "." + std::to_string(back));
 }
 
-LogFile::LogFile(const fs::path& dataDir, std::uintmax_t cap) : cap_(cap) {
+RunFile::RunFile(const fs::path& dataDir, std::string name, std::string cutLine, std::uintmax_t cap)
+    : cutLine_(std::move(cutLine)), cap_(cap) {
+    // Whatever stands at a name moves along, a link as a link (nothing is followed), so a dangling
+    // one at this run's name is out of its way too.
     std::error_code ec;
-    fs::remove(pathOf(dataDir, kRunsKept - 1), ec);
+    fs::remove(pathOf(dataDir, name, kRunsKept - 1), ec);
     for (int back = kRunsKept - 2; back >= 0; --back) {
-        if (fs::exists(pathOf(dataDir, back), ec)) {
-            fs::rename(pathOf(dataDir, back), pathOf(dataDir, back + 1), ec);
+        if (fs::exists(fs::symlink_status(pathOf(dataDir, name, back), ec))) {
+            fs::rename(pathOf(dataDir, name, back), pathOf(dataDir, name, back + 1), ec);
         }
     }
-    file_ = std::fopen(pathOf(dataDir, 0).string().c_str(), "w");
-    put("---- " + wallClock() + " start\n");
+    const fs::path file = pathOf(dataDir, name, 0);
+    std::string why;
+    fd_ = openOwnFile(file, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, why);
+    if (fd_ < 0) {
+        problem_ = "cannot write " + file.string() + ": " + why;
+    }
 }
 
-LogFile::~LogFile() {
-    if (file_ != nullptr) {
-        std::fclose(file_);
+RunFile::~RunFile() {
+    if (fd_ >= 0) {
+        ::close(fd_);
     }
+}
+
+void RunFile::put(std::string_view line) {
+    if (fd_ < 0) {
+        return;
+    }
+    if (written_ + line.size() > cap_) {
+        append(cutLine_);
+        ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+    append(line);
+    written_ += line.size();
+}
+
+void RunFile::append(std::string_view text) {
+    // a full disk loses the line, not the game
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd_, text.data(), text.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return;
+        }
+        text.remove_prefix(static_cast<size_t>(n));
+    }
+}
+
+LogFile::LogFile(const fs::path& dataDir, std::uintmax_t cap)
+    : file_(dataDir, kLogFile,
+            "---- log cut short: this run's log reached its cap of " + std::to_string(cap) + " bytes\n",
+            cap) {
+    file_.put("---- " + wallClock() + " start\n");
 }
 
 void LogFile::write(LogLevel level, std::string_view text) {
     if (level >= LogLevel::Info) {
-        put(logLine(level, text) + "\n");
+        file_.put(logLine(level, text) + "\n");
     }
-}
-
-void LogFile::put(const std::string& line) {
-    if (file_ == nullptr) {
-        return;
-    }
-    if (written_ + line.size() > cap_) {
-        std::fprintf(file_, "---- log cut short: this run's log reached its cap of %ju bytes\n", cap_);
-        std::fclose(file_);
-        file_ = nullptr;
-        return;
-    }
-    std::fputs(line.c_str(), file_);
-    std::fflush(file_); // a crash still leaves the log up to it
-    written_ += line.size();
 }
 
 } // namespace eng::sdl

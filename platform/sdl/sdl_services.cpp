@@ -1,7 +1,5 @@
 #include "platform/sdl/sdl_services.h"
 
-#include <cstdio>
-
 namespace eng::sdl {
 
 namespace fs = std::filesystem;
@@ -35,19 +33,18 @@ Rumble rumbleOf(HapticType t) {
 
 SdlServices::SdlServices(const fs::path& dataDir, bool muteSound, RecordingServices* mirror,
                          ConsoleLog console)
-    : mirror_(mirror), console_(console), logFile_(dataDir) {
-    eventsFile_ = std::fopen((dataDir / kEventsFile).string().c_str(), "a");
-    if (!logFile_.isOpen() || eventsFile_ == nullptr) {
-        std::fprintf(stderr, "plinthar-rails: cannot write the log or events file in %s\n",
-                     dataDir.string().c_str());
+    : mirror_(mirror), console_(console), logFile_(dataDir),
+      eventsFile_(dataDir, kEventsFile,
+                  "{\"kind\":\"cut\",\"text\":\"events cut short: this run's events reached their cap of " +
+                      std::to_string(RunFile::kDefaultCap) + " bytes\"}\n") {
+    // the game plays on without either file
+    if (!logFile_.isOpen()) {
+        log(LogLevel::Warning, logFile_.problem() + "; this run keeps no log file");
     }
-    events_.streamTo([this](const TraceEvent& e) {
-        if (eventsFile_ != nullptr) {
-            std::string line = Trace::toJsonLine(e);
-            std::fprintf(eventsFile_, "%s\n", line.c_str());
-            std::fflush(eventsFile_);
-        }
-    });
+    if (!eventsFile_.isOpen()) {
+        log(LogLevel::Warning, eventsFile_.problem() + "; this run keeps no events file");
+    }
+    events_.streamTo([this](const TraceEvent& e) { eventsFile_.put(Trace::toJsonLine(e) + "\n"); });
     audio_ = std::make_unique<SdlAudio>(*this, muteSound);
     audioOut_ = std::make_unique<MirroredAudio>(*audio_, mirror_);
     openFirstController();
@@ -58,9 +55,6 @@ SdlServices::~SdlServices() {
     audio_.reset();
     if (controller_ != nullptr) {
         SDL_GameControllerClose(controller_);
-    }
-    if (eventsFile_ != nullptr) {
-        std::fclose(eventsFile_);
     }
 }
 

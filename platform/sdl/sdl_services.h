@@ -1,13 +1,12 @@
 #pragma once
 // The services of the window face, for real: the log on standard error and in a log file a run,
 // sound through SDL2_mixer, haptic pulses as rumble on the first game controller (plugged in at any
-// time), analytics events and the attribution tracker's steps appended as JSON lines to a file (no
-// network), and web addresses opened with the desktop's browser, https only. All files live in
-// the data folder.
+// time), analytics events and the attribution tracker's steps written as JSON lines to a file a run
+// (events.jsonl, kept and capped as the log is; no network), and web addresses opened with the
+// desktop's browser, https only. All files live in the data folder.
 
 #include <SDL2/SDL.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -81,7 +80,7 @@ private:
     RecordingServices* mirror_;
     ConsoleLog console_;
     LogFile logFile_;
-    std::FILE* eventsFile_ = nullptr;
+    RunFile eventsFile_;
     Trace events_; // formats the lines of the events file; holds none of them
     std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<MirroredAudio> audioOut_;

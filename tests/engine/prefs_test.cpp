@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "platform/prefs.h"
+#include "tests/small_disk.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST_F(PrefsStore, AWriteReachesTheFileAtOnceAsFlatJsonOfIntegers) {
         EXPECT_TRUE(prefs.writeError().empty());
     }
     EXPECT_EQ(read(file()), "{\"LEVEL\":8,\"LEVELINDEX\":-6}\n");
-    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+    EXPECT_FALSE(fs::exists(eng::temporaryFileOf(file())));
     eng::Prefs again(dir);
     EXPECT_EQ(again.GetInt("LEVEL", 1), 8);
     EXPECT_EQ(again.GetInt("LEVELINDEX", 0), -6);
@@ -162,13 +163,16 @@ TEST_F(PrefsStore, ASecondDamagedFileDoesNotReplaceTheFirstOneSetAside) {
 
 TEST_F(PrefsStore, ATemporaryFileLeftByAnInterruptedWriteIsIgnored) {
     write(file(), R"({"LEVEL": 4})");
-    write(dir / "prefs.json.tmp", R"({"LEVEL": 5, "LEV)");
+    const fs::path left = dir / "prefs.json.4242.tmp"; // a killed game's
+    write(left, R"({"LEVEL": 5, "LEV)");
+    write(eng::temporaryFileOf(file()), R"({"LEVEL": 5, "LEV)"); // one that had this process id
     eng::Prefs prefs(dir);
     EXPECT_TRUE(prefs.problem().empty());
     EXPECT_EQ(prefs.GetInt("LEVEL", 1), 4);
     prefs.SetInt("LEVEL", 6);
     EXPECT_EQ(eng::Prefs(dir).GetInt("LEVEL", 1), 6);
-    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+    EXPECT_FALSE(fs::exists(eng::temporaryFileOf(file())));
+    EXPECT_EQ(read(left), R"({"LEVEL": 5, "LEV)") << "another game's is not the store's to touch";
 }
 
 TEST_F(PrefsStore, AFileFarLargerThanTheGameWritesIsSetAsideUnread) {
@@ -216,7 +220,7 @@ TEST_F(PrefsStore, AFileThatCannotBeReadIsLeftAsItIsAndNeverWrittenOver) {
         EXPECT_EQ(prefs.GetInt("LEVEL", 1), 4) << "kept in memory";
         EXPECT_EQ(fs::symlink_status(file()).type(), before) << "nothing written over it";
         EXPECT_FALSE(fs::exists(dir / "prefs.json.corrupt"));
-        EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+        EXPECT_FALSE(fs::exists(eng::temporaryFileOf(file())));
         EXPECT_EQ(heard.lines.size(), 1u) << "said once, at the start";
     }
 }
@@ -239,33 +243,60 @@ TEST_F(PrefsStore, FailingWritesAreOneWarningARunAndTheValuesWaitInMemoryForTheN
     eng::Prefs prefs(dir, &heard);
     prefs.SetInt("LEVEL", 2);
     ASSERT_TRUE(heard.lines.empty());
-    // the temporary file cannot be made where a folder stands (as a full disk or a lost permission)
-    fs::create_directories(dir / "prefs.json.tmp");
+    EXPECT_FALSE(prefs.pending());
+    // a folder with something in it where this process makes its temporary file: every write fails
+    // (as on a full disk) until it goes
+    const fs::path tmp = eng::temporaryFileOf(file());
+    auto block = [&] {
+        fs::create_directories(tmp / "inside");
+    };
+    block();
     for (int level = 3; level <= 6; ++level) {
         prefs.SetInt("LEVEL", level);
     }
     prefs.SetInt("SettingsSoundFx", 0);
     EXPECT_TRUE(prefs.unsaved());
-    EXPECT_THAT(prefs.writeError(),
-                ::testing::HasSubstr("cannot write " + (dir / "prefs.json.tmp").string()));
+    EXPECT_TRUE(prefs.pending());
+    const std::string why = "cannot write " + tmp.string() + ": it is a folder, not a file";
+    EXPECT_EQ(prefs.writeError(), why);
     ASSERT_EQ(heard.lines.size(), 1u) << "one warning for the whole run of failing writes";
-    EXPECT_EQ(heard.lines[0].first, eng::LogLevel::Warning);
-    EXPECT_THAT(heard.lines[0].second, ::testing::StartsWith("Progress cannot be saved: cannot write " +
-                                                             (dir / "prefs.json.tmp").string()));
+    EXPECT_EQ(heard.lines[0],
+              std::pair(eng::LogLevel::Warning,
+                        "Progress cannot be saved: " + why +
+                            "; the game keeps it in memory and tries again at the next change"));
     EXPECT_EQ(read(file()), "{\"LEVEL\":2}\n") << "the last good file stays";
+    prefs.retry();
+    EXPECT_TRUE(prefs.pending());
+    EXPECT_EQ(heard.lines.size(), 1u) << "a retry that fails again is the same spell";
 
-    fs::remove(dir / "prefs.json.tmp");
-    prefs.SetInt("LEVEL", 7);
+    // with nothing changed, a retry saves what waits in memory
+    fs::remove_all(tmp);
+    prefs.retry();
+    EXPECT_FALSE(prefs.pending());
     EXPECT_FALSE(prefs.unsaved());
     EXPECT_TRUE(prefs.writeError().empty());
-    EXPECT_EQ(read(file()), "{\"LEVEL\":7,\"SettingsSoundFx\":0}\n") << "what waited in memory is saved too";
+    EXPECT_EQ(read(file()), "{\"LEVEL\":6,\"SettingsSoundFx\":0}\n");
     EXPECT_EQ(heard.lines.back(),
               std::pair(eng::LogLevel::Info, "Progress is saved again in " + file().string()));
 
-    fs::create_directories(dir / "prefs.json.tmp");
+    block();
     prefs.SetInt("LEVEL", 8);
     prefs.SetInt("LEVEL", 9);
-    EXPECT_EQ(heard.count(eng::LogLevel::Warning), 2) << "a new run of failures is told again";
+    EXPECT_EQ(heard.count(eng::LogLevel::Warning), 2) << "a new spell of failures is told again";
+    fs::remove_all(tmp);
+    prefs.SetInt("LEVEL", 10); // and a change saves as well as a retry does
+    EXPECT_EQ(read(file()), "{\"LEVEL\":10,\"SettingsSoundFx\":0}\n");
+    EXPECT_EQ(heard.count(eng::LogLevel::Info), 2);
+}
+
+TEST_F(PrefsStore, AFileLeftAloneIsNeverPendingAndARetryWritesNothing) {
+    ASSERT_EQ(::mkfifo(file().c_str(), 0644), 0);
+    eng::Prefs prefs(dir);
+    prefs.SetInt("LEVEL", 3);
+    EXPECT_TRUE(prefs.unsaved());
+    EXPECT_FALSE(prefs.pending());
+    prefs.retry();
+    EXPECT_TRUE(fs::is_fifo(file()));
 }
 
 TEST_F(PrefsStore, AFolderThatCannotBeWrittenKeepsTheValuesInMemory) {
@@ -275,15 +306,24 @@ TEST_F(PrefsStore, AFolderThatCannotBeWrittenKeepsTheValuesInMemory) {
     EXPECT_THAT(prefs.writeError(), ::testing::HasSubstr("cannot write"));
 }
 
-TEST_F(PrefsStore, AWriteThatCannotBeFlushedClosesItsFileAndRemovesTheTemporaryOne) {
-    write(file(), "{\"LEVEL\":3}\n");
-    fs::create_symlink("/dev/null", dir / "prefs.json.tmp"); // takes the bytes, refuses the fsync
+TEST_F(PrefsStore, AWriteToAFullDiskClosesItsFileAndRemovesTheTemporaryOne) {
+    testing_disk::SmallDisk disk(dir / "disk");
+    if (!disk.ok()) {
+        GTEST_SKIP() << disk.why();
+    }
+    const fs::path data = disk.path() / "data";
+    fs::create_directories(data);
+    ASSERT_EQ(eng::writeFileAtomically(data / "prefs.json", "{\"LEVEL\":3}\n"), "");
+    disk.fill();
     const int before = openDescriptors();
-    const std::string error = eng::writeFileAtomically(file(), "{\"LEVEL\":4}\n");
-    EXPECT_THAT(error, ::testing::StartsWith("cannot flush " + (dir / "prefs.json.tmp").string()));
+    const std::string error = eng::writeFileAtomically(data / "prefs.json", "{\"LEVEL\":4}\n");
+    EXPECT_EQ(error, "cannot write " + eng::temporaryFileOf(data / "prefs.json").string() +
+                         ": No space left on device");
     EXPECT_EQ(openDescriptors(), before) << "the descriptor was left open";
-    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "prefs.json.tmp")));
-    EXPECT_EQ(read(file()), "{\"LEVEL\":3}\n");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(eng::temporaryFileOf(data / "prefs.json"))));
+    EXPECT_EQ(read(data / "prefs.json"), "{\"LEVEL\":3}\n");
+    disk.makeRoom();
+    EXPECT_EQ(eng::writeFileAtomically(data / "prefs.json", "{\"LEVEL\":4}\n"), "");
 }
 
 TEST_F(PrefsStore, AWriteKilledAtAnyMomentLeavesTheOldFileOrTheNew) {

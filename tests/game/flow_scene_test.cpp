@@ -7,6 +7,7 @@
 #include <locale>
 
 #include "game/shell/VQSettings.h"
+#include "platform/files.h"
 
 using Plinthar::GameManager;
 
@@ -281,8 +282,10 @@ TEST_F(SceneTest, ALevelLeftToItselfLogsNothingFrameAfterFrame) {
 }
 
 TEST_F(SceneTest, WhileProgressCannotBeSavedASmallLineSaysSoAndNamesTheFolder) {
-    // a folder where the temporary file of each write goes: every write fails, as on a full disk
-    std::filesystem::create_directories(dir_ / "prefs.json.tmp");
+    // a folder with something in it where this game makes the temporary file of each write: every
+    // write fails, as on a full disk
+    const std::filesystem::path tmp = eng::temporaryFileOf(dir_ / "prefs.json");
+    std::filesystem::create_directories(tmp / "inside");
     start(); // a first run stores its level and index at once
     eng::GameObject* panel = findObject(game->engine(), "SaveNoticePanel");
     ASSERT_NE(panel, nullptr);
@@ -297,13 +300,12 @@ TEST_F(SceneTest, WhileProgressCannotBeSavedASmallLineSaysSoAndNamesTheFolder) {
     game->runFrames(5);
     int warned = 0;
     for (const auto& l : logs()) {
-        warned +=
-            l.rfind("Progress cannot be saved: cannot write " + (dir_ / "prefs.json.tmp").string(), 0) == 0;
+        warned += l.rfind("Progress cannot be saved: cannot write " + tmp.string(), 0) == 0;
     }
     EXPECT_EQ(warned, 1) << "one warning for the run of failing writes, not one a write";
     EXPECT_EQ(stored("LEVEL"), 1) << "kept in memory";
 
-    std::filesystem::remove(dir_ / "prefs.json.tmp");
+    std::filesystem::remove_all(tmp);
     gm().RestartLevel();
     game->runFrames(5);
     panel = findObject(game->engine(), "SaveNoticePanel"); // the scene was built anew

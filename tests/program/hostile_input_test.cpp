@@ -7,9 +7,11 @@
 
 #include <functional>
 
+#include "platform/data_folder.h"
 #include "platform/files.h"
 #include "platform/quoted.h"
 #include "program.h"
+#include "tests/small_disk.h"
 
 namespace {
 
@@ -236,24 +238,59 @@ TEST_F(HostileInput, AnInputScriptThatCannotBePlayedIsOneShortMessageAndExitTwo)
 }
 
 TEST_F(HostileInput, ADataFolderThatTakesNoFileIsExitTwoAndLeavesNothingBehind) {
-    fs::create_directories(data());
-    fs::create_symlink("/dev/full", data() / ".write-test"); // a disk with no room left
-    program::Ended e = run({"--headless", "--data-dir", data().string(), "--frames", "1"});
-    EXPECT_EQ(e.exitCode, 2);
-    EXPECT_EQ(e.err, "plinthar-rails: cannot write in the data folder " + data().string() +
-                         ": No space left on device\n");
-    EXPECT_FALSE(fs::exists(fs::symlink_status(data() / ".write-test")));
+    testing_disk::SmallDisk disk(dir / "disk");
+    if (!disk.ok()) {
+        GTEST_SKIP() << disk.why();
+    }
+    const fs::path data = disk.path() / "data";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a full disk", [&] { disk.fill(); }, "No space left on device"},
+        {"a read-only disk", [&] { ASSERT_TRUE(disk.setReadOnly(true)) << std::strerror(errno); },
+         "Read-only file system"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        disk.setReadOnly(false);
+        disk.makeRoom();
+        fs::remove_all(data);
+        writeFile(data / "prefs.json", "{\"LEVEL\":3}\n"); // without the catalogue index: a write at once
+        c.make();
+        program::Ended e = run({"--headless", "--data-dir", data.string(), "--frames", "1"});
+        EXPECT_EQ(e.exitCode, 2);
+        EXPECT_EQ(e.err,
+                  "plinthar-rails: cannot write in the data folder " + data.string() + ": " + c.why + "\n");
+        disk.setReadOnly(false);
+        EXPECT_EQ(readFile(data / "prefs.json"), "{\"LEVEL\":3}\n");
+        for (const auto& entry : fs::directory_iterator(data)) {
+            EXPECT_TRUE(entry.path().filename() == "prefs.json" || entry.path().filename() == eng::kLockFile)
+                << entry.path() << " left behind";
+        }
+    }
 }
 
 TEST_F(HostileInput, ARunWhoseProgressCannotBeSavedSaysSoOnceAndExitsOne) {
-    fs::create_directories(data() / "prefs.json.tmp"); // every write fails, as on a full disk
-    const std::string why = "cannot write " + (data() / "prefs.json.tmp").string() + ": Is a directory";
-    program::Ended e = run({"--headless", "--data-dir", data().string(), "--seconds", "30"});
+    testing_disk::SmallDisk disk(dir / "disk");
+    if (!disk.ok()) {
+        GTEST_SKIP() << disk.why();
+    }
+    const fs::path data = disk.path() / "data";
+    fs::create_directories(data);
+    disk.fill(1); // room for the lock file, none for the preferences a first run stores at once
+    program::Game game({"--headless", "--data-dir", data.string(), "--seconds", "30"}, dir / "stderr.txt");
+    const fs::path tmp = data / ("prefs.json." + std::to_string(game.pid()) + ".tmp");
+    program::Ended e = game.wait(60);
+    const std::string why = "cannot write " + tmp.string() + ": No space left on device";
     EXPECT_EQ(e.exitCode, 1);
     EXPECT_EQ(e.err, "plinthar-rails: warning: Progress cannot be saved: " + why +
                          "; the game keeps it in memory and tries again at the next change\n"
                          "plinthar-rails: the progress of this run is not saved: " +
                          why + "\n");
+    EXPECT_FALSE(fs::exists(tmp));
 }
 
 } // namespace

@@ -6,12 +6,28 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/files.h"
 #include "platform/prefs.h"
 #include "program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The preferences' temporary files in a folder (one a process: NAME.PID.tmp).
+bool isPrefsTemporary(const std::string& name) {
+    return name.rfind("prefs.json.", 0) == 0 && eng::isTemporaryFileName(name);
+}
+
+std::vector<fs::path> temporaries(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (isPrefsTemporary(entry.path().filename().string())) {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
 
 // Opens of the preferences' temporary file in a folder: each is the start of one write.
 class WriteWatch {
@@ -42,7 +58,7 @@ public:
             ssize_t len = ::read(fd_, buf, sizeof buf);
             for (ssize_t at = 0; at < len;) {
                 const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
-                if (e->len > 0 && std::string(e->name) == "prefs.json.tmp") {
+                if (e->len > 0 && isPrefsTemporary(e->name)) {
                     ++seen_;
                 }
                 at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
@@ -78,7 +94,6 @@ TEST_F(KillSafety, AGameKilledWhileItWritesItsPreferencesLeavesTheOldFileOrTheNe
         const std::string before =
             "{\"LEVEL\": " + std::to_string(levelBefore) + ", \"round\": " + std::to_string(i) + "}";
         program::writeFile(data / "prefs.json", before);
-        fs::remove(data / "prefs.json.tmp");
         WriteWatch watch(data);
         ASSERT_TRUE(watch.ok()) << "inotify: " << std::strerror(errno);
         {
@@ -93,7 +108,7 @@ TEST_F(KillSafety, AGameKilledWhileItWritesItsPreferencesLeavesTheOldFileOrTheNe
             program::Ended e = game.wait(10);
             ASSERT_EQ(e.signal, SIGKILL) << e.err;
         }
-        killedMidWrite += fs::exists(data / "prefs.json.tmp") ? 1 : 0;
+        killedMidWrite += temporaries(data).empty() ? 0 : 1;
 
         // the old text, or a whole new one: exactly what the store writes for the values it holds
         const std::string after = program::readFile(data / "prefs.json");
@@ -113,6 +128,7 @@ TEST_F(KillSafety, AGameKilledWhileItWritesItsPreferencesLeavesTheOldFileOrTheNe
                                    (dir / "state.json").string()});
         ASSERT_EQ(next.exitCode, 0);
         ASSERT_EQ(next.err, "");
+        EXPECT_EQ(temporaries(data), std::vector<fs::path>{}) << "the killed game's temporary file stays";
         const auto state = nlohmann::json::parse(program::readFile(dir / "state.json"));
         EXPECT_EQ(state["prefs"]["LEVEL"], values->at("LEVEL"));
         EXPECT_EQ(state["prefs"]["LEVELINDEX"],

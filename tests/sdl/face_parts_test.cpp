@@ -199,6 +199,47 @@ TEST_F(LogFileTest, PastItsCapOneLineSaysTheLogWasCutShortAndNothingMoreIsWritte
     EXPECT_EQ(lines().back(), "GO Up");
 }
 
+TEST_F(LogFileTest, TheEventsAreAFileARunKeptAndCappedAsTheLogIs) {
+    constexpr std::uintmax_t kCap = 100;
+    const std::string cut = "{\"kind\":\"cut\"}\n";
+    auto events = [&](int back) {
+        std::ifstream in(eng::sdl::RunFile::pathOf(dir_, eng::sdl::kEventsFile, back));
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    for (int run = 1; run <= eng::sdl::RunFile::kRunsKept + 1; ++run) {
+        eng::sdl::RunFile file(dir_, eng::sdl::kEventsFile, cut, kCap);
+        ASSERT_TRUE(file.isOpen()) << file.problem();
+        for (int i = 0; i < 20; ++i) {
+            file.put("{\"run\":" + std::to_string(run) + "}\n"); // 10 bytes
+        }
+        EXPECT_FALSE(file.isOpen()) << "past its cap";
+    }
+    std::string tenLines;
+    for (int i = 0; i < 10; ++i) {
+        tenLines += "{\"run\":6}\n";
+    }
+    EXPECT_EQ(events(0), tenLines + cut) << "every line up to the cap, then the one that says so";
+    EXPECT_EQ(events(1).substr(0, 10), "{\"run\":5}\n");
+    EXPECT_EQ(events(4).substr(0, 10), "{\"run\":2}\n");
+    EXPECT_FALSE(std::filesystem::exists(eng::sdl::RunFile::pathOf(dir_, eng::sdl::kEventsFile, 5)))
+        << "the first run's went";
+}
+
+TEST_F(LogFileTest, AFileThatCannotBeMadeSaysWhyAndTakesNoLines) {
+    // folders that hold something at every name: none can go or move along over another
+    for (int back = 0; back < eng::sdl::RunFile::kRunsKept; ++back) {
+        std::filesystem::create_directories(eng::sdl::RunFile::pathOf(dir_, "events.jsonl", back) / "a");
+    }
+    eng::sdl::RunFile file(dir_, "events.jsonl", "cut\n");
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(file.problem(),
+              "cannot write " + (dir_ / "events.jsonl").string() + ": it is a folder, not a file");
+    file.put("{}\n"); // goes nowhere
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "events.jsonl" / "a"));
+}
+
 TEST(Geometry, ConvexShapesAreCutIntoTrianglesThatCoverThemOnceWithASoftEdge) {
     // The inside is a strip of triangles: together they cover the shape exactly once (no gap, no
     // overlap), for any number of corners; outside it lies a fringe that fades to transparent.

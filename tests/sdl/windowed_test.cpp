@@ -30,6 +30,7 @@
 #include "game/shell/VQSettings.h"
 #include "game/train/SnakeManager.h"
 #include "game/train/VQTrain.h"
+#include "platform/files.h"
 #include "platform/render.h"
 #include "platform/sdl/log_file.h"
 #include "platform/sdl/view.h"
@@ -369,8 +370,9 @@ TEST_F(WindowTest, WhileProgressCannotBeSavedASmallRedLineSaysSoUnderTheLevelBar
     steps(5);
     EXPECT_FALSE(noticeShown());
     game.reset();
-    fs::remove(dir_ / "window" / "prefs.json");                 // a first run: it stores its level at once
-    fs::create_directories(dir_ / "window" / "prefs.json.tmp"); // and every write fails, as on a full disk
+    fs::remove(dir_ / "window" / "prefs.json"); // a first run: it stores its level at once
+    // and every write fails, as on a full disk: something stands where this game makes its temporary file
+    fs::create_directories(eng::temporaryFileOf(dir_ / "window" / "prefs.json") / "inside");
     open(options());
     steps(5);
     EXPECT_TRUE(noticeShown());
