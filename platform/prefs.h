@@ -36,7 +36,7 @@ public:
 
     int32_t GetInt(const std::string& key, int32_t defaultValue = 0) const;
     void SetInt(const std::string& key, int32_t value);
-    bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
+    bool HasKey(const std::string& key) const { return values_.count(key) != 0; } // holds an integer for it
     void DeleteAll();
     const std::map<std::string, int32_t>& all() const { return values_; } // the keys that read as integers
 
