@@ -38,6 +38,9 @@ std::string placeOf(const std::string& text, size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// The lowest target a level can have: one rung above the lowest start.
+constexpr int32_t kLowestTarget = 2 * ladder::kBottom;
+
 // Reads the five values a level plays from a record's texts and checks them: each problem is a line of
 // the record's, naming the field, and the field keeps its default.
 void readValues(LevelData& d) {
@@ -96,10 +99,10 @@ void readValues(LevelData& d) {
 
     // The level is won when the train's value reaches the target: a target the ladder never reaches is
     // never won, and one below 4, or a start at or past the target, is won at the first bite or merge.
-    if (!ladder::OnLadder(v.levelTarget) || v.levelTarget < 4) {
-        problem("LevelTarget", eng::quoted(d.LevelTarget) + " is not a ladder value from 4 to " +
-                                   std::to_string(ladder::kTop) + "; keeping " +
-                                   std::to_string(defaults.levelTarget));
+    if (!ladder::OnLadder(v.levelTarget) || v.levelTarget < kLowestTarget) {
+        problem("LevelTarget", eng::quoted(d.LevelTarget) + " is not a ladder value from " +
+                                   std::to_string(kLowestTarget) + " to " + std::to_string(ladder::kTop) +
+                                   "; keeping " + std::to_string(defaults.levelTarget));
         v.levelTarget = defaults.levelTarget;
     }
     if (!ladder::OnLadder(v.trainInitValue) || v.trainInitValue >= v.levelTarget) {
