@@ -131,7 +131,8 @@ int runCommandLine(int argc, char** argv, const WindowRunner& runWindow) {
     std::string checkSeeds = "5", checkJobs, checkResourcesDir;
     CLI::App* checkCommand = cli.add_subcommand(
         "check-levels", "Play every record of the level catalogue with the bot over a few seeds, a process a "
-                        "game; exit 1 when a record is won by no seed within its budget");
+                        "game; exit 1 when a record is won by no seed within its budget or holds a "
+                        "field the game does not play as written");
     checkCommand->add_option(
         "--resources", checkResourcesDir,
         "Check the catalogue at DIR/LevelsData/LevelsData.json (default: the built-in one)");

@@ -21,7 +21,6 @@
 #include "game/flow/LevelsData.h"
 #include "platform/data_folder.h"
 #include "platform/files.h"
-#include "platform/numbers.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
 
@@ -30,13 +29,6 @@ namespace app {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The record's two values that shape a level, with the controller's defaults for a text that does not
-// read as a number (as the game keeps them).
-struct Record {
-    int32_t start = 2;
-    int32_t target = 16;
-};
 
 // How one game of a record went.
 struct Game {
@@ -135,12 +127,19 @@ int runLevelCheck(const CheckOptions& o, std::ostream& out, std::ostream& err) {
             << (problems.empty() ? "" : ": " + problems.front()) << "\n";
         return 2;
     }
-    std::vector<Record> records;
-    for (const LevelData& d : data.levelsData) {
-        Record r;
-        r.start = eng::parseInt(d.TrainInitValue).value_or(r.start);
-        r.target = eng::parseInt(d.LevelTarget).value_or(r.target);
-        records.push_back(r);
+    // the values as the game plays them; a record with a fault is named first, one line a field
+    const std::vector<LevelData>& records = data.levelsData;
+    std::vector<int> faulty;
+    for (size_t r = 0; r < records.size(); ++r) {
+        for (const std::string& p : records[r].problems) {
+            if (faulty.empty()) {
+                out << "faults in the catalogue (the level plays each field's default in its place):\n";
+            }
+            if (faulty.empty() || faulty.back() != static_cast<int>(r)) {
+                faulty.push_back(static_cast<int>(r));
+            }
+            out << "  record " << r << ": " << p << "\n";
+        }
     }
 
     const int jobs =
@@ -178,8 +177,9 @@ int runLevelCheck(const CheckOptions& o, std::ostream& out, std::ostream& err) {
             if (pid == 0) {
                 ::close(fds[0]);
                 const fs::path dir = work / fmt::format("record-{}.seed-{}", g.record, g.seed);
-                const std::string line = toLine(
-                    play(o, dir, g.record, g.seed, budgetFor(records[static_cast<size_t>(g.record)].target)));
+                const std::string line =
+                    toLine(play(o, dir, g.record, g.seed,
+                                budgetFor(records[static_cast<size_t>(g.record)].values.levelTarget)));
                 const bool written =
                     ::write(fds[1], line.data(), line.size()) == static_cast<ssize_t>(line.size());
                 ::_exit(written ? 0 : 1); // nothing of the checker's own is flushed or freed twice
@@ -238,7 +238,7 @@ int runLevelCheck(const CheckOptions& o, std::ostream& out, std::ostream& err) {
                 losses[k] += g.losses[k];
             }
         }
-        const double budget = budgetFor(records[r].target);
+        const double budget = budgetFor(records[r].values.levelTarget);
         std::string notes;
         auto note = [&](const std::string& n) {
             notes += (notes.empty() ? "" : "; ") + n;
@@ -268,9 +268,9 @@ int runLevelCheck(const CheckOptions& o, std::ostream& out, std::ostream& err) {
             unwon.push_back(static_cast<int>(r));
         }
         out << fmt::format("{:>6}  {:>5}  {:>5}  {:>6}  {:>2}/{:<2}  {:>8}  {:>8.0f}  {:>6}  {}\n", r, r + 1,
-                           records[r].start, records[r].target, toWin.size(), o.seeds,
-                           toWin.empty() ? std::string("-") : fmt::format("{:.1f}", median(toWin)), budget,
-                           lost, notes);
+                           records[r].values.trainInitValue, records[r].values.levelTarget, toWin.size(),
+                           o.seeds, toWin.empty() ? std::string("-") : fmt::format("{:.1f}", median(toWin)),
+                           budget, lost, notes);
     }
     if (!unwon.empty()) {
         out << fmt::format("won by no seed within its budget: record {}\n", fmt::join(unwon, ", "));
@@ -281,11 +281,14 @@ int runLevelCheck(const CheckOptions& o, std::ostream& out, std::ostream& err) {
     if (failed) {
         out << "some games failed to finish (see the notes)\n";
     }
+    if (!faulty.empty()) {
+        out << fmt::format("faults in the catalogue: record {}\n", fmt::join(faulty, ", "));
+    }
     // as headless, a game whose progress is not saved is an exit code of 1
     if (!unsaved.empty()) {
         err << "plinthar-rails: the progress of a game is not saved: " << unsaved << "\n";
     }
-    return unwon.empty() && !failed ? 0 : 1;
+    return unwon.empty() && !failed && faulty.empty() ? 0 : 1;
 }
 
 } // namespace app

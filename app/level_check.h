@@ -21,8 +21,8 @@ struct CheckOptions {
 double budgetFor(int32_t target);
 
 // The exit code: 0 when every record was won by at least one seed, 1 when some record was won by
-// none (or a game failed, or its data folder did not take its progress), 2 for a catalogue that
-// cannot be read.
+// none, holds a field the game does not play as written (each such field is listed first), a game
+// failed or its data folder did not take its progress; 2 for a catalogue that cannot be read.
 int runLevelCheck(const CheckOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace app

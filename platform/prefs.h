@@ -2,7 +2,9 @@
 // The preference store: string-keyed integers, read with a default and written at once to
 // prefs.json in the data folder (the changes made while a Batch is open, when it closes). Every write
 // replaces the file atomically (writeFileAtomically), so a crash or a power loss leaves the old file
-// or the new one, never a half-written one.
+// or the new one, never a half-written one. The file is read key by key: a key whose value is no
+// integer reads as its default and is written back as the file had it, so a newer version's keys
+// survive a run of this one.
 
 #include <cstdint>
 #include <filesystem>
@@ -23,18 +25,20 @@ public:
     // No folder: the store lives in memory only (tests).
     Prefs() = default;
     // Reads dataDir/prefs.json; `log`, when given, hears of every problem as a warning.
-    // - A file that was read but does not parse (or is too large to be the game's) is set aside as
+    // - A key whose value is not a whole number within 32 bits (5.0 is one; 5.5, true, "5" are not)
+    //   reads as its default, with a warning naming it; the other keys keep their values.
+    // - A file that was read but is not a JSON object (or is too large to be the game's) is set aside as
     //   prefs.json.corrupt (numbered if that exists) and the store starts empty.
     // - One that cannot be read (no permission; a folder, a pipe or a device in its place) is left as
     //   it is: the store starts empty and keeps its changes in memory, never writing over that file.
-    // `problem()` then says what happened.
+    // `problem()` then says what happened to the file; a key that did not read is a warning only.
     explicit Prefs(std::filesystem::path dataDir, LogSink* log = nullptr);
 
     int32_t GetInt(const std::string& key, int32_t defaultValue = 0) const;
     void SetInt(const std::string& key, int32_t value);
-    bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
+    bool HasKey(const std::string& key) const { return values_.count(key) != 0; } // holds an integer for it
     void DeleteAll();
-    const std::map<std::string, int32_t>& all() const { return values_; }
+    const std::map<std::string, int32_t>& all() const { return values_; } // the keys that read as integers
 
     const std::string& problem() const { return problem_; }       // empty when the file read fine
     const std::string& writeError() const { return writeError_; } // the last write's error, if it failed
@@ -66,17 +70,31 @@ public:
         Prefs& prefs_;
     };
 
-    // The JSON text of a store ({"LEVEL": 7, ...}), and back; parse gives nothing on malformed text.
-    static std::string toJson(const std::map<std::string, int32_t>& values);
+    // What a preference file holds: the keys whose values are whole numbers within 32 bits, and every
+    // other key with its value's JSON text exactly as the file has it.
+    struct Contents {
+        std::map<std::string, int32_t> values;
+        std::map<std::string, std::string> others;
+        bool operator==(const Contents&) const = default;
+    };
+    // The JSON text of a store ({"LEVEL":7,...}, keys in order), `others` written as their texts stand.
+    static std::string toJson(const std::map<std::string, int32_t>& values,
+                              const std::map<std::string, std::string>& others = {});
+    // A file's text read key by key; nothing when the text is not a JSON object.
+    static std::optional<Contents> parseContents(const std::string& text);
+    // Only the integer keys of parseContents.
     static std::optional<std::map<std::string, int32_t>> parse(const std::string& text);
 
 private:
     void save();
     void report(LogLevel level, const std::string& text);
+    void reportOthers(); // a warning for each key read that holds no integer
 
     std::filesystem::path dir_;
     LogSink* log_ = nullptr;
     std::map<std::string, int32_t> values_;
+    std::map<std::string, std::string>
+        others_; // keys read from the file that hold no integer, kept as they are
     std::string problem_;
     std::string writeError_;
     bool leftAlone_ = false; // the file could not be read: nothing is written over it

@@ -39,6 +39,13 @@ void GameManager::awake() {
     engine().time().targetFrameRate = 60;
     eng::claimInstanceSlot(_instance, *this); // a second controller's wake step still goes on
     level = engine().prefs().GetInt(kLevelKey, 1);
+    if (level < 1) {
+        // no level comes before the first; UpdateLevel below stores the mended one
+        engine().Log("Stored " + std::string(kLevelKey) + " " + std::to_string(level) +
+                         " is below 1; the game plays level 1",
+                     eng::LogLevel::Warning);
+        level = 1;
+    }
     levelIndex = std::max(0, engine().prefs().GetInt(kLevelIndexKey, 0));
     LoadLevelsData();
     UpdateLevel(level, levelIndex);
@@ -57,10 +64,14 @@ void GameManager::LoadLevelsData() {
                      eng::LogLevel::Warning);
         return; // the stored index stays as it is
     }
-    // the whole catalogue, for a look when something is off
-    engine().Log(catalogue.text, eng::LogLevel::Debug);
     std::vector<std::string> problems;
-    const LevelsData& data = LevelsData::FromJsonKept(catalogue.text, problems);
+    bool parsedAnew = false;
+    const LevelsData& data = LevelsData::FromJsonKept(catalogue.text, problems, &parsedAnew);
+    if (parsedAnew) {
+        // the whole catalogue, for a look when something is off: at a game's first load and after an edit,
+        // not at every load (a large one would swamp the log)
+        engine().Log(catalogue.text, eng::LogLevel::Debug);
+    }
     for (const std::string& p : problems) {
         engine().Log("Level catalogue: " + p + "; the level keeps its default values",
                      eng::LogLevel::Warning);
@@ -79,58 +90,17 @@ void GameManager::LoadLevelsData() {
         levelIndex = records.size() > 1 ? 1 : 0;
         engine().prefs().SetInt(kLevelIndexKey, levelIndex);
     }
+    // the record's values as the catalogue read and checked them
     const LevelData& record = records[static_cast<size_t>(levelIndex)];
-    const std::string where = "Level catalogue: record " + std::to_string(levelIndex) + ": ";
-    auto problem = [&](const char* member, const std::string& what) {
-        engine().Log(where + member + " " + what, eng::LogLevel::Warning);
-    };
-    auto readable = [&](const char* member) {
-        if (record.has(member)) {
-            return true;
-        }
-        bool there = std::find(record.notText.begin(), record.notText.end(), member) != record.notText.end();
-        problem(member, there ? "is not a text; keeping the default" : "is missing; keeping the default");
-        return false;
-    };
-    auto readInt = [&](const char* member, const std::string& text, int32_t& into) {
-        if (!readable(member)) {
-            return;
-        }
-        if (auto v = eng::parseInt(text)) {
-            into = *v;
-        } else {
-            problem(member, eng::quoted(text) + " is not a whole number; keeping " + std::to_string(into));
-        }
-    };
-    auto readFloat = [&](const char* member, const std::string& text, float& into) {
-        if (!readable(member)) {
-            return;
-        }
-        if (auto v = eng::parseFloat(text)) {
-            into = *v;
-        } else {
-            problem(member, eng::quoted(text) + " is not a number; keeping " + eng::formatShortest(into));
-        }
-    };
-
-    readInt("TrainInitValue", record.TrainInitValue, trainInitValue);
-    if (readable("TrainSpawnLocationXY")) {
-        const std::string& xy = record.TrainSpawnLocationXY;
-        size_t comma = xy.find(',');
-        size_t next = comma == std::string::npos ? comma : xy.find(',', comma + 1);
-        auto x = comma == std::string::npos ? std::nullopt : eng::parseFloat(xy.substr(0, comma));
-        auto y = comma == std::string::npos ? std::nullopt
-                                            : eng::parseFloat(xy.substr(comma + 1, next - comma - 1));
-        if (x && y) {
-            trainSpawnLocation = {*x, *y};
-        } else {
-            problem("TrainSpawnLocationXY",
-                    eng::quoted(xy) + " is not two numbers joined by a comma; keeping the default");
-        }
+    for (const std::string& p : record.problems) {
+        engine().Log("Level catalogue: record " + std::to_string(levelIndex) + ": " + p,
+                     eng::LogLevel::Warning);
     }
-    readInt("LevelTarget", record.LevelTarget, levelTarget);
-    readFloat("RotateSpeed", record.RotateSpeed, rotateSpeed);
-    readFloat("PickUpDistance", record.PickUpDistance, pickUpDistance);
+    trainInitValue = record.values.trainInitValue;
+    trainSpawnLocation = record.values.trainSpawnLocation;
+    levelTarget = record.values.levelTarget;
+    rotateSpeed = record.values.rotateSpeed;
+    pickUpDistance = record.values.pickUpDistance;
 }
 
 void GameManager::UpdateLevel(int32_t newLevel, int32_t newLevelIndex) {

@@ -1,7 +1,9 @@
 #pragma once
 // The level catalogue: one JSON object {"levelsData": [ {...}, ... ]} whose records hold nine texts.
-// Records are mapped by member name; a member that is missing or not a text keeps its default, and
-// each such problem is reported.
+// Records are mapped by member name, and the five values a level plays are read from them and checked
+// at once: a member that is missing, is not a text, does not read, or would make the level unplayable as
+// meant (a target the ladder never reaches, a start at or past the target) keeps its default, and each
+// such problem is a line of the record's.
 
 #include <cmath>
 #include <string>
@@ -9,6 +11,17 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/math.h"
+
+// What a level plays: a record's five read values once checked. The defaults are the controller's own.
+struct LevelValues {
+    int32_t trainInitValue = 2;
+    eng::Vec2 trainSpawnLocation;
+    int32_t levelTarget = 16;
+    float rotateSpeed = 20;
+    float pickUpDistance = 0.7f;
+};
 
 struct LevelData {
     std::string LevelIndex;
@@ -24,6 +37,8 @@ struct LevelData {
     std::vector<std::string> present;
     std::vector<std::string> notText; // members that were there but held no text
     bool has(const std::string& member) const;
+    LevelValues values;                // what the level plays
+    std::vector<std::string> problems; // one line a field, naming it: "LevelTarget '3' is not ..."
 };
 
 // Where the catalogue is among the game's resources.
@@ -34,8 +49,12 @@ struct LevelsData {
     // Maps catalogue text onto records. `problems` receives a line when the text as a whole cannot be read.
     static LevelsData FromJson(const std::string& text, std::vector<std::string>& problems);
     // The same, kept: the text of the last call is parsed again only when it has changed (every scene
-    // load reads the catalogue, and it changes only when a designer edits the file).
-    static const LevelsData& FromJsonKept(const std::string& text, std::vector<std::string>& problems);
+    // load reads the catalogue, and it changes only when a designer edits the file). `parsedAnew`, when
+    // given, says whether this call parsed it.
+    static const LevelsData& FromJsonKept(const std::string& text, std::vector<std::string>& problems,
+                                          bool* parsedAnew = nullptr);
+    // Forgets the kept text: a new game parses it afresh at its first load.
+    static void ForgetKept();
 };
 
 // A generic wrapper for arrays as JSON: {"Items": [...]}.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/flow/ladder.h"
 #include "platform/component.h"
 #include "platform/instance_slot.h"
 #include "platform/ref.h"
@@ -12,7 +13,7 @@
 class Numbers2048 : public eng::ComponentOf<Numbers2048> {
 public:
     // The top of the ladder: two values of it never merge.
-    static constexpr int32_t kTop = 2048;
+    static constexpr int32_t kTop = ladder::kTop;
     // The value one step above `value` on the live ladder (`value` itself when there is no ladder).
     static int32_t NextOf(int32_t value);
 

@@ -13,6 +13,7 @@
 #include "game/board/VQObstacle.h"
 #include "game/board/VQThemeManager.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelsData.h"
 #include "game/flow/Numbers2048.h"
 #include "game/flow/ProgressKeeper.h"
 #include "game/framework/VQLevelManager.h"
@@ -1050,6 +1051,7 @@ std::vector<std::string> soundClips() {
 
 void resetClassWideState() {
     Plinthar::VQSettings::VibrationsEnabled = false;
+    LevelsData::ForgetKept(); // a new game logs the catalogue it reads
 }
 
 } // namespace scene

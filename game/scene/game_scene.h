@@ -16,7 +16,7 @@ void registerGameScene(eng::Engine& engine);
 // The names of every sound clip the scene hands to its components (the window face has a sound
 // for each).
 std::vector<std::string> soundClips();
-// Class-wide state (instance slots, the vibration flag) starts afresh for a new engine.
+// Class-wide state (instance slots, the vibration flag, the kept catalogue) starts afresh for a new engine.
 void resetClassWideState();
 
 } // namespace scene

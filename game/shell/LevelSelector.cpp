@@ -16,7 +16,7 @@ std::vector<int32_t> catalogueTargets(eng::Engine& engine) {
         LevelsData::FromJsonKept(catalogue.read() ? catalogue.text : std::string(), problems);
     std::vector<int32_t> targets;
     for (const LevelData& record : data.levelsData) {
-        targets.push_back(eng::parseInt(record.LevelTarget).value_or(0));
+        targets.push_back(record.values.levelTarget); // as the level plays it
     }
     return targets;
 }

@@ -51,5 +51,5 @@ private:
     void fill();
 };
 
-// The target of every record of the level catalogue, in order (empty when it cannot be read).
+// The target every record of the level catalogue plays, in order (empty when it cannot be read).
 std::vector<int32_t> catalogueTargets(eng::Engine& engine);

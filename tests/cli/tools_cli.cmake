@@ -1,5 +1,5 @@
 # The tools on the command line: the bot's lines and the input script it wrote, which plays the same
-# game again headless; the level checker on a catalogue that no seed can win; the tools' wrong options.
+# game again headless; the level checker on a catalogue with a fault; the tools' wrong options.
 # Run with -DEXE=<plinthar-rails> -DWORK=<scratch folder>.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
@@ -52,16 +52,18 @@ if(NOT rc EQUAL 0 OR NOT out MATCHES "\n +4 +3 ")
   message(FATAL_ERROR "the bot's second run on the folder did not go on at level 4: rc=${rc} out=${out} err=${err}")
 endif()
 
-# A catalogue whose second record asks for more than the ladder's top: no seed wins it, and the checker
-# says which record it is and exits 1.
+# A catalogue whose second record asks for more than the ladder's top: the checker names the record and
+# the field, plays the level's default target in its place, and exits 1.
 set(record "\"TrainSpawnLocationXY\": \"0,-3\", \"TrainInitValue\": \"2\", \"PickUpDistance\": \"0.7\", \"RotateSpeed\": \"20\"")
 file(WRITE "${WORK}/hard/LevelsData/LevelsData.json"
      "{\"levelsData\": [{${record}, \"LevelTarget\": \"4\"}, {${record}, \"LevelTarget\": \"4096\"}]}")
 execute_process(COMMAND "${EXE}" check-levels --resources "${WORK}/hard" --seeds 1 --jobs 2
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 1 OR NOT out MATCHES "\n +0 +1 +2 +4 +1/1 " OR NOT out MATCHES "\n +1 +2 +2 +4096 +0/1 "
-   OR NOT out MATCHES "won by no seed within its budget: record 1\n")
-  message(FATAL_ERROR "the checker on an unwinnable record gave rc=${rc} out=${out} err=${err}")
+if(NOT rc EQUAL 1
+   OR NOT out MATCHES "\n  record 1: LevelTarget '4096' is not a ladder value from 4 to 2048; keeping 16\n"
+   OR NOT out MATCHES "\n +0 +1 +2 +4 +1/1 " OR NOT out MATCHES "\n +1 +2 +2 +16 +[01]/1 "
+   OR NOT out MATCHES "faults in the catalogue: record 1\n$")
+  message(FATAL_ERROR "the checker on a record with a target off the ladder gave rc=${rc} out=${out} err=${err}")
 endif()
 
 # Wrong options and files are one message and exit code 2.

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "platform/prefs.h"
+#include "platform/quoted.h"
 #include "tests/small_disk.h"
 
 namespace {
@@ -130,11 +131,9 @@ TEST_F(PrefsStore, APreparedFileIsRead) {
 }
 
 TEST_F(PrefsStore, ADamagedFileIsSetAsideWithOneClearMessageAndDefaultsAreUsed) {
-    for (const char* text :
-         {"", "{", "{\"LEVEL\": 3,", "[1, 2]", "7", "{\"LEVEL\": 1.5}", "{\"LEVEL\": \"3\"}",
-          "{\"LEVEL\": 99999999999}", "{\"LEVEL\": 2147483648}", "{\"LEVEL\": {\"A\": 1}}", "\x01\x02garbage",
-          // held unsigned past 2^63; read as signed it would wrap to -1
-          "{\"LEVEL\": 18446744073709551615}"}) {
+    // text that is no JSON object at all (a value of the wrong type inside one is a key's problem only)
+    for (const char* text : {"", "{", "{\"LEVEL\": 3,", "[1, 2]", "7", "null", "\"{}\"", "\x01\x02garbage",
+                             "{\"LEVEL\": 3} {}", "{\"LEVEL\": 3, \"LEVEL\"}"}) {
         SCOPED_TRACE(text);
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -149,6 +148,113 @@ TEST_F(PrefsStore, ADamagedFileIsSetAsideWithOneClearMessageAndDefaultsAreUsed) 
         prefs.SetInt("LEVEL", 2);
         EXPECT_EQ(eng::Prefs(dir).GetInt("LEVEL", 1), 2);
     }
+}
+
+TEST_F(PrefsStore, EachKeyIsReadOnItsOwnAndOneThatHoldsNoWholeNumberReadsAsItsDefault) {
+    struct Case {
+        const char* value; // LEVEL's value in the file, beside "LEVELINDEX": 4
+        int32_t level;     // what GetInt("LEVEL", 1) gives; 1 when it does not convert
+    };
+    const Case cases[] = {
+        {"5", 5},
+        {"5.0", 5},
+        {"5e0", 5},
+        {"0.5e1", 5},
+        {"-3", -3},
+        {"-0.0", 0},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"-2147483648.0", -2147483647 - 1},
+        {"5.5", 1},
+        {"2147483648", 1},
+        {"2147483648.0", 1},
+        {"-2147483649", 1},
+        {"99999999999", 1},
+        {"18446744073709551615", 1}, // held unsigned past 2^63: read as signed it would wrap to -1
+        {"1e300", 1},
+        {"true", 1},
+        {"null", 1},
+        {"\"5\"", 1},
+        {"[5]", 1},
+        {"{\"A\": 5}", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        write(file(), std::string("{\"LEVEL\": ") + c.value + ", \"LEVELINDEX\": 4}");
+        Heard heard;
+        eng::Prefs prefs(dir, &heard);
+        EXPECT_EQ(prefs.GetInt("LEVEL", 1), c.level);
+        EXPECT_EQ(prefs.GetInt("LEVELINDEX", 0), 4) << "the other key keeps its value";
+        EXPECT_TRUE(prefs.problem().empty());
+        EXPECT_FALSE(fs::exists(dir / "prefs.json.corrupt")) << "the file is not set aside";
+        EXPECT_FALSE(prefs.unsaved());
+        if (c.level == 1) {
+            EXPECT_EQ(
+                heard.lines,
+                (std::vector{std::pair(
+                    eng::LogLevel::Warning,
+                    "The preferences file " + file().string() + " holds 'LEVEL': " + eng::quoted(c.value) +
+                        ", not a whole number within 32 bits; the game reads its default in "
+                        "its place and keeps the value in the file")}));
+            EXPECT_FALSE(prefs.HasKey("LEVEL"));
+        } else {
+            EXPECT_TRUE(heard.lines.empty());
+        }
+    }
+    // the case that sent a player back to level 1: a key of another type beside the level
+    write(file(), R"({"LEVEL": 5, "X": true})");
+    Heard heard;
+    eng::Prefs prefs(dir, &heard);
+    EXPECT_EQ(prefs.GetInt("LEVEL", 1), 5);
+    EXPECT_EQ(prefs.GetInt("X", 7), 7);
+    ASSERT_EQ(heard.lines.size(), 1u);
+    EXPECT_THAT(heard.lines[0].second,
+                ::testing::HasSubstr(file().string() + " holds 'X': 'true', not a whole"));
+}
+
+TEST_F(PrefsStore, KeysThatHoldNoWholeNumberAreWrittenBackAsTheyStandUntilTheGameSetsThem) {
+    // a newer version's keys, and one number past what a double holds exactly
+    const std::string future = R"({"list": [1, "}\"]", 2.50], "on": false})";
+    write(file(), R"({"Y": "seven", "LEVEL": 5.0, "Future": )" + future +
+                      R"(, "Big": 123456789012345678901234567890, "X": true})");
+    Heard heard;
+    eng::Prefs prefs(dir, &heard);
+    EXPECT_EQ(heard.lines.size(), 4u) << "Y, Future, Big and X";
+    prefs.SetInt("LEVELINDEX", 4);
+    const std::string kept = R"("Big":123456789012345678901234567890,"Future":)" + future;
+    EXPECT_EQ(read(file()), "{" + kept +
+                                R"(,"LEVEL":5,"LEVELINDEX":4,"X":true,"Y":"seven"})"
+                                "\n");
+    EXPECT_EQ(prefs.all(), (std::map<std::string, int32_t>{{"LEVEL", 5}, {"LEVELINDEX", 4}}));
+
+    prefs.SetInt("X", 1); // the game's own value takes the key over
+    EXPECT_EQ(prefs.GetInt("X"), 1);
+    Heard again;
+    eng::Prefs next(dir, &again);
+    EXPECT_EQ(next.GetInt("X"), 1);
+    EXPECT_EQ(again.lines.size(), 3u) << "X is the game's now";
+    next.SetInt("LEVEL", 6);
+    EXPECT_EQ(read(file()), "{" + kept +
+                                R"(,"LEVEL":6,"LEVELINDEX":4,"X":1,"Y":"seven"})"
+                                "\n");
+    next.DeleteAll();
+    EXPECT_EQ(read(file()), "{}\n");
+}
+
+TEST_F(PrefsStore, AFileOfManyKeysThatHoldNoWholeNumberIsAFewLinesNotAFlood) {
+    std::string text = "{";
+    for (int k = 0; k < 1000; ++k) {
+        text += (k > 0 ? ",\"k" : "\"k") + std::to_string(k) + "\": true";
+    }
+    write(file(), text + "}");
+    Heard heard;
+    eng::Prefs prefs(dir, &heard);
+    ASSERT_EQ(heard.lines.size(), 9u);
+    EXPECT_EQ(heard.lines.back().second, "The preferences file " + file().string() +
+                                             " holds 992 more keys that are not whole numbers; each reads as "
+                                             "its default");
 }
 
 TEST_F(PrefsStore, ASecondDamagedFileDoesNotReplaceTheFirstOneSetAside) {
@@ -372,6 +478,17 @@ TEST(PrefsText, JsonRoundTrip) {
     EXPECT_EQ(eng::Prefs::parse(eng::Prefs::toJson(values)), values);
     EXPECT_EQ(eng::Prefs::parse("{}"), (std::map<std::string, int32_t>{}));
     EXPECT_EQ(eng::Prefs::parse("null"), std::nullopt);
+    // a byte-order mark, as an editor may save it; white space anywhere JSON allows it
+    EXPECT_EQ(eng::Prefs::parse("\xEF\xBB\xBF { \"A\" : 1 ,\n\"B\":\t[ ] }\n"),
+              (std::map<std::string, int32_t>{{"A", 1}}));
+    const auto contents =
+        eng::Prefs::parseContents(R"({"A": 1, "B": [ ], "C": "x\"y", "A": 2.5, "D": 3, "D": -1})");
+    ASSERT_TRUE(contents.has_value());
+    EXPECT_EQ(contents->values, (std::map<std::string, int32_t>{{"D", -1}}))
+        << "a key written twice is its last value";
+    EXPECT_EQ(contents->others,
+              (std::map<std::string, std::string>{{"A", "2.5"}, {"B", "[ ]"}, {"C", R"("x\"y")"}}));
+    EXPECT_EQ(eng::Prefs::parseContents(eng::Prefs::toJson(contents->values, contents->others)), contents);
 }
 
 TEST(PrefsText, AStoreWithoutAFolderLivesInMemory) {

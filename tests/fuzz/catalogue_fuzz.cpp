@@ -1,5 +1,6 @@
 // Level catalogues of any bytes: records or one short problem that shows no raw byte; each value a
-// record holds is read as the level reads it, and quoted the way a warning about it would be.
+// record holds is read as the level reads it, and quoted the way a warning about it would be; every
+// record plays a level that can be won and is not won at its start, and says so when it had to mend it.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include "fuzz_checks.h"
 #include "game/flow/LevelsData.h"
+#include "game/flow/ladder.h"
 #include "platform/numbers.h"
 #include "platform/quoted.h"
 
@@ -35,6 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             eng::parseInt(*value);
             eng::parseFloat(*value);
             fuzz::requireShowable(eng::quoted(*value), 2 + 4 * 40 + 3);
+        }
+        // whatever the record says, its level can be won and is not won at the spawn
+        const LevelValues& v = record.values;
+        fuzz::require(ladder::OnLadder(v.levelTarget) && v.levelTarget >= 4, "a target off the ladder played",
+                      record.LevelTarget);
+        fuzz::require(ladder::OnLadder(v.trainInitValue) && v.trainInitValue < v.levelTarget,
+                      "a start off the ladder or at the target played", record.TrainInitValue);
+        for (const std::string& p : record.problems) {
+            fuzz::requireShowable(p, 300);
         }
     }
     // the generic wrapper over the same text: items it cannot read are left out, never a crash

@@ -1029,7 +1029,8 @@ TEST_F(BoardSceneTest, ACascadeThatReachesTheTargetWinsOnce) {
     EXPECT_EQ(stored("LEVEL"), 4);
 }
 
-TEST_F(BoardSceneTest, AStartingValueAtTheTargetDoesNotWinBeforeTheLevelStarts) {
+// The catalogue sets such a start aside for the default 2, so the level is played, not won at the spawn.
+TEST_F(BoardSceneTest, AStartingValueAtTheTargetFallsBackToTwoAndDoesNotWinTheLevel) {
     std::filesystem::path res = dir_ / "res";
     std::filesystem::create_directories(res / "LevelsData");
     std::ofstream(res / "LevelsData" / "LevelsData.json")
@@ -1039,7 +1040,11 @@ TEST_F(BoardSceneTest, AStartingValueAtTheTargetDoesNotWinBeforeTheLevelStarts) 
     config.resources = res;
     start({{"LEVEL", 3}, {"LEVELINDEX", 0}}, config);
     game->runSeconds(1);
-    EXPECT_EQ(train().value, 16);
+    EXPECT_EQ(train().value, 2);
+    EXPECT_EQ(
+        logCount("Level catalogue: record 0: TrainInitValue '16' is not a ladder value below the target 16; "
+                 "keeping 2"),
+        1);
     EXPECT_EQ(logCount("WIN!"), 0);
     EXPECT_EQ(gm().gameState, GameManager::GameState::Started);
 }

@@ -19,10 +19,9 @@ void writeCatalogue(const std::filesystem::path& resources, const std::string& t
 }
 
 std::string record(const std::string& target, const std::string& spawn = "0,-5",
-                   const std::string& extra = "") {
-    return R"({"LevelIndex":"0","TrainSpawnLocationXY":")" + spawn +
-           R"(","TrainInitValue":"2","LevelTarget":")" + target +
-           R"(","PickUpDistance":"0.7","RotateSpeed":"20")" + extra + "}";
+                   const std::string& extra = "", const std::string& start = "2") {
+    return R"({"LevelIndex":"0","TrainSpawnLocationXY":")" + spawn + R"(","TrainInitValue":")" + start +
+           R"(","LevelTarget":")" + target + R"(","PickUpDistance":"0.7","RotateSpeed":"20")" + extra + "}";
 }
 
 } // namespace
@@ -112,6 +111,17 @@ TEST_F(SceneTest, NextLevelRestartAndSkipReloadInTheNextFrame) {
     }
     // skipping sends no analytics event of its own: only the start events of the three loads and the first
     EXPECT_EQ(game->trace().count("analytics", "status", "Start"), 4);
+    // the whole catalogue went to the log once in those four loads, and does again in a new game
+    auto catalogueLines = [&] {
+        const std::vector<std::string> lines = logs();
+        return std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find("\"levelsData\"") != std::string::npos;
+        });
+    };
+    EXPECT_EQ(catalogueLines(), 1);
+    game.reset();
+    start({{"LEVEL", 5}, {"LEVELINDEX", 4}});
+    EXPECT_EQ(catalogueLines(), 1);
 }
 
 TEST_F(SceneTest, StoredLevelTwoHandsTheFixedSpawnPointButLeavesTheLocomotiveWhereItIs) {
@@ -189,6 +199,70 @@ TEST_F(SceneTest, CatalogueFaultsKeepTheDefaultsAndSayWhereWithOneLineEach) {
     }
 }
 
+TEST_F(SceneTest, ATargetOrStartTheLevelCannotPlayAsMeantFallsBackToItsDefaultWithAWarningNamingIt) {
+    // Each of these was taken silently: a target past the ladder's top can never be won, one below 4 or a
+    // start at or past the target is won at the first bite or merge.
+    const std::string targetLine = "Level catalogue: record 0: LevelTarget ";
+    const std::string startLine = "Level catalogue: record 0: TrainInitValue ";
+    const std::string offLadder = " is not a ladder value from 4 to 2048; keeping 16";
+    struct Case {
+        std::string start, target;         // as the record holds them
+        int32_t playedStart, playedTarget; // as the level plays them
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {"2", "4096", 2, 16, {targetLine + "'4096'" + offLadder}},
+        {"2", "2147483647", 2, 16, {targetLine + "'2147483647'" + offLadder}},
+        {"2", "0", 2, 16, {targetLine + "'0'" + offLadder}},
+        {"2", "-8", 2, 16, {targetLine + "'-8'" + offLadder}},
+        {"2", "3", 2, 16, {targetLine + "'3'" + offLadder}},
+        {"2",
+         "2",
+         2,
+         16,
+         {targetLine + "'2'" + offLadder}}, // a ladder value, but the start already reaches it
+        {"3", "16", 2, 16, {startLine + "'3' is not a ladder value below the target 16; keeping 2"}},
+        {"0", "64", 2, 64, {startLine + "'0' is not a ladder value below the target 64; keeping 2"}},
+        {"-4", "64", 2, 64, {startLine + "'-4' is not a ladder value below the target 64; keeping 2"}},
+        {"16", "16", 2, 16, {startLine + "'16' is not a ladder value below the target 16; keeping 2"}},
+        {"64", "32", 2, 32, {startLine + "'64' is not a ladder value below the target 32; keeping 2"}},
+        // the start is measured against the target the level plays
+        {"32",
+         "4096",
+         2,
+         16,
+         {targetLine + "'4096'" + offLadder,
+          startLine + "'32' is not a ladder value below the target 16; keeping 2"}},
+        // the edges that are fine
+        {"2", "4", 2, 4, {}},
+        {"1024", "2048", 1024, 2048, {}},
+        {" 8 ", "+32", 8, 32, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("start " + c.start + ", target " + c.target);
+        const std::filesystem::path res = dir_ / "res";
+        writeCatalogue(res, "{\"levelsData\": [" + record(c.target, "0,-3", "", c.start) + "]}");
+        game.reset();
+        std::filesystem::remove(dir_ / "prefs.json");
+        app::GameConfig config;
+        config.resources = res;
+        start({{"LEVEL", 3}, {"LEVELINDEX", 0}}, config);
+        game->runSeconds(1);
+        EXPECT_EQ(gm().levelTarget, c.playedTarget);
+        EXPECT_EQ(label(gm().levelTargetText), std::to_string(c.playedTarget));
+        EXPECT_EQ(locomotive().getComponent<Plinthar::VQTrain>()->value, c.playedStart);
+        std::vector<std::string> warnings;
+        for (const auto& l : logs()) {
+            if (l.rfind("Level catalogue:", 0) == 0) {
+                warnings.push_back(l);
+            }
+        }
+        EXPECT_EQ(warnings, c.warnings);
+        EXPECT_EQ(logCount("WIN!"), 0);
+        EXPECT_EQ(gm().gameState, GameManager::GameState::Started);
+    }
+}
+
 // The catalogue is parsed once and kept while its text stays the same; a designer who edits the file
 // given with --resources sees the edit at the next load.
 TEST_F(SceneTest, AnEditedCatalogueIsReadAgainAtTheNextLoad) {
@@ -201,11 +275,12 @@ TEST_F(SceneTest, AnEditedCatalogueIsReadAgainAtTheNextLoad) {
     gm().RestartLevel();
     game->runFrames(3);
     EXPECT_EQ(gm().levelTarget, 8);
+    EXPECT_EQ(logCount("{\"levelsData\": [" + record("8") + "]}"), 1) << "logged at the first load only";
     writeCatalogue(res, "{\"levelsData\": [" + record("32") + "]}");
     gm().RestartLevel();
     game->runFrames(3);
     EXPECT_EQ(gm().levelTarget, 32);
-    EXPECT_EQ(logCount("{\"levelsData\": [" + record("32") + "]}"), 1) << "the text is still logged";
+    EXPECT_EQ(logCount("{\"levelsData\": [" + record("32") + "]}"), 1) << "the edited text is logged";
 }
 
 TEST_F(SceneTest, SmallCataloguesAndNegativeIndexes) {

@@ -1,9 +1,11 @@
-// The catalogue's records mapped by member name, and the generic array wrapper.
+// The catalogue's records mapped by member name and checked as the level plays them, the ladder's
+// rungs, and the generic array wrapper.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "game/flow/LevelsData.h"
+#include "game/flow/ladder.h"
 
 namespace {
 struct Point {
@@ -52,6 +54,58 @@ TEST(LevelsData, TextThatIsNoCatalogueGivesNoRecordsAndOneProblemThatSaysWhere) 
         std::vector<std::string> problems;
         EXPECT_TRUE(LevelsData::FromJson(c.text, problems).levelsData.empty()) << c.text;
         EXPECT_EQ(problems, std::vector<std::string>{c.problem}) << c.text;
+    }
+}
+
+TEST(LevelsData, EachRecordHoldsTheValuesItsLevelPlaysAndALineForEveryFieldThatFellBackOrMakesNoSense) {
+    std::vector<std::string> problems;
+    const LevelsData d = LevelsData::FromJson(
+        R"({"levelsData": [
+            {"TrainSpawnLocationXY": "1.5,-2", "TrainInitValue": "4", "LevelTarget": "64",
+             "PickUpDistance": "0.5", "RotateSpeed": "30"},
+            {"TrainSpawnLocationXY": "0,-3", "TrainInitValue": "2", "LevelTarget": "8",
+             "PickUpDistance": "-0.5", "RotateSpeed": "-20"},
+            7
+        ]})",
+        problems);
+    EXPECT_TRUE(problems.empty());
+    ASSERT_EQ(d.levelsData.size(), 3u);
+    const LevelValues& clean = d.levelsData[0].values;
+    EXPECT_EQ(clean.trainInitValue, 4);
+    EXPECT_EQ(clean.trainSpawnLocation, (eng::Vec2{1.5f, -2}));
+    EXPECT_EQ(clean.levelTarget, 64);
+    EXPECT_FLOAT_EQ(clean.pickUpDistance, 0.5f);
+    EXPECT_FLOAT_EQ(clean.rotateSpeed, 30);
+    EXPECT_TRUE(d.levelsData[0].problems.empty());
+    // fields the game only hands on: told, and taken as they are
+    EXPECT_FLOAT_EQ(d.levelsData[1].values.pickUpDistance, -0.5f);
+    EXPECT_FLOAT_EQ(d.levelsData[1].values.rotateSpeed, -20);
+    EXPECT_EQ(d.levelsData[1].problems,
+              (std::vector<std::string>{"RotateSpeed -20 is negative; the level takes it as it is",
+                                        "PickUpDistance -0.5 is negative; the level takes it as it is"}));
+    // a record that is no object: every field is missing and keeps the controller's default
+    const LevelValues& missing = d.levelsData[2].values;
+    EXPECT_EQ(missing.trainInitValue, 2);
+    EXPECT_EQ(missing.levelTarget, 16);
+    EXPECT_EQ(missing.trainSpawnLocation, (eng::Vec2{}));
+    EXPECT_EQ(d.levelsData[2].problems.size(), 5u);
+    EXPECT_EQ(d.levelsData[2].problems[0], "TrainInitValue is missing; keeping the default");
+}
+
+TEST(LadderRungs, ArePowersOfTwoFromTwoTo2048) {
+    for (const auto& [value, rung] : {std::pair{2, true},
+                                      {4, true},
+                                      {1024, true},
+                                      {2048, true},
+                                      {1, false},
+                                      {0, false},
+                                      {-2, false},
+                                      {3, false},
+                                      {6, false},
+                                      {4096, false},
+                                      {1 << 30, false},
+                                      {-2147483647 - 1, false}}) {
+        EXPECT_EQ(ladder::OnLadder(value), rung) << value;
     }
 }
 

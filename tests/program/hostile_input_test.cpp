@@ -9,6 +9,7 @@
 
 #include "platform/data_folder.h"
 #include "platform/files.h"
+#include "platform/prefs.h"
 #include "platform/quoted.h"
 #include "program.h"
 #include "tests/small_disk.h"
@@ -124,15 +125,19 @@ TEST_F(HostileInput, APreferencesFileThatCannotBeUsedIsOneWarningAndThePlayGoesO
     const std::string leftAlone = "plinthar-rails: warning: The preferences file {F} cannot be read (";
     const std::string onDefaults =
         "); it is left as it is, and the game runs on defaults and saves nothing\n";
+    auto keyWarning = [](const std::string& key) {
+        return "plinthar-rails: warning: The preferences file {F} holds " + key +
+               ", not a whole number within 32 bits; the game reads its default in its place and keeps the "
+               "value in the file\n";
+    };
     const FileCase cases[] = {
-        text("cut short", "{\"LEVEL\": 3,", 0,
-             damaged + "it is not a JSON object of whole numbers" + setAside),
-        text("binary", std::string("\x00\xff\x1b[2J", 6), 0,
-             damaged + "it is not a JSON object of whole numbers" + setAside),
-        text("a text for a number", "{\"LEVEL\": \"3\"}", 0,
-             damaged + "it is not a JSON object of whole numbers" + setAside),
-        text("a number past 32 bits", "{\"LEVEL\": 4294967297}", 0,
-             damaged + "it is not a JSON object of whole numbers" + setAside),
+        text("cut short", "{\"LEVEL\": 3,", 0, damaged + "it is not a JSON object" + setAside),
+        text("binary", std::string("\x00\xff\x1b[2J", 6), 0, damaged + "it is not a JSON object" + setAside),
+        text("a list", "[3, 2]", 0, damaged + "it is not a JSON object" + setAside),
+        // a value of another type is that key's problem alone: the file stays, the key reads as its default
+        text("a text for a number", "{\"LEVEL\": \"3\"}", 0, keyWarning("'LEVEL': '\"3\"'")),
+        text("a number past 32 bits", "{\"LEVEL\": 4294967297}", 0, keyWarning("'LEVEL': '4294967297'")),
+        text("a terminal's escape in a key", "{\"\\u001b[2J\": true}", 0, keyWarning("'\\x1b[2J': 'true'")),
         text("huge", "{" + std::string(eng::kMiB, ' ') + "}", 0,
              damaged + "it is larger than 1 MiB" + setAside),
         folder(0, leftAlone + "it is a folder, not a file" + onDefaults),
@@ -156,6 +161,53 @@ TEST_F(HostileInput, APreferencesFileThatCannotBeUsedIsOneWarningAndThePlayGoesO
             EXPECT_EQ(fs::symlink_status(f).type(), type) << "left as it was";
             EXPECT_FALSE(fs::exists(data() / "prefs.json.corrupt"));
         }
+    }
+}
+
+TEST_F(HostileInput, APreferencesFileWithOneOddKeyKeepsThePlayersLevelAndALevelBelowOneIsLevelOne) {
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string warning;                     // standard error; "{F}" stands for the file's path
+        int32_t level;                           // the level played and stored
+        std::map<std::string, std::string> kept; // the file's other keys after the run, as they stand
+    };
+    const Case cases[] = {
+        {"a flag of a newer version",
+         R"({"LEVEL": 7, "LEVELINDEX": 6, "X": true})",
+         "plinthar-rails: warning: The preferences file {F} holds 'X': 'true', not a whole number within 32 "
+         "bits; the game reads its default in its place and keeps the value in the file\n",
+         7,
+         {{"X", "true"}}},
+        {"a level written as a decimal",
+         R"({"LEVEL": 7.0, "LEVELINDEX": 6, "Note": "hi"})",
+         "plinthar-rails: warning: The preferences file {F} holds 'Note': '\"hi\"', not a whole number "
+         "within 32 bits; the game reads its default in its place and keeps the value in the file\n",
+         7,
+         {{"Note", R"("hi")"}}},
+        {"a level below 1",
+         R"({"LEVEL": -7, "LEVELINDEX": 0})",
+         "plinthar-rails: warning: Stored LEVEL -7 is below 1; the game plays level 1\n",
+         1,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(data());
+        const fs::path f = data() / "prefs.json";
+        writeFile(f, c.file);
+        program::Ended e = run({"--headless", "--data-dir", data().string(), "--frames", "3", "--state",
+                                (dir / "state.json").string()},
+                               20);
+        EXPECT_EQ(e.exitCode, 0);
+        EXPECT_EQ(e.err, replaced(c.warning, f));
+        const std::string state = readFile(dir / "state.json");
+        EXPECT_NE(state.find("\"level\":" + std::to_string(c.level) + ","), std::string::npos) << state;
+        const auto after = eng::Prefs::parseContents(readFile(f));
+        ASSERT_TRUE(after.has_value());
+        EXPECT_EQ(after->values.at("LEVEL"), c.level);
+        EXPECT_EQ(after->others, c.kept);
+        EXPECT_FALSE(fs::exists(data() / "prefs.json.corrupt"));
     }
 }
 
