@@ -274,12 +274,12 @@ void Bot::step() {
     for (; seen_ < events.size(); ++seen_) {
         const eng::TraceEvent& e = events[seen_];
         if (e.kind == "scene") {
-            const GameManager* gm = GameManager::_instance.get();
+            const GameManager* loaded = GameManager::_instance.get();
             current_ = {};
-            if (gm != nullptr) {
-                current_.level = gm->level;
-                current_.record = gm->levelIndex;
-                current_.target = gm->levelTarget;
+            if (loaded != nullptr) {
+                current_.level = loaded->level;
+                current_.record = loaded->levelIndex;
+                current_.target = loaded->levelTarget;
             }
             startedAt_ = e.t;
             levelUnderWay_ = true;

@@ -441,7 +441,7 @@ Decision Planner::decide(const Sight& s) {
         if (!planFor(s, goal, p, steps)) {
             continue;
         }
-        const double seconds = steps * s.stepSeconds;
+        const double seconds = static_cast<float>(steps) * s.stepSeconds;
         if (seconds > s.blocks[b].secondsLeft) {
             continue; // it will be gone by then
         }

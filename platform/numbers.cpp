@@ -52,7 +52,7 @@ std::string formatGrouped(double v) {
     std::string out;
     int n = static_cast<int>(body.size());
     for (int i = 0; i < n; ++i) {
-        out += body[i];
+        out += body[static_cast<size_t>(i)];
         int left = n - 1 - i;
         if (left > 0 && left % 3 == 0) {
             out += ',';

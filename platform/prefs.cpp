@@ -27,7 +27,7 @@ size_t skipSpace(const std::string& t, size_t i) {
 // Past the string whose opening quote is at t[i].
 size_t pastString(const std::string& t, size_t i) {
     for (++i; t[i] != '"'; ++i) {
-        i += t[i] == '\\' ? 1 : 0;
+        i += t[i] == '\\' ? 1u : 0u;
     }
     return i + 1;
 }

@@ -89,12 +89,15 @@ void Batch::convex(const Vec2* points, int n, const Affine& map, Color color) {
         mapped_.pop_back();
     }
     n = static_cast<int>(mapped_.size());
+    const auto at = [this](int k) -> const Vec2& {
+        return mapped_[static_cast<size_t>(k)];
+    };
     if (n < 3) {
         return;
     }
     float area = 0;
     for (int i = 0; i < n; ++i) {
-        area += cross2(mapped_[i], mapped_[(i + 1) % n]);
+        area += cross2(at(i), at((i + 1) % n));
     }
     if (std::fabs(area) < 0.01f) {
         return; // less than a pixel: nothing to see
@@ -105,10 +108,10 @@ void Batch::convex(const Vec2* points, int n, const Affine& map, Color color) {
 
     const int base = static_cast<int>(vertices_.size());
     for (int i = 0; i < n; ++i) {
-        vertices_.push_back({{mapped_[i].x, mapped_[i].y}, solid, {0, 0}});
+        vertices_.push_back({{at(i).x, at(i).y}, solid, {0, 0}});
     }
     for (int i = 0; i < n; ++i) {
-        Vec2 prev = mapped_[(i + n - 1) % n], cur = mapped_[i], next = mapped_[(i + 1) % n];
+        Vec2 prev = at((i + n - 1) % n), cur = at(i), next = at((i + 1) % n);
         Vec2 d0 = normalized(cur - prev), d1 = normalized(next - cur);
         Vec2 n0{d0.y * orient, -d0.x * orient}, n1{d1.y * orient, -d1.x * orient};
         Vec2 nm = normalized(n0 + n1);

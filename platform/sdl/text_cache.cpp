@@ -50,9 +50,9 @@ void fadeSurface(SDL_Surface* s, float k) {
 
 size_t TextCache::Hash::operator()(const KeyView& k) const {
     size_t h = std::hash<std::string_view>{}(k.text);
-    h ^= static_cast<size_t>(k.sizeStep) * 0x9E3779B97F4A7C15ull;
-    h ^= static_cast<size_t>(k.wrap) * 0xC2B2AE3D27D4EB4Full;
-    h ^= static_cast<size_t>(k.style) * 0x165667B19E3779F9ull;
+    h ^= static_cast<size_t>(k.sizeStep) * size_t{0x9E3779B97F4A7C15u};
+    h ^= static_cast<size_t>(k.wrap) * size_t{0xC2B2AE3D27D4EB4Fu};
+    h ^= static_cast<size_t>(k.style) * size_t{0x165667B19E3779F9u};
     return h;
 }
 

@@ -305,8 +305,8 @@ TEST_F(Routines, AHandleTellsARoutineThatReturnedFromOneThatWasStopped) {
         eng::Trace t;
         eng::RecordingServices r(t);
         eng::Engine gone(r.services(), eng::Prefs(), eng::Resources());
-        Runner& other = gone.CreateObject("o").addComponent<Runner>(&events);
-        outlives = other.StartRoutine(other.Ticking(ticks, std::make_shared<int>()));
+        Runner& ticker = gone.CreateObject("o").addComponent<Runner>(&events);
+        outlives = ticker.StartRoutine(ticker.Ticking(ticks, std::make_shared<int>()));
         EXPECT_TRUE(outlives.running());
     }
     EXPECT_TRUE(outlives.stopped());

@@ -547,7 +547,8 @@ TEST_F(BoardSceneTest, ReachingTheTargetWinsOnceDrivesToTheStationAndLoadsTheNex
                                                        : "name"));
         }
     }
-    std::vector<std::string> head(seen.begin(), seen.begin() + std::min<size_t>(seen.size(), 11));
+    std::vector<std::string> head(seen.begin(),
+                                  seen.begin() + std::min<std::ptrdiff_t>(std::ssize(seen), 11));
     EXPECT_EQ(head, (std::vector<std::string>{"sound merge", "Complete 3", "WIN!", "haptic Success",
                                               "sound clear-row-1", "Start Dropping", "Move Left", "MoveStop",
                                               "Stop Dropping", "sound win", "scene Game"}));

@@ -18,8 +18,8 @@ namespace {
 struct Fnv1a {
     uint64_t h = 14695981039346656037ull;
     void add(const std::string& s) {
-        for (const unsigned char c : s) {
-            h = (h ^ c) * 1099511628211ull;
+        for (const char c : s) {
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
         }
     }
 };

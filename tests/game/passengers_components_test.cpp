@@ -87,9 +87,9 @@ protected:
             if (withAgent) {
                 person.addComponent<eng::NavAgent>();
             }
-            auto& npc = person.addComponent<Plinthar::NPC>();
-            npc.pointsOfInterest = points;
-            npc.animator = &animator;
+            auto& walker = person.addComponent<Plinthar::NPC>();
+            walker.pointsOfInterest = points;
+            walker.animator = &animator;
         });
         world->frame();
         npc = world->engine.FindObjectOfType<Plinthar::NPC>();

@@ -267,7 +267,7 @@ double toLinear(double c) {
 std::array<double, 3> labSeenBy(eng::Color c, const Matrix& m) {
     const double in[3] = {toLinear(c.r), toLinear(c.g), toLinear(c.b)};
     double l[3];
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < 3; ++i) {
         l[i] = std::clamp(m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2], 0.0, 1.0);
     }
     const double x = (0.4124 * l[0] + 0.3576 * l[1] + 0.1805 * l[2]) / 0.95047;

@@ -135,8 +135,8 @@ TEST_F(SceneTest, QueuedWagonsSpawnAtTheTailAndTrailAtTheirSpacingInSteps) {
     const float step = sm.speed * 0.02f * 0.02f;
     for (size_t i = 1; i < sm.snakeBody.size(); ++i) {
         eng::Vec3 p = sm.snakeBody[i]->transform().position();
-        EXPECT_EQ(p, sm.markerList[i * d - 1].position);
-        EXPECT_NEAR(locoPosition().x - p.x, step * static_cast<float>(i * d), 1e-3);
+        EXPECT_EQ(p, sm.markerList[i * static_cast<size_t>(d) - 1].position);
+        EXPECT_NEAR(locoPosition().x - p.x, step * static_cast<float>(i * static_cast<size_t>(d)), 1e-3);
         EXPECT_FLOAT_EQ(p.y, locoPosition().y);
     }
 }

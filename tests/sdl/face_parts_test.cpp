@@ -259,30 +259,34 @@ TEST(Geometry, ConvexShapesAreCutIntoTrianglesThatCoverThemOnceWithASoftEdge) {
         ASSERT_EQ(b.vertices().size(), 2u * static_cast<size_t>(n));
         const auto& v = b.vertices();
         const auto& idx = b.indices();
+        const auto vertex = [&](int k) -> const SDL_Vertex& {
+            return v[static_cast<size_t>(k)];
+        };
         const size_t inner = 3u * static_cast<size_t>(n - 2);
         ASSERT_EQ(idx.size(), inner + 6u * static_cast<size_t>(n));
         double covered = 0;
         for (size_t t = 0; t < inner; t += 3) {
             for (int k = 0; k < 3; ++k) {
-                EXPECT_LT(idx[t + k], n) << "an inside triangle uses a fringe point";
+                EXPECT_LT(idx[t + static_cast<size_t>(k)], n) << "an inside triangle uses a fringe point";
             }
-            const SDL_FPoint a = v[idx[t]].position, b2 = v[idx[t + 1]].position, c = v[idx[t + 2]].position;
+            const SDL_FPoint a = vertex(idx[t]).position, b2 = vertex(idx[t + 1]).position,
+                             c = vertex(idx[t + 2]).position;
             double area = std::fabs((b2.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b2.y - a.y)) / 2;
             EXPECT_GT(area, 0.0);
             covered += area;
         }
         double polygon = 0;
         for (int i = 0; i < n; ++i) {
-            const SDL_FPoint a = v[i].position, c = v[(i + 1) % n].position;
+            const SDL_FPoint a = vertex(i).position, c = vertex((i + 1) % n).position;
             polygon += (a.x * c.y - c.x * a.y) / 2;
         }
         EXPECT_NEAR(covered, std::fabs(polygon), 1e-3 * std::fabs(polygon));
         for (int i = 0; i < n; ++i) {
-            EXPECT_EQ(v[i].color.a, 255);
-            EXPECT_EQ(v[n + i].color.a, 0);
+            EXPECT_EQ(vertex(i).color.a, 255);
+            EXPECT_EQ(vertex(n + i).color.a, 0);
             // the fringe lies outside the outline: a pixel beyond its edges, a little more at sharp corners
-            Vec2 in{v[i].position.x - 200, v[i].position.y - 200},
-                out{v[n + i].position.x - 200, v[n + i].position.y - 200};
+            Vec2 in{vertex(i).position.x - 200, vertex(i).position.y - 200},
+                out{vertex(n + i).position.x - 200, vertex(n + i).position.y - 200};
             EXPECT_GT(out.length() - in.length(), 0.9f);
             EXPECT_LT(out.length() - in.length(), 3.0f);
         }

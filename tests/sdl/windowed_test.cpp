@@ -488,7 +488,7 @@ TEST_F(WindowTest, ARecordedGameOnAJitteredClockReplaysHeadlessToTheSameTrace) {
     std::mt19937 clock(11);
     auto play = [&](int n) {
         for (int i = 0; i < n; ++i) {
-            SDL_Delay(clock() % 30); // from no wait to about two frames
+            SDL_Delay(static_cast<Uint32>(clock() % 30)); // from no wait to about two frames
             ASSERT_TRUE(game->step());
         }
     };
