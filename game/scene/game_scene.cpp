@@ -993,8 +993,7 @@ void build(eng::Engine& e) {
     gm.blocksList = blocks;
     gm.food1Pos = kFood1Places;
     gm.food2Pos = kFood2Places;
-    gm.obstacle1Pos = kObstacle1Places;
-    gm.obstacle2Pos = kObstacle2Places;
+    gm.obstaclePlaces = {kObstacle1Places, kObstacle2Places};
     gm.directionArrow = arrow;
     gm.TrainGame = root;
     gm.RidersToSpawn = waitingRider;
