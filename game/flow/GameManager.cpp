@@ -43,10 +43,10 @@ void GameManager::awake() {
     LoadLevelsData();
     UpdateLevel(level, levelIndex);
     ridersManager = engine().FindObjectOfType<RidersManager>();
-    listenToBoard();
+    listenToParts();
 }
 
-void GameManager::listenToBoard() {
+void GameManager::listenToParts() {
     // Each asks the controller in the slot as it is placed, as every controller of a load wires them.
     for (Obstacle* o : engine().FindObjectsOfType<Obstacle>()) {
         o->placesFor = [](int32_t listIndex) -> const std::vector<eng::Vec2>* {
@@ -74,6 +74,13 @@ void GameManager::listenToBoard() {
         if (FoodManager* f = b.get()) {
             f->nextPlace = drawFor; // a block that is not active at the load is placed all the same
         }
+    }
+    if (RidersManager* riders = ridersManager.get()) {
+        riders->onSeating = [] {
+            if (GameManager* gm = _instance.get()) {
+                feedback::playOneShot(gm->soundPop);
+            }
+        };
     }
 }
 

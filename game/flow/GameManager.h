@@ -126,8 +126,9 @@ public:
     void visitRefs(eng::RefVisitor& v) override;
 
 private:
-    // Hands the board's obstacles and blocks their places from this controller's lists.
-    void listenToBoard();
+    // Hands the board's obstacles and blocks their places from this controller's lists, and plays
+    // the seat bookkeeping's pops.
+    void listenToParts();
     // The next place of a number block: block 0 draws from food1Pos, block 1 from food2Pos, each a
     // place other than its previous one; any other block, or a list with no other place, stays.
     std::optional<eng::Vec2> drawFoodPlace(int32_t blockIndex);
