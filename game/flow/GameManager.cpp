@@ -105,7 +105,25 @@ std::optional<eng::Vec2> GameManager::drawFoodPlace(int32_t blockIndex) {
 }
 
 void GameManager::start() {
+    // The locomotive is bound by now (the body follower enables this controller once it is): its
+    // spawn at the level start places the blocks.
+    if (VQTrain* t = train.get()) {
+        t->onSpawned = [] {
+            if (GameManager* gm = _instance.get()) {
+                gm->placeBlocks();
+            }
+        };
+    }
     LoadLevel();
+}
+
+void GameManager::placeBlocks() {
+    auto blocks = blocksList; // placing a block does not change the list, but stay safe
+    for (auto& b : blocks) {
+        if (FoodManager* f = b.get()) {
+            f->RandomPosition();
+        }
+    }
 }
 
 void GameManager::LoadLevelsData() {

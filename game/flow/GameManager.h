@@ -132,6 +132,8 @@ private:
     // The next place of a number block: block 0 draws from food1Pos, block 1 from food2Pos, each a
     // place other than its previous one; any other block, or a list with no other place, stays.
     std::optional<eng::Vec2> drawFoodPlace(int32_t blockIndex);
+    // Places every number block of blocksList, as the locomotive spawns.
+    void placeBlocks();
     void spawnRiders();
     void storeWin();
     // The level number as the player sees it, the progression name of analytics events.
