@@ -1,9 +1,6 @@
 #include "game/board/FoodManager.h"
 
-#include <algorithm>
-
 #include "game/board/VQBlock.h"
-#include "game/flow/GameManager.h"
 #include "game/scene/anim_states.h"
 #include "game/shell/OnboardingManager.h"
 #include "game/shell/ScreenStack.h"
@@ -22,40 +19,15 @@ int tutorialPart() {
     const OnboardingManager* t = OnboardingManager::_instance.get();
     return t != nullptr ? t->currentPart : 1;
 }
-
-// Draws a place from the list that differs from the previous one. A list with no other place leaves
-// the block where it is (returns false) instead of drawing forever.
-bool drawPlace(eng::Random& random, const std::vector<eng::Vec2>& places, eng::Vec2& previous,
-               eng::Vec2& out) {
-    bool another = std::any_of(places.begin(), places.end(), [&](eng::Vec2 p) { return !(p == previous); });
-    if (!another) {
-        return false;
-    }
-    const int n = static_cast<int>(places.size());
-    int i = random.range(0, n);
-    while (places[static_cast<size_t>(i)] == previous) {
-        i = random.range(0, n);
-    }
-    out = places[static_cast<size_t>(i)];
-    previous = out;
-    return true;
-}
 } // namespace
 
 void FoodManager::RandomPosition() {
-    GameManager* gm = GameManager::_instance.get();
     const int32_t level = engine().prefs().GetInt("LEVEL", 1);
-    eng::Vec2 place;
-    if (level != 1 && gm != nullptr) {
-        // block 0 draws from the first list, block 1 from the second; any other stays where it is
-        const std::vector<eng::Vec2>* places = index == 0   ? &gm->food1Pos
-                                               : index == 1 ? &gm->food2Pos
-                                                            : nullptr;
-        eng::Vec2& previous = index == 0 ? gm->prevPosFood1 : gm->prevPosFood2;
-        if (places != nullptr && drawPlace(engine().random(), *places, previous, place)) {
-            transform().setPosition({place.x, place.y, 0});
+    if (level != 1) {
+        if (std::optional<eng::Vec2> place = nextPlace ? nextPlace(index) : std::nullopt) {
+            transform().setPosition({place->x, place->y, 0});
         }
-    } else if (level == 1 && index == 0) {
+    } else if (index == 0) {
         const int part = tutorialPart();
         if (part == 1 && onboardingCollected == 0) {
             onboardingCollected = 1;

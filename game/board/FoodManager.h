@@ -2,8 +2,11 @@
 // Places a number block, runs its lifetime and despawn cycle, and notices the locomotive driving in.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "platform/component.h"
+#include "platform/math.h"
 #include "platform/ref.h"
 #include "platform/routine.h"
 
@@ -23,6 +26,9 @@ public:
     float timeLeftDespawn = 5;
     bool isDespawning = false;
     eng::Ref<eng::Animator> thisAnimatior;
+    // Set by the controller: the next place of the block with this index, drawn from the
+    // controller's lists, or none when the block stays where it is.
+    std::function<std::optional<eng::Vec2>(int32_t blockIndex)> nextPlace;
 
     void update() override;
     void onTrigger(eng::Collider2D& other) override;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/flow/GameManager.h"
 #include "platform/engine.h"
 #include "platform/numbers.h"
 #include "platform/physics.h"
@@ -31,19 +30,18 @@ void Obstacle::start() {
 
 void Obstacle::RandomSpawn(int32_t listIndex) {
     eng::Vec3 place{0, 0, 0};
-    Plinthar::GameManager* gm = Plinthar::GameManager::_instance.get();
-    if ((listIndex == 0 || listIndex == 1) && gm != nullptr) {
-        const std::vector<eng::Vec2>& places = listIndex == 0 ? gm->obstacle1Pos : gm->obstacle2Pos;
+    if (const std::vector<eng::Vec2>* places = placesFor ? placesFor(listIndex) : nullptr) {
         // 0 up to 0.5 (a half goes to the even 0) takes the first place, above it the second
         int r = eng::roundHalfEvenToInt(engine().random().range(0.0f, 1.2f));
-        if (!places.empty()) {
+        if (!places->empty()) {
             // a shorter list than two places gives what it has
-            const eng::Vec2 p = places[static_cast<size_t>(std::min(r, static_cast<int>(places.size()) - 1))];
+            const eng::Vec2 p =
+                (*places)[static_cast<size_t>(std::min(r, static_cast<int>(places->size()) - 1))];
             place = {p.x, p.y, 0};
         }
     }
     transform().setPosition(place);
-    if (gm != nullptr) {
-        gm->ValidateObstaclePos(gameObject());
+    if (onPlaced) {
+        onPlaced(gameObject());
     }
 }

@@ -50,10 +50,87 @@ void GameManager::awake() {
     LoadLevelsData();
     UpdateLevel(level, levelIndex);
     ridersManager = engine().FindObjectOfType<RidersManager>();
+    listenToParts();
+}
+
+void GameManager::listenToParts() {
+    // Each asks the controller in the slot as it is placed, as every controller of a load wires them.
+    for (Obstacle* o : engine().FindObjectsOfType<Obstacle>()) {
+        o->placesFor = [](int32_t listIndex) -> const std::vector<eng::Vec2>* {
+            GameManager* gm = _instance.get();
+            if (gm == nullptr || listIndex < 0 ||
+                static_cast<size_t>(listIndex) >= gm->obstaclePlaces.size()) {
+                return nullptr;
+            }
+            return &gm->obstaclePlaces[static_cast<size_t>(listIndex)];
+        };
+        o->onPlaced = [](eng::GameObject& placed) {
+            if (GameManager* gm = _instance.get()) {
+                gm->ValidateObstaclePos(placed);
+            }
+        };
+    }
+    auto drawFor = [](int32_t blockIndex) -> std::optional<eng::Vec2> {
+        GameManager* gm = _instance.get();
+        return gm != nullptr ? gm->drawFoodPlace(blockIndex) : std::nullopt;
+    };
+    for (FoodManager* f : engine().FindObjectsOfType<FoodManager>()) {
+        f->nextPlace = drawFor;
+    }
+    for (const eng::Ref<FoodManager>& b : blocksList) {
+        if (FoodManager* f = b.get()) {
+            f->nextPlace = drawFor; // a block that is not active at the load is placed all the same
+        }
+    }
+    if (RidersManager* riders = ridersManager.get()) {
+        riders->onSeating = [] {
+            if (GameManager* gm = _instance.get()) {
+                feedback::playOneShot(gm->soundPop);
+            }
+        };
+    }
+}
+
+std::optional<eng::Vec2> GameManager::drawFoodPlace(int32_t blockIndex) {
+    if (blockIndex != 0 && blockIndex != 1) {
+        return std::nullopt;
+    }
+    const std::vector<eng::Vec2>& places = blockIndex == 0 ? food1Pos : food2Pos;
+    eng::Vec2& previous = blockIndex == 0 ? prevPosFood1 : prevPosFood2;
+    // a list with no place other than the previous one would draw forever
+    if (std::none_of(places.begin(), places.end(), [&](eng::Vec2 p) { return !(p == previous); })) {
+        return std::nullopt;
+    }
+    eng::Random& random = engine().random();
+    const int n = static_cast<int>(places.size());
+    int i = random.range(0, n);
+    while (places[static_cast<size_t>(i)] == previous) {
+        i = random.range(0, n);
+    }
+    previous = places[static_cast<size_t>(i)];
+    return previous;
 }
 
 void GameManager::start() {
+    // The locomotive is bound by now (the body follower enables this controller once it is): its
+    // spawn at the level start places the blocks.
+    if (VQTrain* t = train.get()) {
+        t->onSpawned = [] {
+            if (GameManager* gm = _instance.get()) {
+                gm->placeBlocks();
+            }
+        };
+    }
     LoadLevel();
+}
+
+void GameManager::placeBlocks() {
+    auto blocks = blocksList; // placing a block does not change the list, but stay safe
+    for (auto& b : blocks) {
+        if (FoodManager* f = b.get()) {
+            f->RandomPosition();
+        }
+    }
 }
 
 void GameManager::LoadLevelsData() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/assets.h"
@@ -68,8 +69,9 @@ public:
     std::vector<eng::Ref<FoodManager>> blocksList;
     int32_t highestNum = 2;
     std::vector<eng::ObjectRef> obstaclesAndBlocks;
-    std::vector<eng::Vec2> obstacle1Pos;
-    std::vector<eng::Vec2> obstacle2Pos;
+    // The candidate places of each kind of obstacle, by the obstacle's index: the first two entries
+    // are obstacle1Pos and obstacle2Pos, and a further kind of obstacle is one more entry.
+    std::vector<std::vector<eng::Vec2>> obstaclePlaces{2};
     std::vector<eng::Vec2> food1Pos;
     eng::Vec2 prevPosFood1;
     std::vector<eng::Vec2> food2Pos;
@@ -97,6 +99,9 @@ public:
     void awake() override;
     void start() override;
 
+    std::vector<eng::Vec2>& obstacle1Pos() { return obstaclePlaces.at(0); }
+    std::vector<eng::Vec2>& obstacle2Pos() { return obstaclePlaces.at(1); }
+
     void LoadLevelsData();
     void UpdateLevel(int32_t newLevel, int32_t newLevelIndex);
     void LoadLevel();
@@ -121,6 +126,14 @@ public:
     void visitRefs(eng::RefVisitor& v) override;
 
 private:
+    // Hands the board's obstacles and blocks their places from this controller's lists, and plays
+    // the seat bookkeeping's pops.
+    void listenToParts();
+    // The next place of a number block: block 0 draws from food1Pos, block 1 from food2Pos, each a
+    // place other than its previous one; any other block, or a list with no other place, stays.
+    std::optional<eng::Vec2> drawFoodPlace(int32_t blockIndex);
+    // Places every number block of blocksList, as the locomotive spawns.
+    void placeBlocks();
     void spawnRiders();
     void storeWin();
     // The level number as the player sees it, the progression name of analytics events.

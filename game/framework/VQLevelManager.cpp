@@ -50,6 +50,14 @@ void VQLevelManager::show(const eng::ObjectRef& o, bool on, Missing what, const 
 }
 
 void VQLevelManager::awake() {
+    // Every counter of the load pays into the coin counter of the manager in the slot, asked as
+    // it pays.
+    for (VQResource* counter : engine().FindObjectsOfType<VQResource>()) {
+        counter->payeeOf = [] {
+            VQLevelManager* manager = Instance.get();
+            return manager != nullptr ? manager->coinResource.get() : nullptr;
+        };
+    }
     if (eng::claimInstanceSlot(Instance, *this)) {
         show(winEffect, false, Missing::WinEffect, kNoWinEffect);
         show(winCanvas, false, Missing::WinScreen, kNoWinScreen);

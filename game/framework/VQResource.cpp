@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "game/framework/VQLevelManager.h"
 #include "game/scene/anim_states.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
@@ -150,8 +149,7 @@ void VQResource::AddToResource(int32_t amount) {
 
 VQResource& VQResource::payee() {
     // the level manager's counter takes the payout; without one, the counter that sends the coins
-    VQLevelManager* manager = VQLevelManager::Instance.get();
-    VQResource* counter = manager != nullptr ? manager->coinResource.get() : nullptr;
+    VQResource* counter = payeeOf ? payeeOf() : nullptr;
     return counter != nullptr ? *counter : *this;
 }
 

@@ -6,6 +6,7 @@
 // coins fly keeps all of them; the label then rises coin by coin as they arrive.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,9 @@ public:
     eng::Ref<eng::Animator> iconAnimator;
     eng::Ref<eng::AudioSource> audioSource; // found in the start step
     std::vector<eng::ClipRef> soundCollect; // one picked at random for every coin that arrives
+    // Set by the level manager: the counter a payout goes to (its coin counter), or null when this
+    // counter keeps what it sends.
+    std::function<VQResource*()> payeeOf;
 
     void start() override;
     void update() override;

@@ -1,15 +1,11 @@
 #include "game/passengers/RidersManager.h"
 
-#include "game/flow/GameManager.h"
 #include "game/passengers/VQRiders.h"
-#include "game/shell/feedback.h"
 #include "game/train/SnakeManager.h"
 #include "platform/assert.h"
 #include "platform/engine.h"
 
 namespace {
-// A part seats at most this many riders.
-constexpr int32_t kSeatsOnAPart = 4;
 // Seat size of a rider on a part.
 constexpr float kSeatedScale = 0.3f;
 // The first count of free seats waits this long after the level's start.
@@ -42,8 +38,8 @@ void RidersManager::CheckSeats() {
 }
 
 void RidersManager::SpawnRiderOnSeat() {
-    if (Plinthar::GameManager* gm = Plinthar::GameManager::_instance.get()) {
-        feedback::playOneShot(gm->soundPop);
+    if (onSeating) {
+        onSeating();
     }
     VQRiders* part = freeWagons.empty() ? nullptr : freeWagons.front().get();
     if (part == nullptr || part->ridersTransform.empty() || !part->hasFreeAnchor()) {
@@ -60,13 +56,36 @@ void RidersManager::SpawnRiderOnSeat() {
     allRiders.emplace_back(rider);
     ++part->currentSeat;
     ++part->currentRiders;
-    PLINTHAR_ASSERT(part->currentRiders <= kSeatsOnAPart,
+    PLINTHAR_ASSERT(part->currentRiders <= VQRiders::kSeatsOnAPart,
                     "'" + part->gameObject().name() + "' now seats " + std::to_string(part->currentRiders) +
                         " riders; a part seats at most four, and a full one is never handed another");
-    if (part->currentRiders > 3 || !part->hasFreeAnchor()) {
+    if (!part->hasRoom()) {
         part->isFull = true;
         CheckSeats();
     }
+}
+
+void RidersManager::Board(eng::GameObject& rider) {
+    if (!freeWagons.empty() && !freeWagons.front()) {
+        CheckSeats(); // the first free part was merged away since the last count
+    }
+    if (freeWagons.empty()) {
+        return; // the rider keeps waiting
+    }
+    rider.setActive(false);
+    if (!freeWagons.front()->hasRoom()) {
+        CheckSeats(); // nobody is seated for this rider
+        return;
+    }
+    SpawnRiderOnSeat();
+}
+
+void RidersManager::ListenTo(VQRiders& part) {
+    part.onRiderReached = [self = eng::Ref<RidersManager>(this)](eng::GameObject& rider) {
+        if (RidersManager* riders = self.get()) {
+            riders->Board(rider);
+        }
+    };
 }
 
 void RidersManager::registerCalls(eng::CallTable& t) {

@@ -966,7 +966,17 @@ void build(eng::Engine& e) {
     follower.DropTransform = dropPoint;
     auto& eating = root.addComponent<Plinthar::EatingSnakeManager>();
     eating.snakeBodyObj = wagonTemplate;
-    root.addComponent<RidersManager>();
+    auto& seating = root.addComponent<RidersManager>();
+    // the parts spawned from the templates tell the seat bookkeeping of the riders they reach, and
+    // the body follower of every part it queues
+    for (GameObject* part : {&locoTemplate, &wagonTemplate}) {
+        seating.ListenTo(*part->getComponent<VQRiders>());
+    }
+    follower.onPartQueued = [s = eng::Ref<RidersManager>(&seating)] {
+        if (RidersManager* riders = s.get()) {
+            riders->CheckSeats();
+        }
+    };
     root.addComponent<Plinthar::SampleAddBodyPartsDynamically>();
 
     gm.limitX = kLimitX;
@@ -994,8 +1004,7 @@ void build(eng::Engine& e) {
     gm.blocksList = blocks;
     gm.food1Pos = kFood1Places;
     gm.food2Pos = kFood2Places;
-    gm.obstacle1Pos = kObstacle1Places;
-    gm.obstacle2Pos = kObstacle2Places;
+    gm.obstaclePlaces = {kObstacle1Places, kObstacle2Places};
     gm.directionArrow = arrow;
     gm.TrainGame = root;
     gm.RidersToSpawn = waitingRider;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "game/flow/GameManager.h"
-#include "game/passengers/RidersManager.h"
 #include "game/scene/anim_states.h"
 #include "game/shell/OnboardingManager.h"
 #include "game/shell/ScreenStack.h"
@@ -98,7 +97,6 @@ void SnakeManager::start() {
         snakeHead = snakeBody.front()->getComponent<eng::Rigidbody2D>();
     }
     eng::SetActive(directionArrow, false);
-    ridersManager = gameObject().getComponent<RidersManager>();
 }
 
 void SnakeManager::update() {
@@ -333,8 +331,8 @@ void SnakeManager::AddBodyParts(eng::ObjectRef obj, int32_t value) {
             w->UpdateValue(value); // written into the template, so the copy spawned later carries it
         }
     }
-    if (RidersManager* riders = ridersManager.get()) {
-        riders->CheckSeats();
+    if (onPartQueued) {
+        onPartQueued();
     }
 }
 

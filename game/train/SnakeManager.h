@@ -4,6 +4,7 @@
 // pose recorded a fixed number of steps earlier. It also binds the game controller to the locomotive.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "game/train/MarkerList.h"
@@ -14,8 +15,6 @@
 namespace eng {
 class Rigidbody2D;
 }
-
-class RidersManager;
 
 namespace Plinthar {
 
@@ -40,11 +39,13 @@ public:
     float rotateTarget = -1;
     float swipeThreshold = 65;
     eng::ObjectRef directionArrow;
-    eng::Ref<RidersManager> ridersManager;
     eng::ObjectRef DropTransform;
     eng::ObjectRef EndPoint;
     Direction currentDirection = Direction::Idle;
     std::vector<Direction> last3Directions;
+    // Told as a body part is queued, for the seat bookkeeping to count the free seats again; set by
+    // the scene.
+    std::function<void()> onPartQueued;
 
     void start() override;
     void update() override;
@@ -64,7 +65,6 @@ public:
         v(snakeHead);
         v(gameManager);
         v(directionArrow);
-        v(ridersManager);
         v(DropTransform);
         v(EndPoint);
     }

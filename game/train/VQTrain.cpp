@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "game/board/FoodManager.h"
 #include "game/board/VQBlock.h"
 #include "game/board/VQThemeManager.h"
 #include "game/flow/GameManager.h"
@@ -64,13 +63,8 @@ void VQTrain::SpawnPlayer() {
     }
     feedback::playOneShot(soundSpawn);
     feedback::pulse(engine(), eng::HapticType::SoftImpact);
-    if (GameManager* gm = GameManager::_instance.get()) {
-        auto blocks = gm->blocksList; // placing a block does not change the list, but stay safe
-        for (auto& b : blocks) {
-            if (FoodManager* f = b.get()) {
-                f->RandomPosition();
-            }
-        }
+    if (onSpawned) {
+        onSpawned();
     }
 }
 

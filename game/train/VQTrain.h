@@ -4,6 +4,7 @@
 // the board. Moving and turning belong to the body follower (SnakeManager).
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/assets.h"
@@ -58,6 +59,8 @@ public:
     eng::ClipRef soundMerge;
     eng::ClipRef soundShift;
     eng::ClipRef soundCrash;
+    // Told as SpawnPlayer ends, for the number blocks to take their places; set by the controller.
+    std::function<void()> onSpawned;
 
     void awake() override;
     void start() override;

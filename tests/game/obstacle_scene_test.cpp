@@ -26,7 +26,7 @@ protected:
     }
     static eng::Vec2 placeOf(const Obstacle& o) { return o.transform().position().xy(); }
     const std::vector<eng::Vec2>& placesOf(int index) {
-        return index == 0 ? gm().obstacle1Pos : gm().obstacle2Pos;
+        return index == 0 ? gm().obstacle1Pos() : gm().obstacle2Pos();
     }
     int64_t sceneLoads() const { return game->trace().count("scene", "name", "Game"); }
 };
@@ -104,12 +104,13 @@ TEST_F(ObstacleSceneTest, EachObstacleTakesItsSecondPlaceInAboutSevenLoadsOfTwel
     }
 }
 
-TEST_F(ObstacleSceneTest, AShortListGivesWhatItHasAndAnIndexBesideTheTwoListsTheOrigin) {
+TEST_F(ObstacleSceneTest, AShortListGivesWhatItHasAndAnIndexWithoutAListTheOrigin) {
     struct Case {
         const char* name;
         int32_t index;
         std::vector<eng::Vec2> list; // the obstacle's own candidate list, for index 0
         std::vector<eng::Vec2> allowed;
+        std::vector<eng::Vec2> third = {}; // a third kind of obstacle's places, when there is one
     };
     const eng::Vec2 a{-3, 3}, b{2, -4}, c{3, 6};
     const Case cases[] = {
@@ -118,12 +119,17 @@ TEST_F(ObstacleSceneTest, AShortListGivesWhatItHasAndAnIndexBesideTheTwoListsThe
         {"three places: the third is never taken", 0, {a, b, c}, {a, b}},
         {"index 2", 2, {a, b}, {{0, 0}}},
         {"index -1", -1, {a, b}, {{0, 0}}},
+        {"index 2 of a third list", 2, {a, b}, {c}, {c, c}},
     };
     startPlaying(5);
     Obstacle& o = obstacleAt(0);
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        gm().obstacle1Pos = k.list;
+        gm().obstaclePlaces.resize(2);
+        if (!k.third.empty()) {
+            gm().obstaclePlaces.push_back(k.third);
+        }
+        gm().obstacle1Pos() = k.list;
         o.index = k.index;
         std::set<std::pair<float, float>> seen;
         for (int i = 0; i < 60; ++i) {

@@ -97,7 +97,7 @@ TEST_F(PassengerSceneTest, OneToFourRidersWaitBesideTheObstaclesOfThisLoad) {
             counts.insert(riders.size());
             std::vector<Obstacle*> obstacles = game->engine().FindObjectsOfType<Obstacle>();
             for (Obstacle* o : obstacles) {
-                const auto& places = o->index == 0 ? gm().obstacle1Pos : gm().obstacle2Pos;
+                const auto& places = o->index == 0 ? gm().obstacle1Pos() : gm().obstacle2Pos();
                 moved += o->transform().position().xy() == places[0] ? 0 : 1;
             }
             for (eng::GameObject* r : riders) {
