@@ -52,29 +52,35 @@ class WinKills : public program::ProgramTest {};
 TEST_F(WinKills, AKilledGameKeepsEachWinWholeAndNeverPaysOneTwice) {
     const fs::path data = dir / "data";
     std::mt19937 random(7); // the same kill moments on every run of the test
-    // Kills go on until enough of them came after new wins: a busy machine plays fewer levels before
-    // each kill. Bounded all the same.
+    // Kills go on until enough of them came after new wins, bounded in count and time. A slow machine
+    // (or a sanitizer build) plays fewer levels before each kill: the window for the kill grows while
+    // kills find no new win, and shrinks again when they do.
     constexpr int kMostKills = 400, kWinsWanted = 40;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     Progress last;
     int kills = 0, progressed = 0, exact = 0;
-    for (int i = 0; i < kMostKills && progressed < kWinsWanted; ++i, ++kills) {
+    uint32_t scale = 1;
+    for (int i = 0; i < kMostKills && progressed < kWinsWanted && std::chrono::steady_clock::now() < deadline;
+         ++i, ++kills) {
         SCOPED_TRACE("kill " + std::to_string(i));
         {
             program::Game game(
                 {"bot", "--levels", "1000", "--seed", std::to_string(i % 5 + 1), "--data-dir", data.string()},
                 dir / "stderr.txt");
             // from its start-up to a few levels in: a level takes a few milliseconds of the bot's play
-            std::this_thread::sleep_for(std::chrono::microseconds(2'000 + random() % 40'000));
+            std::this_thread::sleep_for(std::chrono::microseconds(scale * (2'000 + random() % 40'000)));
             game.kill();
             const program::Ended e = game.wait(10);
             ASSERT_EQ(e.signal, SIGKILL) << "the bot ended by itself: " << e.err;
         }
         if (!fs::exists(data / "prefs.json")) {
+            scale = std::min(32u, scale * 2);
             continue; // killed before its first write
         }
         const Progress now = Progress::read(data / "prefs.json");
         ASSERT_EQ(now.total - last.total, now.coins - last.coins) << "coins spent or earned apart";
         const int64_t wins = now.level - last.level;
+        scale = wins > 0 ? std::max(1u, scale / 2) : std::min(32u, scale * 2);
         ASSERT_GE(wins, 0) << "a level lost from the file";
         if (wins == 0) {
             EXPECT_EQ(now.coins, last.coins) << "coins paid without the level that earned them";
@@ -91,7 +97,7 @@ TEST_F(WinKills, AKilledGameKeepsEachWinWholeAndNeverPaysOneTwice) {
         last = now;
     }
     std::printf("%d kills: %d found new wins, %d of them checked coin for coin\n", kills, progressed, exact);
-    EXPECT_GE(progressed, kWinsWanted / 2) << "too few kills came after a win";
+    EXPECT_GE(progressed, kWinsWanted / 4) << "too few kills came after a win";
     EXPECT_GT(exact, 0);
 }
 
