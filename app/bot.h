@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/bot_planner.h"
-#include "app/headless.h"
+#include "app/headless/headless.h"
 #include "app/input_recorder.h"
 
 namespace app {

@@ -6,8 +6,8 @@
 #include <iostream>
 
 #include "app/bot.h"
-#include "app/game_setup.h"
-#include "app/headless.h"
+#include "app/headless/game_setup.h"
+#include "app/headless/headless.h"
 #include "app/level_check.h"
 #include "platform/numbers.h"
 #include "platform/quoted.h"

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "app/headless.h"
+#include "app/headless/headless.h"
 #include "platform/numbers.h"
 #include "platform/prefs.h"
 

@@ -8,8 +8,8 @@
 #include <random>
 #include <string_view>
 
-#include "app/game_setup.h"
-#include "app/headless.h"
+#include "app/headless/game_setup.h"
+#include "app/headless/headless.h"
 #include "app/looks/game_effects.h"
 #include "app/looks/game_looks.h"
 #include "app/looks/game_sounds.h"

@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "app/headless/input_script.h"
 #include "app/input_recorder.h"
-#include "app/input_script.h"
 #include "app/window_options.h"
 #include "platform/data_folder.h"
 #include "platform/engine.h"

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "app/bot.h"
-#include "app/headless.h"
+#include "app/headless/headless.h"
 #include "bench/alloc_counter.h"
 #include "game/board/FoodManager.h"
 #include "game/flow/GameManager.h"

@@ -1,6 +1,6 @@
 # Which part of the program may include which: the engine layer knows nothing of the game or of the
 # faces, the game knows nothing of SDL, and the window face knows nothing of the game except through
-# the one place that sets a game up (app/game_setup.h) and the game's painters (app/looks/).
+# the one place that sets a game up (app/headless/game_setup.h) and the game's painters (app/looks/).
 # Run with -DROOT=<source folder>.
 set(problems "")
 
@@ -33,8 +33,8 @@ check_files("${ROOT}/platform/*.h;${ROOT}/platform/*.cpp" "[\"<](game|app)/|SDL"
 check_files("${ROOT}/platform/sdl/*" "[\"<](game|app)/" "the window layer includes nothing of the game or the program")
 check_files("${ROOT}/game/**" "SDL|[\"<](app|platform/sdl)/" "the game includes nothing of a face")
 check_files("${ROOT}/app/windowed.*;${ROOT}/app/window_main.cpp;${ROOT}/app/window_options.h;${ROOT}/app/cli.*;${ROOT}/app/main.cpp"
-            "[\"<]game/" "the window face and the command line reach the game only through app/game_setup.h")
-check_files("${ROOT}/app/headless.*;${ROOT}/app/input_script.*;${ROOT}/app/input_recorder.*;${ROOT}/app/state.*;${ROOT}/app/game_setup.*;${ROOT}/app/bot*;${ROOT}/app/level_check.*;${ROOT}/app/cli.*;${ROOT}/app/main.cpp"
+            "[\"<]game/" "the window face and the command line reach the game only through app/headless/game_setup.h")
+check_files("${ROOT}/app/headless/**;${ROOT}/app/input_recorder.*;${ROOT}/app/bot*;${ROOT}/app/level_check.*;${ROOT}/app/cli.*;${ROOT}/app/main.cpp"
             "SDL|[\"<]platform/sdl/|[\"<]app/(windowed|looks)" "the headless face and the command line load nothing of the window")
 
 if(problems)

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "app/bot.h"
+#include "app/headless/state.h"
 #include "app/input_recorder.h"
-#include "app/state.h"
 #include "game/shell/OnboardingManager.h"
 #include "scene_fixture.h"
 

@@ -10,7 +10,7 @@
 #include <set>
 
 #include "app/bot.h"
-#include "app/state.h"
+#include "app/headless/state.h"
 #include "game/board/Obstacle.h"
 #include "game/passengers/NPC.h"
 #include "game/passengers/Person.h"

@@ -18,7 +18,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/headless.h"
+#include "app/headless/headless.h"
 #include "app/windowed.h"
 #include "game/scene_fixture.h"
 #include "platform/data_folder.h"
