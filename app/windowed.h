@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "app/headless/input_script.h"
-#include "app/input_recorder.h"
+#include "app/tools/input_recorder.h"
 #include "app/window_options.h"
 #include "platform/data_folder.h"
 #include "platform/engine.h"

@@ -34,8 +34,9 @@ check_files("${ROOT}/platform/sdl/*" "[\"<](game|app)/" "the window layer includ
 check_files("${ROOT}/game/**" "SDL|[\"<](app|platform/sdl)/" "the game includes nothing of a face")
 check_files("${ROOT}/app/windowed.*;${ROOT}/app/window_main.cpp;${ROOT}/app/window_options.h;${ROOT}/app/cli.*;${ROOT}/app/main.cpp"
             "[\"<]game/" "the window face and the command line reach the game only through app/headless/game_setup.h")
-check_files("${ROOT}/app/headless/**;${ROOT}/app/input_recorder.*;${ROOT}/app/bot*;${ROOT}/app/level_check.*;${ROOT}/app/cli.*;${ROOT}/app/main.cpp"
+check_files("${ROOT}/app/headless/**;${ROOT}/app/tools/**;${ROOT}/app/cli.*;${ROOT}/app/main.cpp"
             "SDL|[\"<]platform/sdl/|[\"<]app/(windowed|looks)" "the headless face and the command line load nothing of the window")
+check_files("${ROOT}/app/headless/**" "[\"<]app/tools/" "the tools are built on the headless face, never the other way")
 
 if(problems)
   message(FATAL_ERROR "includes that break the layering:${problems}")

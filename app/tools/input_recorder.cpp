@@ -1,4 +1,4 @@
-#include "app/input_recorder.h"
+#include "app/tools/input_recorder.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "app/level_check.h"
+#include "app/tools/level_check.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,8 +16,8 @@
 
 #include <fmt/format.h>
 
-#include "app/bot.h"
 #include "app/headless/headless.h"
+#include "app/tools/bot.h"
 #include "game/flow/LevelsData.h"
 #include "platform/data_folder.h"
 #include "platform/files.h"
