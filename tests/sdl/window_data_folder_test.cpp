@@ -19,7 +19,7 @@
 #include <string>
 
 #include "app/headless/headless.h"
-#include "app/windowed.h"
+#include "app/window/windowed.h"
 #include "game/scene_fixture.h"
 #include "platform/data_folder.h"
 #include "platform/files.h"

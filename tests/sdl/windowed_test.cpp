@@ -24,7 +24,7 @@
 #include "app/headless/headless.h"
 #include "app/headless/input_script.h"
 #include "app/headless/state.h"
-#include "app/windowed.h"
+#include "app/window/windowed.h"
 #include "game/flow/GameManager.h"
 #include "game/scene_fixture.h"
 #include "game/shell/VQSettings.h"

@@ -1,4 +1,4 @@
-#include "app/windowed.h"
+#include "app/window/windowed.h"
 
 #include <algorithm>
 #include <cmath>

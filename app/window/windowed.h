@@ -28,7 +28,7 @@
 
 #include "app/headless/input_script.h"
 #include "app/tools/input_recorder.h"
-#include "app/window_options.h"
+#include "app/window/window_options.h"
 #include "platform/data_folder.h"
 #include "platform/engine.h"
 #include "platform/recording.h"
