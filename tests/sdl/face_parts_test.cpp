@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "app/window/input_queue.h"
 #include "app/window/windowed.h"
 #include "platform/sdl/geometry.h"
 #include "platform/sdl/log_file.h"
