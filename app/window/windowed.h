@@ -79,6 +79,7 @@ private:
     void handle(const SDL_Event& e);
     void handleKey(const SDL_KeyboardEvent& k);
     void handleStick(const SDL_ControllerAxisEvent& a);
+    void takeQuitSignals(); // SIGTERM and SIGINT end the loop until the game is destroyed
     void steer(Steer direction);
     void toggleFullscreen();
     void setPaused(bool was);
@@ -122,6 +123,9 @@ private:
     int64_t frames_ = 0;
     double gameSeconds_ = 0; // frame time handed to the game since the start
 
+    // While progress waits in memory for a disk that took no file, a save is tried again this often (real
+    // seconds), besides at every change and at the end: room may come back with nothing else changing.
+    static constexpr double kSaveRetrySeconds = 5;
     double retryAt_ = 0; // real seconds of the engine's clock
 
     bool signalsTaken_ = false;
