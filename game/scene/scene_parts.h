@@ -107,8 +107,8 @@ private:
 };
 
 void handClips(const Sounds& s, VQAudioManager& bank);
-void handClips(const Sounds& s, Plinthar::GameManager& controller);
-void handClips(const Sounds& s, Plinthar::VQTrain& locomotive);
+void handClips(const Sounds& s, Plinthar::GameManager& gm);
+void handClips(const Sounds& s, Plinthar::VQTrain& train);
 void handClips(const Sounds& s, Plinthar::VQBlock& block);
 void handClips(const Sounds& s, Plinthar::VQResource& coins);
 
@@ -122,7 +122,7 @@ std::vector<eng::Ref<Plinthar::FoodManager>> buildBlocks(eng::Engine& e, const S
 // The two obstacles, each with the spots where its riders wait.
 std::vector<eng::ObjectRef> buildObstacles(eng::Engine& e);
 // The board's edges and the places the level start may put the blocks and the obstacles on.
-void giveBoardPlaces(Plinthar::GameManager& controller);
+void giveBoardPlaces(Plinthar::GameManager& gm);
 
 // ---------------------------------------------------------------- people (people.cpp)
 
@@ -142,9 +142,9 @@ GameObject& buildWagonTemplate(eng::Engine& e, const std::vector<eng::ObjectRef>
 GameObject& buildLocomotiveTemplate(eng::Engine& e, const Sounds& s, GameObject& wagonTemplate,
                                     const eng::ObjectRef& arrow, const std::vector<eng::ObjectRef>& riders);
 // The train's root, which spawns the locomotive from its template and moves the train.
-Plinthar::SnakeManager& buildTrain(eng::Engine& e, Plinthar::GameManager& controller,
-                                   GameObject& locoTemplate, GameObject& wagonTemplate,
-                                   const eng::ObjectRef& arrow, GameObject& dropPoint);
+Plinthar::SnakeManager& buildTrain(eng::Engine& e, Plinthar::GameManager& gm, GameObject& locoTemplate,
+                                   GameObject& wagonTemplate, const eng::ObjectRef& arrow,
+                                   GameObject& dropPoint);
 
 // ---------------------------------------------------------------- the interface (interface.cpp)
 
@@ -172,7 +172,7 @@ ProgressKeeper& buildProgress(eng::Engine& e, const Sounds& s, const Interface& 
 // The confetti of a win, shown by the controller.
 GameObject& buildWinEffect(eng::Engine& e);
 // The controller's texts, buttons and canvases.
-void giveInterface(Plinthar::GameManager& controller, const Interface& ui);
+void giveInterface(Plinthar::GameManager& gm, const Interface& ui);
 OnboardingManager& buildTutorial(eng::Engine& e);
 // The keys that open the settings and flip the sound.
 void buildKeys(eng::Engine& e, const Interface& ui);
