@@ -5,10 +5,10 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
-#include "app/bot.h"
-#include "app/game_setup.h"
-#include "app/headless.h"
-#include "app/level_check.h"
+#include "app/headless/game_setup.h"
+#include "app/headless/headless.h"
+#include "app/tools/bot.h"
+#include "app/tools/level_check.h"
 #include "platform/numbers.h"
 #include "platform/quoted.h"
 

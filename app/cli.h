@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "app/window_options.h"
+#include "app/window/window_options.h"
 
 namespace app {
 

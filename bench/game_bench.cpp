@@ -14,8 +14,8 @@
 #include <memory>
 #include <string>
 
-#include "app/bot.h"
-#include "app/headless.h"
+#include "app/headless/headless.h"
+#include "app/tools/bot.h"
 #include "bench/alloc_counter.h"
 #include "game/board/FoodManager.h"
 #include "game/flow/GameManager.h"

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "alloc_counter.h"
-#include "app/headless.h"
+#include "app/headless/headless.h"
 #include "app/looks/game_effects.h"
 #include "app/looks/game_looks.h"
 #include "game/board/VQThemeManager.h"

@@ -1,5 +1,6 @@
 #pragma once
-// The game scene: every object, template and value set on a component is put together here.
+// The game scene: every object, template and value set on a component is put together in
+// game/scene/, one file for what each part builds and game_scene.cpp for their wiring.
 
 #include <string>
 #include <vector>

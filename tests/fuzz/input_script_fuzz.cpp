@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/input_script.h"
+#include "app/headless/input_script.h"
 #include "fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

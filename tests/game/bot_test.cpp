@@ -5,9 +5,9 @@
 #include <cmath>
 #include <sstream>
 
-#include "app/bot.h"
-#include "app/input_recorder.h"
-#include "app/state.h"
+#include "app/headless/state.h"
+#include "app/tools/bot.h"
+#include "app/tools/input_recorder.h"
 #include "game/shell/OnboardingManager.h"
 #include "scene_fixture.h"
 

@@ -11,7 +11,7 @@
 
 #include <sys/stat.h>
 
-#include "app/state.h"
+#include "app/headless/state.h"
 #include "game/flow/ProgressKeeper.h"
 #include "game/framework/VQLevelManager.h"
 #include "game/framework/VQResource.h"

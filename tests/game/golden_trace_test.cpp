@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/bot.h"
-#include "app/headless.h"
+#include "app/tools/bot.h"
+#include "app/headless/headless.h"
 #include "platform/trace.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/headless.h"
-#include "app/input_script.h"
+#include "app/headless/headless.h"
+#include "app/headless/input_script.h"
 #include "platform/quoted.h"
 
 TEST(InputScript, EachMalformedLineIsOneMessageNamingFileAndLine) {

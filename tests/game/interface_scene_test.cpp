@@ -8,8 +8,8 @@
 #include <map>
 #include <sstream>
 
-#include "app/input_script.h"
-#include "app/state.h"
+#include "app/headless/input_script.h"
+#include "app/headless/state.h"
 #include "game/shell/VQSettings.h"
 #include "scene_fixture.h"
 

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/state.h"
+#include "app/headless/state.h"
 #include "game/scene/anim_states.h"
 #include "game/shell/ModalScreen.h"
 #include "game/shell/OnboardingManager.h"

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <set>
 
-#include "app/bot.h"
-#include "app/state.h"
+#include "app/headless/state.h"
+#include "app/tools/bot.h"
 #include "game/board/Obstacle.h"
 #include "game/passengers/NPC.h"
 #include "game/passengers/Person.h"

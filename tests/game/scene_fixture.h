@@ -16,7 +16,7 @@
 
 #include <unistd.h>
 
-#include "app/headless.h"
+#include "app/headless/headless.h"
 #include "game/board/FoodManager.h"
 #include "game/board/VQBlock.h"
 #include "game/flow/GameManager.h"

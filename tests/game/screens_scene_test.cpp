@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/input_script.h"
+#include "app/headless/input_script.h"
 #include "game/scene/anim_states.h"
 #include "game/shell/LevelSelector.h"
 #include "game/shell/RateGame.h"

@@ -3,7 +3,7 @@
 
 #include "scene_fixture.h"
 
-#include "app/state.h"
+#include "app/headless/state.h"
 #include "game/scene/anim_states.h"
 
 #include <set>

@@ -14,7 +14,8 @@
 
 #include <unistd.h>
 
-#include "app/windowed.h"
+#include "app/window/input_queue.h"
+#include "app/window/windowed.h"
 #include "platform/sdl/geometry.h"
 #include "platform/sdl/log_file.h"
 #include "platform/sdl/sdl_audio.h"

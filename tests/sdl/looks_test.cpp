@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless.h"
+#include "app/headless/headless.h"
 #include "app/looks/game_effects.h"
 #include "app/looks/game_looks.h"
 #include "app/looks/game_sounds.h"

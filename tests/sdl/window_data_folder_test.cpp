@@ -18,8 +18,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/headless.h"
-#include "app/windowed.h"
+#include "app/headless/headless.h"
+#include "app/window/windowed.h"
 #include "game/scene_fixture.h"
 #include "platform/data_folder.h"
 #include "platform/files.h"

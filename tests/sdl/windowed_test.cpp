@@ -21,10 +21,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/headless.h"
-#include "app/input_script.h"
-#include "app/state.h"
-#include "app/windowed.h"
+#include "app/headless/headless.h"
+#include "app/headless/input_script.h"
+#include "app/headless/state.h"
+#include "app/window/windowed.h"
 #include "game/flow/GameManager.h"
 #include "game/scene_fixture.h"
 #include "game/shell/VQSettings.h"

@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "app/bot_planner.h"
-#include "app/headless.h"
-#include "app/input_recorder.h"
+#include "app/headless/headless.h"
+#include "app/tools/bot_planner.h"
+#include "app/tools/input_recorder.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "app/level_check.h"
+#include "app/tools/level_check.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,8 +16,8 @@
 
 #include <fmt/format.h>
 
-#include "app/bot.h"
-#include "app/headless.h"
+#include "app/headless/headless.h"
+#include "app/tools/bot.h"
 #include "game/flow/LevelsData.h"
 #include "platform/data_folder.h"
 #include "platform/files.h"
@@ -36,9 +36,10 @@ struct Game {
     int seed = 0;
     bool played = false; // the game's process gave its result
     bool won = false;
-    double seconds = 0;  // game seconds to the win, or all it played
-    int losses[4] = {};  // by LevelResult::Loss
-    std::string unsaved = {}; // why the game's data folder did not take its progress, which makes it no result
+    double seconds = 0; // game seconds to the win, or all it played
+    int losses[4] = {}; // by LevelResult::Loss
+    std::string unsaved =
+        {}; // why the game's data folder did not take its progress, which makes it no result
 };
 
 // Plays record `record` from a data folder that stores it as the level to play, lost levels again,

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "app/input_script.h"
+#include "app/headless/input_script.h"
 #include "platform/console_log.h"
 #include "platform/data_folder.h"
 #include "platform/engine.h"

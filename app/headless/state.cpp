@@ -1,4 +1,4 @@
-#include "app/state.h"
+#include "app/headless/state.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>

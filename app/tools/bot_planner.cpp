@@ -1,4 +1,4 @@
-#include "app/bot_planner.h"
+#include "app/tools/bot_planner.h"
 
 #include <algorithm>
 #include <cmath>

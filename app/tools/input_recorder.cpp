@@ -1,10 +1,10 @@
-#include "app/input_recorder.h"
+#include "app/tools/input_recorder.h"
 
 #include <cmath>
 
 #include <fmt/format.h>
 
-#include "app/headless.h"
+#include "app/headless/headless.h"
 #include "platform/numbers.h"
 #include "platform/prefs.h"
 

@@ -18,7 +18,6 @@
 
 #include <csignal>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
@@ -26,9 +25,10 @@
 #include <string>
 #include <vector>
 
-#include "app/input_recorder.h"
-#include "app/input_script.h"
-#include "app/window_options.h"
+#include "app/headless/input_script.h"
+#include "app/tools/input_recorder.h"
+#include "app/window/input_queue.h"
+#include "app/window/window_options.h"
 #include "platform/data_folder.h"
 #include "platform/engine.h"
 #include "platform/recording.h"
@@ -40,44 +40,6 @@
 #include "platform/trace.h"
 
 namespace app {
-
-enum class Steer { Up, Down, Left, Right };
-
-// The window's pointer and keys, queued as they come and handed to the game one frame at a time,
-// so that the game sees every press at the place it happened and every drag before its release:
-// a press ends its frame's pointer events, and a release waits for the next frame when the pointer
-// moved (or was pressed) in this one. Keys go to the next frame whatever the pointer does.
-class InputQueue {
-public:
-    void press(eng::Vec2 at);
-    void move(eng::Vec2 to);
-    void release(eng::Vec2 at);
-    void key(std::string name);
-    // The pointer was lost (the window went to the background): what the game has not seen of it
-    // is dropped, and a press it has seen ends with a release where the pointer last was, one that
-    // clicks nothing.
-    void cancel();
-    // A steering key: a press at `from`, a move of `kKeySwipePixels` in the direction and a release,
-    // over three frames. Ignored while the pointer is held (the player is dragging).
-    void swipe(Steer direction, eng::Vec2 from);
-    eng::InputFrame next();
-    // Whether the pointer is down once everything queued has been handed over.
-    bool held() const { return queuedHeld_; }
-    bool empty() const { return queue_.empty() && keys_.empty(); }
-
-    static constexpr float kKeySwipePixels = 160; // well past the game's swipe distance
-
-private:
-    struct Event {
-        enum class Kind { Down, Move, Up, Cancel } kind;
-        eng::Vec2 position;
-    };
-    std::deque<Event> queue_;
-    std::vector<std::string> keys_;
-    bool held_ = false;
-    bool queuedHeld_ = false;
-    eng::Vec2 position_;
-};
 
 class WindowedGame {
 public:
@@ -117,6 +79,7 @@ private:
     void handle(const SDL_Event& e);
     void handleKey(const SDL_KeyboardEvent& k);
     void handleStick(const SDL_ControllerAxisEvent& a);
+    void takeQuitSignals(); // SIGTERM and SIGINT end the loop until the game is destroyed
     void steer(Steer direction);
     void toggleFullscreen();
     void setPaused(bool was);
@@ -160,6 +123,9 @@ private:
     int64_t frames_ = 0;
     double gameSeconds_ = 0; // frame time handed to the game since the start
 
+    // While progress waits in memory for a disk that took no file, a save is tried again this often (real
+    // seconds), besides at every change and at the end: room may come back with nothing else changing.
+    static constexpr double kSaveRetrySeconds = 5;
     double retryAt_ = 0; // real seconds of the engine's clock
 
     bool signalsTaken_ = false;

@@ -1,4 +1,4 @@
-#include "app/bot.h"
+#include "app/tools/bot.h"
 
 #include <cmath>
 #include <optional>

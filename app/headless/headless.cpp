@@ -1,10 +1,10 @@
-#include "app/headless.h"
+#include "app/headless/headless.h"
 
 #include <cmath>
 #include <ostream>
 
-#include "app/game_setup.h"
-#include "app/state.h"
+#include "app/headless/game_setup.h"
+#include "app/headless/state.h"
 #include "platform/output_file.h"
 #include "platform/prefs.h"
 

@@ -1,4 +1,4 @@
-#include "app/input_script.h"
+#include "app/headless/input_script.h"
 
 #include <algorithm>
 #include <optional>

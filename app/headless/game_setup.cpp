@@ -1,4 +1,4 @@
-#include "app/game_setup.h"
+#include "app/headless/game_setup.h"
 
 #include <string>
 

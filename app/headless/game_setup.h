@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/headless.h"
+#include "app/headless/headless.h"
 #include "platform/engine.h"
 
 namespace app {

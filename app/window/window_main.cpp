@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "app/cli.h"
-#include "app/windowed.h"
+#include "app/window/windowed.h"
 
 int main(int argc, char** argv) {
     return app::runCommandLine(

@@ -1,0 +1,433 @@
+// The interface: the game's canvas, the win and loss panels, the modal screens (settings, the level
+// path, the rating prompt, the pause), the hints and the save notice, the progress bar and the coin
+// counter, the tutorial's hints and the keys.
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "game/flow/GameManager.h"
+#include "game/flow/ProgressKeeper.h"
+#include "game/framework/VQLevelManager.h"
+#include "game/framework/VQResource.h"
+#include "game/scene/anim_states.h"
+#include "game/scene/looks.h"
+#include "game/scene/scene_parts.h"
+#include "game/shell/HintLabel.h"
+#include "game/shell/LevelPause.h"
+#include "game/shell/LevelSelector.h"
+#include "game/shell/ModalScreen.h"
+#include "game/shell/OnboardingManager.h"
+#include "game/shell/RateGame.h"
+#include "game/shell/SaveNotice.h"
+#include "game/shell/ScreenStack.h"
+#include "game/shell/SettingsKey.h"
+#include "game/shell/SoundKey.h"
+#include "game/shell/UIManager.h"
+#include "game/shell/VQSettings.h"
+#include "game/shell/VQSwitchToggle.h"
+#include "game/shell/WinScreen.h"
+#include "platform/animator.h"
+
+namespace scene::parts {
+
+namespace {
+
+const Color kPanelColor{0.08f, 0.09f, 0.13f, 0.92f};
+const Color kButtonColor{0.95f, 0.65f, 0.15f, 1};
+
+// Hints and notices stand low on the screen, 16 % of its height up from the bottom edge.
+constexpr float kHintY = 1920 * 0.16f - 960;
+
+GameObject& uiObject(eng::Engine& e, GameObject& parent, std::string name) {
+    return e.CreateObject(std::move(name), &parent);
+}
+
+eng::Text& uiLabel(eng::Engine& e, GameObject& parent, std::string name, std::string text, Vec2 center,
+                   Vec2 size, float fontSize, Color color = kWhite) {
+    auto& t = uiObject(e, parent, std::move(name)).addComponent<eng::Text>();
+    t.text = std::move(text);
+    t.rect = {center, size};
+    t.fontSize = fontSize;
+    t.color = color;
+    return t;
+}
+
+eng::Image& uiPanel(eng::Engine& e, GameObject& parent, std::string name, Vec2 center, Vec2 size, Color color,
+                    float radius = 24) {
+    auto& img = uiObject(e, parent, std::move(name)).addComponent<eng::Image>();
+    img.rect = {center, size};
+    img.color = color;
+    img.cornerRadius = radius;
+    return img;
+}
+
+eng::Button& uiButton(eng::Engine& e, GameObject& parent, std::string name, std::string caption, Vec2 center,
+                      Vec2 size, Color color = kButtonColor) {
+    GameObject& o = uiObject(e, parent, std::move(name));
+    auto& img = o.addComponent<eng::Image>();
+    img.rect = {center, size};
+    img.color = color;
+    img.cornerRadius = size.y * 0.3f;
+    auto& b = o.addComponent<eng::Button>();
+    b.rect = {center, size};
+    o.addComponent<eng::Animator>();
+    auto& label = uiLabel(e, o, "Caption", std::move(caption), {0, 0}, size, size.y * 0.45f, kBackground);
+    label.rect.center = {0, 0};
+    return b;
+}
+
+// A canvas; `screen` is its short name as a screen of the game ("" for a canvas that is no screen).
+GameObject& canvas(eng::Engine& e, std::string name, std::string screen, int sortOrder, bool active) {
+    GameObject& o = e.CreateObject(std::move(name));
+    auto& c = o.addComponent<eng::Canvas>();
+    c.sortOrder = sortOrder;
+    c.screenName = std::move(screen);
+    o.setActive(active);
+    return o;
+}
+
+// A switch: a slider from 0 to 1 in whole numbers, stored and applied by its toggle.
+Plinthar::VQSwitchToggle& buildSwitch(eng::Engine& e, GameObject& panel, const char* title,
+                                      Plinthar::VQSettings::Setting setting, float y) {
+    uiLabel(e, panel, std::string(title) + "Label", title, {-170, y}, {420, 100}, 56, kWhite).align =
+        eng::TextAlign::Left;
+    GameObject& o = uiObject(e, panel, std::string(title) + "Switch");
+    auto& slider = o.addComponent<eng::Slider>();
+    slider.minValue = 0;
+    slider.maxValue = 1;
+    slider.wholeNumbers = true;
+    slider.rect = {{230, y}, {200, 90}};
+    auto& toggle = o.addComponent<Plinthar::VQSwitchToggle>();
+    toggle.setting = setting;
+    slider.AddListener([t = eng::Ref<Plinthar::VQSwitchToggle>(&toggle)](float v) {
+        if (auto* sw = t.get()) {
+            sw->Set(v);
+        }
+    });
+    return toggle;
+}
+
+// A modal screen that opens over the level and stops it while it is open: a canvas with its shade and
+// an animation controller that plays its closing state. `back` is what Escape does with it in front.
+GameObject& screenCanvas(eng::Engine& e, std::string name, const char* screenName, int sortOrder,
+                         std::function<void()> back) {
+    GameObject& c = canvas(e, std::move(name), screenName, sortOrder, false);
+    c.addComponent<eng::Animator>();
+    c.addComponent<ModalScreen>().back = std::move(back);
+    uiPanel(e, c, "Shade", {0, 0}, {1080, 1920}, {0, 0, 0, 0.55f}, 0);
+    return c;
+}
+
+// The level selector: the path through the levels around the stored one, with their targets.
+GameObject& buildLevelSelector(eng::Engine& e, UIManager& screens, std::function<void()> back) {
+    constexpr int kRows = 7;
+    constexpr float kRowHeight = 104;
+    GameObject& selector = screenCanvas(e, "LevelSelectorCanvas", "levelSelector", 25, std::move(back));
+    GameObject& panel = uiPanel(e, selector, "Panel", {0, 60}, {860, 1360}, kPanelColor).gameObject();
+    screens.levelLabelText = &uiLabel(e, panel, "Title", "LEVEL 1", {0, 560}, {700, 110}, 72);
+    eng::Text& hint = uiLabel(e, panel, "Hint", "", {0, 460}, {700, 70}, 40, {0.85f, 0.85f, 0.85f, 1});
+    screens.levelHintText = &hint;
+    screens.levelHintAnimator = &hint.gameObject().addComponent<eng::Animator>();
+    GameObject& tick =
+        uiLabel(e, panel, "HintTick", "\u2714", {330, 460}, {70, 70}, 48, {0.5f, 0.9f, 0.55f, 1})
+            .gameObject();
+    tick.setActive(false);
+    screens.hintTick = tick;
+    auto& path = selector.addComponent<LevelSelector>();
+    for (int i = 0; i < kRows; ++i) {
+        const float y = 330 - static_cast<float>(i) * kRowHeight;
+        const std::string n = std::to_string(i);
+        LevelSelector::Row row;
+        eng::Image& bg = uiPanel(e, panel, "Row" + n, {0, y}, {740, kRowHeight - 14}, path.rowColor, 22);
+        row.background = &bg;
+        eng::Text& label = uiLabel(e, bg.gameObject(), "Label", "", {-90, 0}, {480, 80}, 46);
+        label.align = eng::TextAlign::Left;
+        row.label = &label;
+        eng::Image& token = uiPanel(e, bg.gameObject(), "Target", {300, 0}, {110, 72}, kWhite, 20);
+        row.token = &token;
+        row.target = &uiLabel(e, token.gameObject(), "Number", "", {0, 0}, {110, 72}, 40);
+        path.rows.push_back(row);
+    }
+    uiLabel(e, panel, "Caption", "Clear a level by making its number", {0, -400}, {760, 60}, 34,
+            {0.8f, 0.8f, 0.8f, 1});
+    path.coinsLabel = &uiLabel(e, panel, "CoinsEarned", "", {0, -455}, {760, 60}, 38, {1.0f, 0.82f, 0.3f, 1});
+    eng::Button& close = uiButton(e, panel, "CloseButton", "CLOSE", {0, -560}, {360, 110});
+    close.AddListener([s = eng::Ref<UIManager>(&screens)] {
+        if (UIManager* ui = s.get()) {
+            ui->HideLevelSelector();
+        }
+    });
+    return selector;
+}
+
+// The pause screen: the level waits until a tap anywhere resumes it.
+GameObject& buildPauseScreen(eng::Engine& e, LevelPause& pause) {
+    GameObject& paused = canvas(e, "PauseCanvas", "paused", 40, false);
+    paused.addComponent<ModalScreen>().back = [p = eng::Ref<LevelPause>(&pause)] {
+        if (LevelPause* lp = p.get()) {
+            lp->Resume();
+        }
+    };
+    uiPanel(e, paused, "Shade", {0, 0}, {1080, 1920}, {0, 0, 0, 0.6f}, 0);
+    uiLabel(e, paused, "Title", "PAUSED", {0, 120}, {800, 160}, 110);
+    uiLabel(e, paused, "Text", "Tap to resume", {0, -30}, {800, 90}, 52, {0.9f, 0.9f, 0.9f, 1});
+    auto& resume = uiObject(e, paused, "ResumeButton").addComponent<eng::Button>();
+    resume.rect = {{0, 0}, {1080, 1920}};
+    resume.AddListener([p = eng::Ref<LevelPause>(&pause)] {
+        if (LevelPause* lp = p.get()) {
+            lp->Resume();
+        }
+    });
+    return paused;
+}
+
+// One hint of the tutorial: a large line on a dark panel that lets taps through, and an arrow on the
+// board that shows the way.
+GameObject& tutorialHint(eng::Engine& e, GameObject& manager, std::string name, const std::string& text,
+                         float panelY, Vec3 arrowAt, float arrowHeading) {
+    GameObject& hint = e.CreateObject(name, &manager);
+    GameObject& c = e.CreateObject(name + "Canvas", &hint);
+    c.addComponent<eng::Canvas>().sortOrder = 15; // over the board and its bar, under every screen
+    eng::Image& panel = uiPanel(e, c, "Panel", {0, panelY}, {940, 170}, {0, 0, 0, 0.75f}, 40);
+    panel.raycastTarget = false;
+    uiLabel(e, panel.gameObject(), "Text", text, {0, 0}, {880, 150}, 70, {1.0f, 0.9f, 0.45f, 1});
+    GameObject& arrow = e.CreateObject(name + "Arrow", &hint);
+    arrow.transform().setPosition(arrowAt);
+    arrow.transform().setEulerAngles({0, 0, arrowHeading});
+    addLook(arrow, eng::Shape::Arrow, {1.7f, 0.9f}, material("HintArrow", {1.0f, 0.85f, 0.25f, 0.9f}), 7);
+    arrow.addComponent<eng::Animator>().Play(scene::anim::kBeckon);
+    hint.setActive(false);
+    return hint;
+}
+
+} // namespace
+
+Interface buildInterface(eng::Engine& e) {
+    Interface ui;
+    ui.screens = &e.CreateObject("UIManager").addComponent<UIManager>();
+    UIManager& screens = *ui.screens;
+    auto onScreens = [s = eng::Ref<UIManager>(&screens)](void (UIManager::*op)()) {
+        return [s, op] {
+            if (UIManager* m = s.get()) {
+                (m->*op)();
+            }
+        };
+    };
+
+    // In play: the level at the top, the target on the right, the settings and the level path on the
+    // left. The shift button is kept (the locomotive answers it, as it answers R) but not shown: in
+    // this game a shift is never possible.
+    GameObject& game = canvas(e, "CanvasGame", "game", 0, true);
+    ui.game = &game;
+    uiPanel(e, game, "TopBar", {0, 880}, {1080, 160}, {0, 0, 0, 0.35f}, 0);
+    ui.level = &uiLabel(e, game, "LevelLabel", "LEVEL 1", {20, 880}, {460, 110}, 64);
+    uiLabel(e, game, "TargetCaption", "TARGET", {330, 880}, {200, 60}, 30);
+    ui.targetIcon = &uiPanel(e, game, "TargetIcon", {460, 880}, {120, 120}, kWhite, 26);
+    ui.target = &uiLabel(e, ui.targetIcon->gameObject(), "TargetLabel", "16", {0, 0}, {120, 120}, 50, kWhite);
+    uiButton(e, game, "SettingsButton", "\u2699", {-460, 880}, {110, 110}, {1, 1, 1, 0.85f})
+        .AddListener(onScreens(&UIManager::ShowSettingsScreen));
+    eng::Button& path =
+        uiButton(e, game, "LevelsButton", "\u2630", {-330, 880}, {110, 110}, {1, 1, 1, 0.85f});
+    ui.shift = &uiButton(e, game, "ShiftButton", "SHIFT", {400, -900}, {220, 90});
+    ui.shift->gameObject().setActive(false);
+
+    // Win and loss screens.
+    GameObject& win = canvas(e, "CanvasWin", "win", 10, false);
+    ui.win = &win;
+    uiPanel(e, win, "Panel", {0, 150}, {860, 420}, kPanelColor);
+    uiLabel(e, win, "Title", "LEVEL COMPLETE!", {0, 240}, {800, 140}, 84, {1.0f, 0.85f, 0.3f, 1});
+    win.addComponent<WinScreen>().subtitle =
+        &uiLabel(e, win, "Subtitle", "All aboard for the next level", {0, 80}, {800, 90}, 44);
+    GameObject& lose = canvas(e, "CanvasLose", "lose", 10, false);
+    ui.lose = &lose;
+    uiPanel(e, lose, "Panel", {0, 150}, {860, 420}, kPanelColor);
+    uiLabel(e, lose, "Title", "CRASHED!", {0, 240}, {800, 140}, 90, {1.0f, 0.45f, 0.35f, 1});
+    uiLabel(e, lose, "Subtitle", "The level starts again", {0, 80}, {800, 90}, 44);
+
+    // Settings: the two switches, and the way to rate the game.
+    GameObject& settings =
+        screenCanvas(e, "SettingsCanvas", "settings", 20, onScreens(&UIManager::HideSettingsScreen));
+    ui.settings = &settings;
+    screens.settingsScreen = settings;
+    GameObject& panel = uiPanel(e, settings, "Panel", {0, 100}, {860, 900}, kPanelColor).gameObject();
+    uiLabel(e, panel, "Title", "SETTINGS", {0, 330}, {700, 120}, 72);
+    ui.soundSwitch = &buildSwitch(e, panel, "SOUND", Plinthar::VQSettings::SoundFX, 170);
+    buildSwitch(e, panel, "VIBRATION", Plinthar::VQSettings::Vibrations, 30);
+    uiButton(e, panel, "RateUsButton", "RATE THE GAME", {0, -150}, {480, 100}, {0.7f, 0.7f, 0.7f, 1})
+        .AddListener(onScreens(&UIManager::ShowRateUsScreen));
+    uiButton(e, panel, "CloseButton", "CLOSE", {0, -320}, {360, 110})
+        .AddListener(onScreens(&UIManager::HideSettingsScreen));
+
+    // The level path, opened from the game canvas; it shows the stored level and its target.
+    ui.selector = &buildLevelSelector(e, screens, onScreens(&UIManager::HideLevelSelector));
+    screens.levelSelector = *ui.selector;
+    path.AddListener([s = eng::Ref<UIManager>(&screens)] {
+        UIManager* m = s.get();
+        const Plinthar::GameManager* gm = Plinthar::GameManager::_instance.get();
+        if (m == nullptr) {
+            return;
+        }
+        if (gm != nullptr) {
+            m->UpdateLevelLabel(gm->level);
+            m->UpdateLevelHint("Make a " + std::to_string(gm->levelTarget) + " to clear it");
+        }
+        m->ResetHint();
+        m->ShowLevelSelector();
+    });
+
+    // The rating prompt: the same object is the prompt of the level start's schedule, the rating
+    // screen of the screens manager and the controller's rating canvas.
+    GameObject& rate = screenCanvas(e, "RateCanvas", "rating", 30, onScreens(&UIManager::HideRateUsScreen));
+    ui.rate = &rate;
+    screens.rateUsScreen = rate;
+    // opaque: the prompt may open over the settings screen
+    GameObject& ratePanel =
+        uiPanel(e, rate, "Panel", {0, 100}, {860, 640}, {kPanelColor.r, kPanelColor.g, kPanelColor.b, 1})
+            .gameObject();
+    uiLabel(e, ratePanel, "Title", "Enjoying the ride?", {0, 200}, {800, 120}, 64);
+    uiLabel(e, ratePanel, "Text", "Tell others with a rating", {0, 60}, {800, 90}, 44);
+    // The prompt's keeper sits on an object of its own that is active from the load, so it wakes and
+    // takes its slot then; on the hidden prompt it would wake only once the prompt were first shown.
+    auto& rateGame = e.CreateObject("RateGame").addComponent<RateGame>();
+    rateGame.rateAppCanvas = rate;
+    std::string storeProblem;
+    rateGame.android_URL = storeAddress(storeProblem);
+    rateGame.iOS_URL = rateGame.android_URL;
+    if (!storeProblem.empty()) {
+        e.Log(storeProblem, eng::LogLevel::Warning);
+    }
+    uiButton(e, ratePanel, "RateButton", "RATE", {-180, -170}, {300, 110})
+        .AddListener([r = eng::Ref<RateGame>(&rateGame)] {
+            if (RateGame* g = r.get()) {
+                g->RateUs();
+            }
+        });
+    uiButton(e, ratePanel, "LaterButton", "LATER", {180, -170}, {300, 110}, {0.7f, 0.7f, 0.7f, 1})
+        .AddListener(onScreens(&UIManager::HideRateUsScreen));
+
+    // The pause, the last of the modal screens; the stack they open on keeps the level clock.
+    ui.pause = &e.CreateObject("LevelPause").addComponent<LevelPause>();
+    ui.paused = &buildPauseScreen(e, *ui.pause);
+    ui.pause->pauseScreen = *ui.paused;
+    e.CreateObject("ScreenStack").addComponent<ScreenStack>();
+
+    // Over everything: how to steer, and what a key just did. The panel lets taps through.
+    GameObject& hints = canvas(e, "HintCanvas", "", 50, true);
+    eng::Image& hintPanel = uiPanel(e, hints, "HintPanel", {0, kHintY}, {520, 110}, {0, 0, 0, 0.7f}, 55);
+    hintPanel.raycastTarget = false;
+    eng::Text& hintText = uiLabel(e, hintPanel.gameObject(), "HintLabel", "", {0, 0}, {480, 110}, 54);
+    hintPanel.gameObject().setActive(false);
+    ui.hint = &hints.addComponent<HintLabel>();
+    ui.hint->panel = &hintPanel;
+    ui.hint->label = &hintText;
+
+    // Under the level bar, while progress cannot be saved: small, and it lets taps through.
+    GameObject& saving = canvas(e, "SaveNoticeCanvas", "", 60, true);
+    eng::Image& savePanel =
+        uiPanel(e, saving, "SaveNoticePanel", {0, 770}, {1040, 56}, {0.45f, 0.08f, 0.08f, 0.85f}, 18);
+    savePanel.raycastTarget = false;
+    eng::Text& saveText = uiLabel(e, savePanel.gameObject(), "SaveNoticeLabel", "", {0, 0}, {1000, 56}, 28);
+    savePanel.gameObject().setActive(false);
+    auto& saveNotice = saving.addComponent<SaveNotice>();
+    saveNotice.panel = &savePanel;
+    saveNotice.label = &saveText;
+    return ui;
+}
+
+// The progress bar and the coin counter, on a canvas of their own that stays on through the end of a
+// level (the game's canvas goes at a win, and with it would go the routines of coins in flight). The
+// level manager's own win and loss screens and win effect are there for it, and stay hidden: the
+// game controller ends the levels.
+ProgressKeeper& buildProgress(eng::Engine& e, const Sounds& s, const Interface& ui) {
+    // above the game's canvas, below the win and loss screens and every screen that opens over the level
+    GameObject& overlay = canvas(e, "CanvasProgress", "", 5, true);
+    auto& keeper = overlay.addComponent<ProgressKeeper>(); // first, so the bar moves in the frame it is told
+    auto& manager = overlay.addComponent<Plinthar::VQLevelManager>();
+
+    // The bar in the top bar, under the level's name.
+    eng::Image& bar = uiPanel(e, overlay, "ProgressBar", {0, 818}, {400, 26}, {1.0f, 0.78f, 0.25f, 1}, 13);
+    bar.look = looks::kProgressBar;
+    bar.fillAmount = 0;
+    bar.raycastTarget = false;
+    manager.progressBar = &bar.gameObject().addComponent<eng::Animator>();
+
+    // The counter below the board, across from the shift button: a coin and the amount on a dark
+    // badge that swells for every coin that arrives. Flying coins are copies of the badge's coin.
+    GameObject& counterObject = uiObject(e, overlay, "Coins");
+    auto& counter = counterObject.addComponent<Plinthar::VQResource>();
+    eng::Image& badge = uiPanel(e, counterObject, "CoinBadge", {-390, -900}, {240, 84}, {0, 0, 0, 0.45f}, 42);
+    badge.raycastTarget = false;
+    eng::Image& coin = uiPanel(e, badge.gameObject(), "Coin", {-72, 0}, {60, 60}, {1.0f, 0.8f, 0.2f, 1});
+    coin.look = looks::kCoin;
+    coin.raycastTarget = false;
+    eng::Text& amount = uiLabel(e, badge.gameObject(), "CoinAmount", "0", {30, 0}, {140, 64}, 46);
+    amount.align = eng::TextAlign::Left;
+    counter.resourceCode = "COINS";
+    counter.icon = looks::kCoin;
+    counter.valueText = &amount;
+    counter.thisCanvas = overlay.getComponent<eng::Canvas>();
+    counter.resourceObject = coin.gameObject();
+    counter.iconAnimator = &badge.gameObject().addComponent<eng::Animator>();
+    handClips(s, counter);
+
+    GameObject& winScreen = uiObject(e, overlay, "ProgressWinScreen");
+    uiPanel(e, winScreen, "Panel", {0, 150}, {860, 300}, kPanelColor);
+    uiLabel(e, winScreen, "Title", "WELL DONE!", {0, 150}, {800, 140}, 84, {1.0f, 0.85f, 0.3f, 1});
+    GameObject& loseScreen = uiObject(e, overlay, "ProgressLoseScreen");
+    uiPanel(e, loseScreen, "Panel", {0, 150}, {860, 300}, kPanelColor);
+    uiLabel(e, loseScreen, "Title", "TRY AGAIN", {0, 150}, {800, 140}, 84, {1.0f, 0.45f, 0.35f, 1});
+    GameObject& winEffect = e.CreateObject("ProgressWinEffect");
+    winEffect.transform().setPosition({0, 2, -0.5f});
+    addLook(winEffect, eng::Shape::Circle, {4, 4}, material("ProgressConfetti", {0.4f, 0.9f, 1.0f, 0.5f}), 8)
+        .look = looks::kConfetti;
+    manager.gameCanvas = ui.game;
+    manager.levelText = ui.level;
+    manager.coinResource = &counter;
+    manager.winCanvas = winScreen;
+    manager.loseCanvas = loseScreen;
+    manager.winEffect = winEffect;
+    return keeper;
+}
+
+GameObject& buildWinEffect(eng::Engine& e) {
+    GameObject& winEffect = e.CreateObject("WinEffect");
+    winEffect.transform().setPosition({0, 2, -0.5f});
+    addLook(winEffect, eng::Shape::Circle, {4, 4}, material("Confetti", {1.0f, 0.85f, 0.3f, 0.5f}), 8).look =
+        looks::kConfetti;
+    winEffect.addComponent<eng::Animator>();
+    winEffect.setActive(false);
+    return winEffect;
+}
+
+void giveInterface(Plinthar::GameManager& gm, const Interface& ui) {
+    gm.levelTargetText = ui.target;
+    gm.levelTargetIcon = ui.targetIcon;
+    gm.levelText = ui.level;
+    gm.shiftButton = ui.shift;
+    gm.canvasGame = ui.game;
+    gm.canvasWin = ui.win;
+    gm.canvasLose = ui.lose;
+    gm.settingsCanvas = ui.settings;
+    gm.rateAppCanvas = ui.rate;
+}
+
+// The tutorial's manager with its hints as its own children: the first copy lives for the whole run.
+OnboardingManager& buildTutorial(eng::Engine& e) {
+    GameObject& manager = e.CreateObject("Onboarding");
+    auto& tutorial = manager.addComponent<OnboardingManager>();
+    tutorial.part1 = tutorialHint(e, manager, "Part1", "Swipe up to drive", -760, {0, -1.4f, 0}, 90);
+    tutorial.part2 =
+        tutorialHint(e, manager, "Part2", "Tap to turn right and eat the 2", -250, {1.25f, 5, 0}, 0);
+    return tutorial;
+}
+
+void buildKeys(eng::Engine& e, const Interface& ui) {
+    GameObject& keys = e.CreateObject("Keys");
+    keys.addComponent<SettingsKey>();
+    auto& soundKey = keys.addComponent<SoundKey>();
+    soundKey.soundSwitch = ui.soundSwitch;
+    soundKey.notice = ui.hint;
+}
+
+} // namespace scene::parts
