@@ -151,12 +151,19 @@ int runHeadless(const HeadlessOptions& o, std::ostream& err) {
             code = 1;
         }
     }
-    // The failing writes were a warning as they began; the run's progress is lost all the same.
-    if (const eng::Prefs& prefs = game.engine().prefs(); !prefs.writeError().empty()) {
-        err << "plinthar-rails: the progress of this run is not saved: " << prefs.writeError() << "\n";
+    if (reportUnsaved(game.engine().prefs(), err)) {
         code = 1;
     }
     return code;
+}
+
+bool reportUnsaved(const eng::Prefs& prefs, std::ostream& err) {
+    // The failing writes were a warning as they began; the run's progress is lost all the same.
+    if (prefs.writeError().empty()) {
+        return false;
+    }
+    err << "plinthar-rails: the progress of this run is not saved: " << prefs.writeError() << "\n";
+    return true;
 }
 
 } // namespace app

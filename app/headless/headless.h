@@ -99,4 +99,8 @@ int refuseDataFolder(const eng::DataFolder& folder, std::ostream& err);
 // folder; 2 for an input or option error, or a data folder that cannot be created or written.
 int runHeadless(const HeadlessOptions& options, std::ostream& err);
 
+// When the run's last change of the preferences could not be saved, says so on `err` (one line
+// naming why) and answers true: the run then exits 1, whichever face or tool it was.
+bool reportUnsaved(const eng::Prefs& prefs, std::ostream& err);
+
 } // namespace app

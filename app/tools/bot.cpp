@@ -407,9 +407,7 @@ int runBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
             code = 1;
         }
     }
-    // as headless: the failing writes were a warning as they began, and the run's progress is lost
-    if (const eng::Prefs& prefs = game.engine().prefs(); !prefs.writeError().empty()) {
-        err << "plinthar-rails: the progress of this run is not saved: " << prefs.writeError() << "\n";
+    if (reportUnsaved(game.engine().prefs(), err)) { // as headless
         code = 1;
     }
     return code;
