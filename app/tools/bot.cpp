@@ -216,7 +216,11 @@ void Bot::tap() {
 void Bot::decide() {
     const GameManager* gm = GameManager::_instance.get();
     const SnakeManager* sm = gm != nullptr ? followerOf(*gm) : nullptr;
-    if (sm == nullptr || ScreenStack::AnyOpen() || gm->isDroppingPassengers) {
+    if (ScreenStack::AnyOpen()) {
+        escape_ = true; // the rating prompt of a level start: LATER, as a player in a hurry says
+        return;
+    }
+    if (sm == nullptr || gm->isDroppingPassengers) {
         return;
     }
     // the guided first level takes only a swipe up, and on row 5 it waits for a tap
@@ -245,6 +249,10 @@ void Bot::step() {
         decide();
     }
     eng::InputFrame f;
+    if (escape_) {
+        f.keysPressed.emplace_back("Escape");
+        escape_ = false;
+    }
     if (!gesture_.empty()) {
         f.pointer = gesture_.front();
         gesture_.pop_front();
@@ -282,6 +290,7 @@ void Bot::step() {
                 current_.target = loaded->levelTarget;
             }
             startedAt_ = e.t;
+            startedAtReal_ = game_.engine().time().realtimeSinceStartup;
             levelUnderWay_ = true;
             despawnSince_[0] = despawnSince_[1] = -1;
             sized_ = blockSized_ = false;
@@ -333,13 +342,14 @@ std::string Bot::whyLost(LevelResult& r) {
 
 LevelResult Bot::playLevel(double budget) {
     ended_.reset();
-    const double began = game_.engine().time().time;
+    // the budget counts real (frame) time: the level clock stands still behind a screen
+    const double began = game_.engine().time().realtimeSinceStartup;
     while (!ended_) {
-        const double now = game_.engine().time().time;
-        if ((levelUnderWay_ && now - startedAt_ > budget) || (!levelUnderWay_ && now - began > budget)) {
+        const double real = game_.engine().time().realtimeSinceStartup;
+        if ((levelUnderWay_ && real - startedAtReal_ > budget) || (!levelUnderWay_ && real - began > budget)) {
             LevelResult r = current_;
             r.outcome = LevelResult::Outcome::OutOfTime;
-            r.seconds = levelUnderWay_ ? now - startedAt_ : 0;
+            r.seconds = levelUnderWay_ ? game_.engine().time().time - startedAt_ : 0;
             r.why = levelUnderWay_ ? fmt::format("not won within {:.0f} s", budget) : "no level started";
             return r;
         }

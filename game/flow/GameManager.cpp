@@ -196,14 +196,15 @@ void GameManager::LoadLevel() {
     engine().services().analytics->progression(eng::ProgressionStatus::Start, levelText_());
 
     // The rating prompt: at the level before its first showing, then at every multiple of its frequency,
-    // and only once the level has been on screen for more than 30 seconds.
-    const double sinceLoad = engine().time().timeSinceLevelLoad;
+    // and only once the game has been played for more than 30 seconds of real time. (Measured since
+    // the scene loaded, as it once was, it could never pass: the level starts a moment after the load.)
+    const double played = engine().time().realtimeSinceStartup;
     int32_t stored = engine().prefs().GetInt(kLevelKey, 1);
     if (RateGame* rate = RateGame::Instance.get()) {
-        bool show = stored == rate->firstShowIndex - 1 && sinceLoad > 30.0;
+        bool show = stored == rate->firstShowIndex - 1 && played > 30.0;
         if (!show && rate->showFrequency > 0) {
             stored = engine().prefs().GetInt(kLevelKey, 1);
-            show = stored % rate->showFrequency == 0 && sinceLoad > 30.0;
+            show = stored % rate->showFrequency == 0 && played > 30.0;
         }
         if (show) {
             rate->ShowRateApp();

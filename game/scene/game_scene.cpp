@@ -22,6 +22,7 @@
 #include "game/shell/LevelSelector.h"
 #include "game/shell/VQAudioManager.h"
 #include "game/shell/VQAudioPlayer.h"
+#include "game/shell/RateGame.h"
 #include "game/shell/VQSettings.h"
 #include "game/shell/WinScreen.h"
 #include "game/train/SnakeManager.h"
@@ -142,7 +143,8 @@ std::vector<std::string> soundClips() {
 
 void resetClassWideState() {
     Plinthar::VQSettings::VibrationsEnabled = false;
-    LevelsData::ForgetKept(); // a new game logs the catalogue it reads
+    RateGame::laterThisRun = false; // a new game may ask again
+    LevelsData::ForgetKept();       // a new game logs the catalogue it reads
 }
 
 } // namespace scene

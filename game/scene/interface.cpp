@@ -319,6 +319,7 @@ Interface buildInterface(eng::Engine& e) {
     eng::Text& hintText = uiLabel(e, hintPanel.gameObject(), "HintLabel", "", {0, 0}, {480, 110}, 54);
     hintPanel.gameObject().setActive(false);
     ui.hint = &hints.addComponent<HintLabel>();
+    rateGame.notice = ui.hint; // the thanks after RATE
     ui.hint->panel = &hintPanel;
     ui.hint->label = &hintText;
 

@@ -18,8 +18,9 @@ void HintLabel::update() {
     refresh();
 }
 
-void HintLabel::ShowNotice(std::string_view text) {
+void HintLabel::ShowNotice(std::string_view text, double seconds) {
     notice_ = text;
+    noticeSeconds_ = seconds;
     noticeSince_ = engine().time().realtimeSinceStartup;
     refresh(); // at once, whichever of the two steps first in this frame
 }
@@ -27,8 +28,8 @@ void HintLabel::ShowNotice(std::string_view text) {
 void HintLabel::refresh() {
     const eng::Time& time = engine().time();
     const double shown = time.realtimeSinceStartup - noticeSince_;
-    if (!notice_.empty() && shown >= 0 && shown < kNoticeSeconds) {
-        show(notice_, static_cast<float>(std::min(1.0, (kNoticeSeconds - shown) / kNoticeFadeOut)));
+    if (!notice_.empty() && shown >= 0 && shown < noticeSeconds_) {
+        show(notice_, static_cast<float>(std::min(1.0, (noticeSeconds_ - shown) / kNoticeFadeOut)));
         return;
     }
     const OnboardingManager* tutorial = OnboardingManager::_instance.get();

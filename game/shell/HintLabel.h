@@ -40,7 +40,8 @@ public:
         v(follower);
     }
 
-    void ShowNotice(std::string_view text);
+    // Shows `text` for `seconds` of real time (fading over the last 0.3 s).
+    void ShowNotice(std::string_view text, double seconds = kNoticeSeconds);
 
 private:
     void refresh();
@@ -48,5 +49,6 @@ private:
 
     std::string notice_;
     double noticeSince_ = 0;
+    double noticeSeconds_ = kNoticeSeconds;
     float panelAlpha_ = 1;
 };

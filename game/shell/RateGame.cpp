@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "game/shell/HintLabel.h"
 #include "platform/engine.h"
 #include "platform/instance_slot.h"
 #include "platform/object.h"
@@ -31,13 +32,19 @@ void RateGame::awake() {
 }
 
 void RateGame::ShowRateApp() {
+    if (engine().prefs().GetInt(kRatedKey, 0) == 1 || laterThisRun) {
+        return; // asked already: a player who rated, or said later in this run, is not asked again
+    }
     eng::SetActive(rateAppCanvas, true);
 }
 
 void RateGame::RateUs() {
-    engine().prefs().SetInt("AlreadyRated", 1);
+    engine().prefs().SetInt(kRatedKey, 1);
     if (!android_URL.empty()) {
         engine().services().url->open(android_URL);
     }
     eng::SetActive(rateAppCanvas, false);
+    if (HintLabel* n = notice.get()) {
+        n->ShowNotice(kThanks, kThanksSeconds);
+    }
 }

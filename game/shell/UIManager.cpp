@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/shell/ModalScreen.h"
+#include "game/shell/RateGame.h"
 #include "game/shell/ScreenStack.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
@@ -78,6 +79,7 @@ void UIManager::ShowRateUsScreen() {
 void UIManager::HideRateUsScreen() {
     screenIsOpen = false;
     engine().prefs().SetInt("RateLater", 1);
+    RateGame::laterThisRun = true;
     StartRoutine(Close(rateUsScreen, scene::anim::kRatingOutro));
 }
 

@@ -422,6 +422,11 @@ TEST_F(PassengerSceneTest, TheBotWinsLevelsFiveToTwelveWithObstaclesOnAndRidersG
         bot.step();
     }
     ASSERT_EQ(stored("LEVEL"), 13) << "after " << game->seconds() << " s";
+    // the win stores the next level at once: the last level's riders get off on the way to the reload
+    const int loads = game->trace().count("scene", "name", "Game");
+    while (game->trace().count("scene", "name", "Game") == loads && game->seconds() < 21 * 60) {
+        bot.step();
+    }
 
     // level by level, from the trace: riders on in play, the same riders off after each win
     struct Level {

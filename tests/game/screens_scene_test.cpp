@@ -3,6 +3,7 @@
 // camera rig.
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "app/headless/input_script.h"
@@ -270,3 +271,79 @@ TEST(CameraRig, FollowsNoLowerThanItsMinimumHeightAndLandsInOneFrameWhenTheRateI
 }
 
 } // namespace
+
+// The rating prompt of the level start: at stored level 19 once the game has been played for more
+// than 30 s of real time (the level start after a restart, here), and not again after RATE (in this
+// run or the next) or after LATER (in this run, restarts included).
+TEST_F(ScreensSceneTest, TheRatingPromptOpensAtLevelNineteenAfterThirtySecondsAndNotAgainOnceAnswered) {
+    struct Case {
+        const char* answer;
+        std::function<void()> give;
+    };
+    const std::vector<Case> cases{
+        {"LATER",
+         [&] {
+             tap(at("LaterButton"));
+         }},
+        {"Escape",
+         [&] {
+             game->key("Escape");
+         }},
+        {"RATE",
+         [&] {
+             tap(at("RateButton"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        game.reset();
+        start({{"LEVEL", 19}, {"LEVELINDEX", 18}});
+        // the scene is built anew at every restart: the prompt is looked up each time
+        const auto prompt = [&] {
+            return object("RateCanvas").activeSelf();
+        };
+        EXPECT_FALSE(prompt()) << "the game has not been played for 30 s yet";
+        game->runSeconds(31); // the train stands until the first swipe
+        const auto restart = [&] {
+            gm().RestartLevel();
+            game->runFrames(3);
+        };
+        restart();
+        ASSERT_TRUE(prompt()) << "the level start after 30 s of play asks";
+        EXPECT_EQ(game->engine().time().timeScale, 0.0f) << "the prompt is a modal screen";
+        c.give();
+        game->runSeconds(1);
+        EXPECT_FALSE(prompt());
+        restart();
+        EXPECT_FALSE(prompt()) << "asked again in the same run";
+        if (std::string(c.answer) == "RATE") {
+            EXPECT_EQ(stored("AlreadyRated"), 1);
+            // a new run on the same folder: a player who rated is not asked again
+            game.reset();
+            app::GameConfig config;
+            config.dataDir = dir_;
+            game = std::make_unique<app::HeadlessGame>(config);
+            game->runSeconds(31);
+            restart();
+            EXPECT_FALSE(prompt());
+        }
+    }
+}
+
+// RATE thanks the player with a notice that goes by itself and stops nothing.
+TEST_F(ScreensSceneTest, RateThanksThePlayerForTwoSeconds) {
+    startPlaying();
+    RateGame& rate = *RateGame::Instance.get();
+    rate.ShowRateApp();
+    game->frame();
+    rate.RateUs();
+    game->frame();
+    eng::GameObject* label = findObject(game->engine(), "HintLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getComponent<eng::Text>()->text, "Thanks!");
+    EXPECT_EQ(game->engine().time().timeScale, 1.0f) << "the notice is not modal";
+    game->runSeconds(1.5);
+    EXPECT_EQ(label->getComponent<eng::Text>()->text, "Thanks!");
+    game->runSeconds(1);
+    EXPECT_NE(label->getComponent<eng::Text>()->text, "Thanks!");
+}
