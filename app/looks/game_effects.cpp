@@ -38,6 +38,36 @@ void closing(Effect& e, double t) {
     swell(e, -0.08f * (1 - k));
 }
 
+// A block whose lifetime ran out: it blinks gently, and in its last two seconds it beats (swells and
+// flashes white, faster and faster) so a player steering at it sees at a glance that it is about to
+// move; at the very end it shrinks away. The whole look of a block about to move is here.
+void despawning(Effect& e, double t) {
+    constexpr double kLength = 3.3; // the block's despawn wait
+    constexpr double kWarning = 2.0;
+    if (t >= kLength) {
+        e.alpha = 0;
+        return;
+    }
+    const double left = kLength - t;
+    if (left > kWarning) {
+        // about one blink a second
+        e.alpha = 0.45f + 0.55f * static_cast<float>(std::fabs(std::cos(t * kPi)));
+        return;
+    }
+    // from two to five beats a second
+    const double into = kWarning - left;
+    const double phase = into * (2.0 + 1.5 * into / kWarning) * 2 * kPi;
+    const float beat = static_cast<float>(0.5 - 0.5 * std::cos(phase));
+    swell(e, 0.28f * beat);
+    e.flash = kWhite;
+    e.flashAmount = 0.65f * beat;
+    if (left < 0.3) {
+        const float k = static_cast<float>(left / 0.3);
+        e.scaleX *= 0.2f + 0.8f * k;
+        e.scaleY *= 0.2f + 0.8f * k;
+    }
+}
+
 // Every state the game names, with its response. Made on first use: the names are made before.
 const std::vector<StateResponse>& responses() {
     static const std::vector<StateResponse> table{
@@ -80,21 +110,7 @@ const std::vector<StateResponse>& responses() {
                  e.alpha = std::min(1.0f, x * 2.5f);
              }
          }},
-        {anim::kDespawn,
-         [](Effect& e, double t) {
-             constexpr double kLength = 3.3;
-             if (t >= kLength) {
-                 e.alpha = 0;
-             } else {
-                 // blinking that speeds up from about one to five blinks a second
-                 double phase = t * (1.0 + 2.0 * t / kLength) * kPi;
-                 e.alpha = 0.35f + 0.65f * static_cast<float>(std::fabs(std::cos(phase)));
-                 if (t > kLength - 0.3) {
-                     float k = static_cast<float>((kLength - t) / 0.3);
-                     e.scaleX = e.scaleY = 0.2f + 0.8f * k;
-                 }
-             }
-         }},
+        {anim::kDespawn, despawning},
         {anim::kBeckon,
          [](Effect& e, double t) {
              // a hint's arrow: a swell and a brightening that come back every 0.9 s while it shows

@@ -33,7 +33,7 @@ namespace scene::parts {
 
 namespace {
 
-const Color kPanelColor{0.08f, 0.09f, 0.13f, 0.92f};
+const Color kPanelColor{0.08f, 0.09f, 0.13f, 1}; // opaque: nothing behind shows through a panel
 const Color kButtonColor{0.95f, 0.65f, 0.15f, 1};
 
 // Hints and notices stand low on the screen, 16 % of its height up from the bottom edge.
@@ -144,7 +144,9 @@ GameObject& buildLevelSelector(eng::Engine& e, UIManager& screens, std::function
         eng::Text& label = uiLabel(e, bg.gameObject(), "Label", "", {-90, 0}, {480, 80}, 46);
         label.align = eng::TextAlign::Left;
         row.label = &label;
-        eng::Image& token = uiPanel(e, bg.gameObject(), "Target", {300, 0}, {110, 72}, kWhite, 20);
+        // a dark rim keeps every target's badge apart from its row, the orange current row too
+        eng::Image& rim = uiPanel(e, bg.gameObject(), "TargetRim", {300, 0}, {122, 84}, kPanelColor, 26);
+        eng::Image& token = uiPanel(e, rim.gameObject(), "Target", {0, 0}, {110, 72}, kWhite, 20);
         row.token = &token;
         row.target = &uiLabel(e, token.gameObject(), "Number", "", {0, 0}, {110, 72}, 40);
         path.rows.push_back(row);
@@ -270,7 +272,8 @@ Interface buildInterface(eng::Engine& e) {
         }
         if (gm != nullptr) {
             m->UpdateLevelLabel(gm->level);
-            m->UpdateLevelHint("Make a " + std::to_string(gm->levelTarget) + " to clear it");
+            m->UpdateLevelHint(std::string("Make ") + articleFor(gm->levelTarget) + " " +
+                               std::to_string(gm->levelTarget) + " to clear it");
         }
         m->ResetHint();
         m->ShowLevelSelector();

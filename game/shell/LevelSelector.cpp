@@ -38,6 +38,17 @@ size_t LevelSelector::recordOf(int32_t level, size_t recordCount) {
     return static_cast<size_t>(1 + (l - n - 1) % (n - 1));
 }
 
+const char* articleFor(int64_t number) {
+    // the number is read from its leading group of up to three digits ("eleven thousand", "eight
+    // hundred"): "an" when that is read from eight, eleven or eighteen
+    int64_t lead = number < 0 ? -number : number;
+    while (lead >= 1000) {
+        lead /= 1000;
+    }
+    const bool vowel = lead == 8 || lead == 11 || lead == 18 || lead / 10 == 8 || lead / 100 == 8;
+    return vowel ? "an" : "a";
+}
+
 void LevelSelector::onEnable() {
     fill();
 }

@@ -5,11 +5,15 @@
 // level catalogue.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/ref.h"
+
+// "a" or "an" before a number as it is read aloud: "an 8", "an 11", "an 80", "an 8000", "a 16".
+const char* articleFor(int64_t number);
 
 namespace eng {
 class Engine;

@@ -13,6 +13,7 @@
 
 #include "platform/console_log.h"
 #include "platform/recording.h"
+#include "platform/sdl/library_log.h"
 #include "platform/sdl/log_file.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/services.h"
@@ -81,7 +82,8 @@ private:
     ConsoleLog console_;
     LogFile logFile_;
     RunFile eventsFile_;
-    Trace events_; // formats the lines of the events file; holds none of them
+    Trace events_;                 // formats the lines of the events file; holds none of them
+    LibraryLog libraryLog_{*this}; // SDL's and ALSA's messages in this log, from before the sound opens
     std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<MirroredAudio> audioOut_;
     SDL_GameController* controller_ = nullptr;

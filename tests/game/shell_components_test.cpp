@@ -23,6 +23,7 @@
 #include "game/shell/AttributionManager.h"
 #include "game/shell/AttributionTrackerObject.h"
 #include "game/shell/EventManager.h"
+#include "game/shell/LevelSelector.h"
 #include "game/shell/VQAudioManager.h"
 #include "game/shell/VQAudioPlayer.h"
 #include "game/shell/VQSettings.h"
@@ -764,3 +765,17 @@ TEST(Attribution, InvalidOrMissingTokenStartsNothingAndLogsOneLineWithoutIt) {
 }
 
 } // namespace
+
+// The level path's hint says "Make an 8": the article follows how the number is read aloud.
+TEST(LevelPathHint, TheArticleFollowsHowTheNumberIsRead) {
+    struct Case {
+        int64_t number;
+        const char* article;
+    };
+    for (const Case& c : {Case{2, "a"}, Case{8, "an"}, Case{11, "an"}, Case{18, "an"}, Case{16, "a"},
+                          Case{80, "an"}, Case{88, "an"}, Case{128, "a"}, Case{800, "an"}, Case{1024, "a"},
+                          Case{1800, "a"}, Case{2048, "a"}, Case{8000, "an"}, Case{11000, "an"},
+                          Case{18000, "an"}, Case{81000, "an"}, Case{100, "a"}, Case{8000000, "an"}}) {
+        EXPECT_STREQ(articleFor(c.number), c.article) << c.number;
+    }
+}

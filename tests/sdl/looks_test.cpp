@@ -2,6 +2,7 @@
 // clip the scene names has its painter and its sound, each painter draws its look where it stands,
 // and a look without a painter falls back to its generic shape.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -185,8 +186,31 @@ TEST(GameEffects, StatesRespondBrieflyAndThenLeaveTheObjectAsItIs) {
     EXPECT_LT(stateEffect(anim::kClick, 0.1).scaleX, 0.9f);
     EXPECT_NE(stateEffect(anim::kCrash, 0.05).shake, Vec2{});
     EXPECT_GT(stateEffect(anim::kMerge, 0.01).flashAmount, 0.5f);
-    // a block that despawns blinks, shrinks at the end and is gone once the state has run
-    EXPECT_LT(stateEffect(anim::kDespawn, 1.0).alpha, 1.0f);
+    // a block that despawns blinks gently, beats (swells and flashes, never faded) in its last two
+    // seconds so the player sees it is about to move, shrinks at the end and is gone once the state
+    // has run
+    EXPECT_LT(stateEffect(anim::kDespawn, 0.5).alpha, 1.0f);
+    float calmSwell = 0, warningSwell = 0, warningFlash = 0;
+    int beats = 0;
+    bool rising = false;
+    for (double t = 0; t < 3.0; t += 0.01) {
+        const eng::sdl::Effect e = stateEffect(anim::kDespawn, t);
+        if (t < 1.3) {
+            calmSwell = std::max(calmSwell, e.scaleX);
+            continue;
+        }
+        EXPECT_EQ(e.alpha, 1.0f) << "at " << t;
+        warningFlash = std::max(warningFlash, e.flashAmount);
+        if (e.scaleX > 1.2f && !rising) {
+            ++beats;
+        }
+        rising = e.scaleX > 1.2f; // one beat for every rise past 1.2
+        warningSwell = std::max(warningSwell, e.scaleX);
+    }
+    EXPECT_EQ(calmSwell, 1.0f) << "the calm blink does not swell";
+    EXPECT_GT(warningSwell, 1.25f);
+    EXPECT_GT(warningFlash, 0.6f);
+    EXPECT_GE(beats, 4) << "a few beats in the last seconds, not one";
     EXPECT_LT(stateEffect(anim::kDespawn, 3.2).scaleX, 0.6f);
     EXPECT_EQ(stateEffect(anim::kDespawn, 3.4).alpha, 0.0f);
     // a closing screen fades out and stays faded until it is hidden

@@ -23,6 +23,15 @@ if(NOT log MATCHES "Stored SettingsSoundFx" OR log MATCHES "levelsData" OR err M
   message(FATAL_ERROR "the log levels went astray: log=${log} err=${err}")
 endif()
 
+# Standard error shows only the game's own lines, also with a sound driver that talks on its own (ALSA
+# without a sound card writes its lines to standard error unless the game takes them).
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env SDL_AUDIODRIVER=alsa
+                        "${EXE}" --data-dir "${WORK}/data" --seed 4 --frames 5 RESULT_VARIABLE rc ERROR_VARIABLE err)
+string(REGEX REPLACE "(^|\n)plinthar-rails: [^\n]*" "" others "${err}")
+if(NOT rc EQUAL 0 OR NOT others MATCHES "^\n*$")
+  message(FATAL_ERROR "standard error held lines that are not the game's: rc=${rc} err=${err}")
+endif()
+
 # An input script replays in the window too; a malformed one is the same error as headless.
 file(WRITE "${WORK}/bad.txt" "0.1 down 1 2\n0.2 jump 3 4\n")
 execute_process(COMMAND "${EXE}" --data-dir "${WORK}/data" --input "${WORK}/bad.txt" --frames 5
