@@ -243,7 +243,9 @@ Interface buildInterface(eng::Engine& e) {
     ui.lose = &lose;
     uiPanel(e, lose, "Panel", {0, 150}, {860, 420}, kPanelColor);
     uiLabel(e, lose, "Title", "CRASHED!", {0, 240}, {800, 140}, 90, {1.0f, 0.45f, 0.35f, 1});
-    uiLabel(e, lose, "Subtitle", "The level starts again", {0, 80}, {800, 90}, 44);
+    // why the level was lost, set by the controller as the loss happens
+    ui.loseReason = &uiLabel(e, lose, "Reason", "", {0, 110}, {800, 90}, 58);
+    uiLabel(e, lose, "Subtitle", "The level starts again", {0, 10}, {800, 70}, 38, {0.8f, 0.8f, 0.8f, 1});
 
     // Settings: the two switches, and the way to rate the game.
     GameObject& settings =
@@ -408,6 +410,7 @@ void giveInterface(Plinthar::GameManager& gm, const Interface& ui) {
     gm.canvasGame = ui.game;
     gm.canvasWin = ui.win;
     gm.canvasLose = ui.lose;
+    gm.loseReason = ui.loseReason;
     gm.settingsCanvas = ui.settings;
     gm.rateAppCanvas = ui.rate;
 }
