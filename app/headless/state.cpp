@@ -49,12 +49,29 @@ const char* stateName(Plinthar::GameManager::GameState s) {
     return "Paused";
 }
 
+// A loss's cause as the state names it; none while the level was not lost.
+Json lossCause(Plinthar::GameManager::LossCause cause) {
+    using C = Plinthar::GameManager::LossCause;
+    switch (cause) {
+    case C::Board:
+        return "board";
+    case C::Obstacle:
+        return "obstacle";
+    case C::Train:
+        return "train";
+    case C::None:
+        break;
+    }
+    return nullptr;
+}
+
 Json controller(const Plinthar::GameManager& gm) {
     return {{"level", gm.level},
             {"levelIndex", gm.levelIndex},
             {"levelTarget", gm.levelTarget},
             {"gameState", stateName(gm.gameState)},
             {"matchEnded", gm.matchEnded},
+            {"lossCause", lossCause(gm.lossCause)},
             {"highestNum", gm.highestNum},
             {"limitX", tidy(gm.limitX)},
             {"limitY", tidy(gm.limitY)}};

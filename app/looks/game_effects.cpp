@@ -95,6 +95,12 @@ const std::vector<StateResponse>& responses() {
              e.flash = kRed;
              e.flashAmount = 0.6f * k;
          }},
+        {anim::kHit,
+         [](Effect& e, double t) {
+             // one red flash the eye can find: up fast, then fading
+             e.flash = kRed;
+             e.flashAmount = 0.85f * bump(t, 0.6);
+         }},
         {anim::kClick,
          [](Effect& e, double t) {
              swell(e, -0.12f * bump(t, 0.2));

@@ -28,6 +28,11 @@ void Obstacle::start() {
     RandomSpawn(index);
 }
 
+bool Obstacle::isOn() const {
+    const auto* c = gameObject().getComponent<eng::BoxCollider2D>();
+    return c != nullptr && c->enabled();
+}
+
 void Obstacle::RandomSpawn(int32_t listIndex) {
     eng::Vec3 place{0, 0, 0};
     if (const std::vector<eng::Vec2>* places = placesFor ? placesFor(listIndex) : nullptr) {

@@ -21,6 +21,8 @@ public:
     std::function<void(eng::GameObject&)> onPlaced;
 
     void start() override;
+    // Seen and deadly in this level.
+    bool isOn() const;
 
     void visitRefs(eng::RefVisitor& v) override { v(peopleSpawnPoints); }
 

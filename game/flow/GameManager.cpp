@@ -371,9 +371,31 @@ eng::Routine GameManager::Win() {
     matchEnded = true;
 }
 
-eng::Routine GameManager::Lose() {
+const char* GameManager::lossText(LossCause cause) {
+    switch (cause) {
+    case LossCause::Board:
+        return "Off the board";
+    case LossCause::Obstacle:
+        return "Hit an obstacle";
+    case LossCause::Train:
+        return "Ran into your train";
+    case LossCause::None:
+        break;
+    }
+    return "";
+}
+
+eng::Routine GameManager::Lose(LossCause cause, eng::Animator* hit) {
     if (gameState == GameState::Paused) {
         co_return;
+    }
+    // the first crash of a frame is the one the player sees: the ones after it find the game paused
+    lossCause = cause;
+    if (eng::Text* reason = loseReason.get()) {
+        reason->text = lossText(cause);
+    }
+    if (hit != nullptr) {
+        hit->Play(scene::anim::kHit);
     }
     if (EventManager* events = EventManager::_instance.get()) {
         events->LogLevelFailEvent(levelText_());
@@ -473,6 +495,8 @@ void GameManager::visitRefs(eng::RefVisitor& v) {
     v(shiftButton);
     v(canvasGame);
     v(canvasLose);
+    v(loseReason);
+    v(boardEdge);
     v(canvasWin);
     v(winEffect);
     v(snakeManager);

@@ -19,6 +19,7 @@ namespace eng {
 class Text;
 class Image;
 class Button;
+class Animator;
 } // namespace eng
 
 class Obstacle;
@@ -33,6 +34,10 @@ class FoodManager;
 class GameManager : public eng::ComponentOf<GameManager> {
 public:
     enum class GameState { Paused = 0, Started = 1, Idle = 2, GameOver = 3, GameWin = 4 };
+    // What ended the level, said under the loss panel's title; None while no loss has happened.
+    enum class LossCause { None, Board, Obstacle, Train };
+    // The line of the loss panel that says why, for each cause.
+    static const char* lossText(LossCause cause);
 
     static inline eng::InstanceSlot<GameManager> _instance;
 
@@ -52,6 +57,8 @@ public:
     eng::Ref<eng::Button> shiftButton;
     eng::ObjectRef canvasGame;
     eng::ObjectRef canvasLose;
+    eng::Ref<eng::Text> loseReason;    // the loss panel's line under its title
+    eng::Ref<eng::Animator> boardEdge; // flashes when the train leaves the board
     eng::ObjectRef canvasWin;
     eng::ObjectRef winEffect;
     eng::ClipRef soundWin;
@@ -66,6 +73,7 @@ public:
     eng::Ref<SnakeManager> snakeManager;
     bool matchEnded = false;
     GameState gameState = GameState::Paused;
+    LossCause lossCause = LossCause::None;
     std::vector<eng::Ref<FoodManager>> blocksList;
     int32_t highestNum = 2;
     std::vector<eng::ObjectRef> obstaclesAndBlocks;
@@ -119,7 +127,8 @@ public:
 
     // The end-of-level sequences; the caller starts them on its own component.
     eng::Routine Win();
-    eng::Routine Lose();
+    // A loss says why, and the thing the train hit (when it has an animator) flashes once.
+    eng::Routine Lose(LossCause cause, eng::Animator* hit = nullptr);
     eng::Routine dropAllPassengers();
 
     void registerCalls(eng::CallTable& t) override;

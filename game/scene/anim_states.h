@@ -11,12 +11,14 @@ namespace scene::anim {
 
 // ---- states
 
-inline const eng::AnimKey kSpawn{"Spawn"};       // a number block appears where it was placed
-inline const eng::AnimKey kDespawn{"Despawn"};   // a block's lifetime runs out: it blinks, then moves
-inline const eng::AnimKey kPickup{"Pickup"};     // a train part takes a new value (a shift)
-inline const eng::AnimKey kMerge{"Merge"};       // a part took the value of the equal one behind it
-inline const eng::AnimKey kRotate{"Rotate"};     // the locomotive turns
-inline const eng::AnimKey kCrash{"Crash"};       // the locomotive crashed
+inline const eng::AnimKey kSpawn{"Spawn"};     // a number block appears where it was placed
+inline const eng::AnimKey kDespawn{"Despawn"}; // a block's lifetime runs out: it blinks, then moves
+inline const eng::AnimKey kPickup{"Pickup"};   // a train part takes a new value (a shift)
+inline const eng::AnimKey kMerge{"Merge"};     // a part took the value of the equal one behind it
+inline const eng::AnimKey kRotate{"Rotate"};   // the locomotive turns
+inline const eng::AnimKey kCrash{"Crash"};     // the locomotive crashed
+inline const eng::AnimKey kHit{
+    "Hit"}; // what the locomotive crashed into: the board's edge, an obstacle, a wagon
 inline const eng::AnimKey kClick{"Click"};       // the shift button was pressed
 inline const eng::AnimKey kCollect{"Collect"};   // a coin reached the counter
 inline const eng::AnimKey kProgress{"Progress"}; // the level's bar, placed along it as far as the train got
@@ -32,8 +34,23 @@ inline const eng::AnimKey kRatingOutro{"RatingScreenOutro"};
 
 // Every state above.
 inline const std::array kStates{
-    kSpawn,       kDespawn,  kPickup, kMerge, kRotate, kCrash,  kClick,         kCollect,
-    kProgress,    kComplete, kFailed, kOnWin, kIdle,   kBeckon, kSettingsOutro, kLevelSelectorOutro,
+    kSpawn,
+    kDespawn,
+    kPickup,
+    kMerge,
+    kRotate,
+    kCrash,
+    kHit,
+    kClick,
+    kCollect,
+    kProgress,
+    kComplete,
+    kFailed,
+    kOnWin,
+    kIdle,
+    kBeckon,
+    kSettingsOutro,
+    kLevelSelectorOutro,
     kRatingOutro,
 };
 

@@ -74,7 +74,7 @@ GameObject& buildCamera(eng::Engine& e) {
     return cam;
 }
 
-void buildBoard(eng::Engine& e) {
+eng::Animator& buildBoard(eng::Engine& e) {
     GameObject& board = e.CreateObject("Board");
     board.transform().setPosition({0, 0, 1});
     addLook(board, eng::Shape::Box, {2 * kLimitX, 2 * kLimitY}, material("Board", kBoardColor), -10);
@@ -86,14 +86,16 @@ void buildBoard(eng::Engine& e) {
         Vec3 at;
         Vec2 size;
     };
+    GameObject& edges = e.CreateObject("Edges", &board);
     for (const Side& s : {Side{"EdgeTop", {0, kLimitY, 0}, {2 * kLimitX + t, t}},
                           Side{"EdgeBottom", {0, -kLimitY, 0}, {2 * kLimitX + t, t}},
                           Side{"EdgeLeft", {-kLimitX, 0, 0}, {t, 2 * kLimitY + t}},
                           Side{"EdgeRight", {kLimitX, 0, 0}, {t, 2 * kLimitY + t}}}) {
-        GameObject& o = e.CreateObject(s.name, &board);
+        GameObject& o = e.CreateObject(s.name, &edges);
         o.transform().setLocalPosition(s.at);
         addLook(o, eng::Shape::Box, s.size, edge, -9);
     }
+    return edges.addComponent<eng::Animator>();
 }
 
 void buildStation(eng::Engine& e) {
@@ -176,6 +178,7 @@ std::vector<eng::ObjectRef> buildObstacles(eng::Engine& e) {
         auto& obstacle = o.addComponent<Obstacle>();
         obstacle.index = i;
         o.addComponent<VQObstacle>();
+        o.addComponent<eng::Animator>(); // it flashes when the train hits it
         auto& col = o.addComponent<eng::BoxCollider2D>();
         col.size = {kObstacleSize, kObstacleSize};
         col.isTrigger = true;

@@ -26,6 +26,7 @@
 #include "game/shell/VQSettings.h"
 #include "game/shell/WinScreen.h"
 #include "game/train/SnakeManager.h"
+#include "platform/animator.h"
 #include "platform/audio.h"
 
 namespace scene {
@@ -62,7 +63,7 @@ void build(eng::Engine& e) {
     Sounds sounds;
     buildServices(e, sounds);
     buildCamera(e);
-    buildBoard(e);
+    eng::Animator& boardEdge = buildBoard(e);
     buildStation(e);
     Interface ui = buildInterface(e);
     ProgressKeeper& progress = buildProgress(e, sounds, ui);
@@ -92,6 +93,7 @@ void build(eng::Engine& e) {
 
     giveBoardPlaces(gm);
     giveInterface(gm, ui);
+    gm.boardEdge = &boardEdge;
     gm.winEffect = winEffect;
     handClips(sounds, gm);
     gm.snakeManager = &follower;

@@ -14,6 +14,7 @@
 #include "game/scene/looks.h"
 #include "game/scene/scene_parts.h"
 #include "game/shell/HintLabel.h"
+#include "game/shell/Lessons.h"
 #include "game/shell/LevelPause.h"
 #include "game/shell/LevelSelector.h"
 #include "game/shell/ModalScreen.h"
@@ -36,8 +37,12 @@ namespace {
 const Color kPanelColor{0.08f, 0.09f, 0.13f, 1}; // opaque: nothing behind shows through a panel
 const Color kButtonColor{0.95f, 0.65f, 0.15f, 1};
 
-// Hints and notices stand low on the screen, 16 % of its height up from the bottom edge.
-constexpr float kHintY = 1920 * 0.16f - 960;
+// Hints stand off the board, never over it: the steering hint and the notices in the strip below
+// it, right of the coin counter; the lessons and the pause banner in the band between the station's
+// track and the board's top edge.
+constexpr float kHintY = -902;
+constexpr float kHintX = 250;
+constexpr float kBannerY = 545;
 
 GameObject& uiObject(eng::Engine& e, GameObject& parent, std::string name) {
     return e.CreateObject(std::move(name), &parent);
@@ -171,9 +176,12 @@ GameObject& buildPauseScreen(eng::Engine& e, LevelPause& pause) {
             lp->Resume();
         }
     };
-    uiPanel(e, paused, "Shade", {0, 0}, {1080, 1920}, {0, 0, 0, 0.6f}, 0);
-    uiLabel(e, paused, "Title", "PAUSED", {0, 120}, {800, 160}, 110);
-    uiLabel(e, paused, "Text", "Tap to resume", {0, -30}, {800, 90}, 52, {0.9f, 0.9f, 0.9f, 1});
+    // the board dimmed but readable, the banner above it
+    uiPanel(e, paused, "Shade", {0, 0}, {1080, 1920}, {0, 0, 0, 0.35f}, 0);
+    GameObject& banner =
+        uiPanel(e, paused, "Banner", {0, kBannerY}, {1080, 200}, kPanelColor, 0).gameObject();
+    uiLabel(e, banner, "Title", "PAUSED", {0, 30}, {800, 110}, 84);
+    uiLabel(e, banner, "Text", "Tap to resume", {0, -55}, {800, 60}, 40, {0.9f, 0.9f, 0.9f, 1});
     auto& resume = uiObject(e, paused, "ResumeButton").addComponent<eng::Button>();
     resume.rect = {{0, 0}, {1080, 1920}};
     resume.AddListener([p = eng::Ref<LevelPause>(&pause)] {
@@ -245,7 +253,9 @@ Interface buildInterface(eng::Engine& e) {
     ui.lose = &lose;
     uiPanel(e, lose, "Panel", {0, 150}, {860, 420}, kPanelColor);
     uiLabel(e, lose, "Title", "CRASHED!", {0, 240}, {800, 140}, 90, {1.0f, 0.45f, 0.35f, 1});
-    uiLabel(e, lose, "Subtitle", "The level starts again", {0, 80}, {800, 90}, 44);
+    // why the level was lost, set by the controller as the loss happens
+    ui.loseReason = &uiLabel(e, lose, "Reason", "", {0, 110}, {800, 90}, 58);
+    uiLabel(e, lose, "Subtitle", "The level starts again", {0, 10}, {800, 70}, 38, {0.8f, 0.8f, 0.8f, 1});
 
     // Settings: the two switches, and the way to rate the game.
     GameObject& settings =
@@ -315,16 +325,26 @@ Interface buildInterface(eng::Engine& e) {
     ui.pause->pauseScreen = *ui.paused;
     e.CreateObject("ScreenStack").addComponent<ScreenStack>();
 
-    // Over everything: how to steer, and what a key just did. The panel lets taps through.
+    // Over everything: how to steer, what a key just did, and the lessons that come once. The
+    // panels let taps through.
     GameObject& hints = canvas(e, "HintCanvas", "", 50, true);
-    eng::Image& hintPanel = uiPanel(e, hints, "HintPanel", {0, kHintY}, {520, 110}, {0, 0, 0, 0.7f}, 55);
+    eng::Image& hintPanel = uiPanel(e, hints, "HintPanel", {kHintX, kHintY}, {500, 84}, {0, 0, 0, 0.7f}, 42);
     hintPanel.raycastTarget = false;
-    eng::Text& hintText = uiLabel(e, hintPanel.gameObject(), "HintLabel", "", {0, 0}, {480, 110}, 54);
+    eng::Text& hintText = uiLabel(e, hintPanel.gameObject(), "HintLabel", "", {0, 0}, {470, 84}, 42);
     hintPanel.gameObject().setActive(false);
     ui.hint = &hints.addComponent<HintLabel>();
     rateGame.notice = ui.hint; // the thanks after RATE
     ui.hint->panel = &hintPanel;
     ui.hint->label = &hintText;
+    eng::Image& lessonPanel =
+        uiPanel(e, hints, "LessonPanel", {0, kBannerY}, {960, 130}, {0, 0, 0, 0.75f}, 40);
+    lessonPanel.raycastTarget = false;
+    eng::Text& lessonText = uiLabel(e, lessonPanel.gameObject(), "LessonLabel", "", {0, 0}, {920, 130}, 52,
+                                    {1.0f, 0.9f, 0.45f, 1});
+    lessonPanel.gameObject().setActive(false);
+    auto& lessons = hints.addComponent<Lessons>();
+    lessons.panel = &lessonPanel;
+    lessons.label = &lessonText;
 
     // Under the level bar, while progress cannot be saved: small, and it lets taps through.
     GameObject& saving = canvas(e, "SaveNoticeCanvas", "", 60, true);
@@ -412,6 +432,7 @@ void giveInterface(Plinthar::GameManager& gm, const Interface& ui) {
     gm.canvasGame = ui.game;
     gm.canvasWin = ui.win;
     gm.canvasLose = ui.lose;
+    gm.loseReason = ui.loseReason;
     gm.settingsCanvas = ui.settings;
     gm.rateAppCanvas = ui.rate;
 }

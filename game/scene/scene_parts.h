@@ -115,7 +115,8 @@ void handClips(const Sounds& s, Plinthar::VQResource& coins);
 // ---------------------------------------------------------------- the board (board.cpp)
 
 GameObject& buildCamera(eng::Engine& e);
-void buildBoard(eng::Engine& e);
+// The board and its edges; the animator the edges flash on when the train leaves the board.
+eng::Animator& buildBoard(eng::Engine& e);
 void buildStation(eng::Engine& e);
 // The two number blocks, in the order of their index.
 std::vector<eng::Ref<Plinthar::FoodManager>> buildBlocks(eng::Engine& e, const Sounds& s);
@@ -157,6 +158,7 @@ struct Interface {
     GameObject* game = nullptr;
     GameObject* win = nullptr;
     GameObject* lose = nullptr;
+    eng::Text* loseReason = nullptr;
     GameObject* settings = nullptr;
     GameObject* rate = nullptr;
     GameObject* selector = nullptr;

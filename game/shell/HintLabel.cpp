@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/flow/GameManager.h"
 #include "game/shell/OnboardingManager.h"
 #include "game/shell/ScreenStack.h"
 #include "game/train/SnakeManager.h"
@@ -15,7 +16,28 @@ void HintLabel::awake() {
 }
 
 void HintLabel::update() {
+    countTurn();
     refresh();
+}
+
+void HintLabel::countTurn() {
+    const Plinthar::SnakeManager* sm = follower.get();
+    const Plinthar::GameManager* gm = Plinthar::GameManager::_instance.get();
+    if (sm == nullptr) {
+        return;
+    }
+    const int heading = static_cast<int>(sm->currentDirection);
+    const bool turned = lastHeading_ >= 0 && heading != lastHeading_;
+    lastHeading_ = heading;
+    // only the player's own turns: the drive to the station turns the train by itself
+    if (!turned || gm == nullptr || gm->gameState != Plinthar::GameManager::GameState::Started) {
+        return;
+    }
+    eng::Prefs& prefs = engine().prefs();
+    const int32_t made = prefs.GetInt(kTurnsKey);
+    if (made < kTurnsToLearn) {
+        prefs.SetInt(kTurnsKey, made + 1);
+    }
 }
 
 void HintLabel::ShowNotice(std::string_view text, double seconds) {
@@ -37,8 +59,7 @@ void HintLabel::refresh() {
     const bool quiet = (tutorial != nullptr && tutorial->isOnboardingActive) || ScreenStack::AnyOpen();
     const Plinthar::SnakeManager* sm = follower.get();
     const double waited = time.timeSinceLevelLoad - kSteerHintAfter;
-    if (!quiet && sm != nullptr && sm->currentDirection == Plinthar::SnakeManager::Direction::Idle &&
-        waited > 0) {
+    if (!quiet && sm != nullptr && engine().prefs().GetInt(kTurnsKey) < kTurnsToLearn && waited > 0) {
         show(kSteerHint, static_cast<float>(std::min(1.0, waited / kSteerHintFadeIn)));
         return;
     }

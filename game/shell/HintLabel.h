@@ -1,9 +1,10 @@
 #pragma once
-// A short line low on the screen, on a dark panel that never keeps a tap from what lies below. It
-// tells a player who has not turned yet in this level how to steer (after 1.5 s, fading in over
-// 0.3 s, gone with the first turn; never while the tutorial shows its own hints or a screen is open), and
-// shows a notice for 1.4 s, fading over its last 0.3 s; a notice wins over the steering hint while it shows.
-// The panel's object is shown only while there is something to read.
+// A short line below the board, on a dark panel that never keeps a tap from what lies below. It
+// tells a newcomer how to steer until they have made five turns in all (the count is stored, so a
+// restart or a new run does not start it again): after 1.5 s of a level, fading in over 0.3 s, never
+// while the tutorial shows its own hints or a screen is open. It also shows a notice for 1.4 s,
+// fading over its last 0.3 s; a notice wins over the steering hint while it shows. The panel's object
+// is shown only while there is something to read.
 
 #include <string>
 #include <string_view>
@@ -23,6 +24,8 @@ class SnakeManager;
 class HintLabel : public eng::ComponentOf<HintLabel> {
 public:
     static constexpr const char* kSteerHint = "Drag to steer";
+    static constexpr const char* kTurnsKey = "SteerTurnsMade"; // turns made in all, up to kTurnsToLearn
+    static constexpr int kTurnsToLearn = 5;
     static constexpr double kSteerHintAfter = 1.5; // game seconds of the level without a turn
     static constexpr double kSteerHintFadeIn = 0.3;
     static constexpr double kNoticeSeconds = 1.4; // real seconds
@@ -45,10 +48,13 @@ public:
 
 private:
     void refresh();
+    // Counts a turn the player made since the last frame, while the count is still short.
+    void countTurn();
     void show(std::string_view text, float alpha);
 
     std::string notice_;
     double noticeSince_ = 0;
     double noticeSeconds_ = kNoticeSeconds;
     float panelAlpha_ = 1;
+    int lastHeading_ = -1; // the train's heading in the last frame, -1 before the first
 };

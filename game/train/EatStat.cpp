@@ -9,6 +9,7 @@
 #include "game/train/SnakeManager.h"
 #include "game/train/VQTrain.h"
 #include "game/train/VQWagon.h"
+#include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 
@@ -41,14 +42,15 @@ void EatStat::onTrigger(eng::Collider2D& other) {
     }
     if (touched.getComponent<Obstacle>() != nullptr && inState(GameManager::GameState::Started)) {
         feedback::playOneShot(gm->soundCrash);
-        StartRoutine(gm->Lose());
+        StartRoutine(gm->Lose(GameManager::LossCause::Obstacle, touched.getComponent<eng::Animator>()));
     }
-    if (touched.getComponent<VQWagon>() != nullptr && engine().time().timeSinceLevelLoad > 5.0 &&
-        gm != nullptr) {
+    if (VQWagon* wagon = touched.getComponent<VQWagon>();
+        wagon != nullptr && engine().time().timeSinceLevelLoad > 5.0 && gm != nullptr) {
         if (inState(GameManager::GameState::Started)) {
             feedback::playOneShot(gm->soundCrash);
         }
-        StartRoutine(gm->Lose()); // does nothing unless the level is under way
+        // does nothing unless the level is under way
+        StartRoutine(gm->Lose(GameManager::LossCause::Train, wagon->thisAnimator.get()));
     }
     if (touched.compareTag("MoveLeft") && inState(GameManager::GameState::Paused)) {
         engine().Log("Move Left", eng::LogLevel::Info);

@@ -45,7 +45,7 @@ void VQTrain::update() {
     if (outside && gm != nullptr && gm->gameState == GameManager::GameState::Started) {
         feedback::playOneShot(soundCrash);
         feedback::pulse(engine(), eng::HapticType::Failure);
-        StartRoutine(gm->Lose());
+        StartRoutine(gm->Lose(GameManager::LossCause::Board, gm->boardEdge.get()));
     }
 }
 

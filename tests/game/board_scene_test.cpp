@@ -469,9 +469,9 @@ TEST_F(BoardSceneTest, AWinAndALossInTheSameFrameRunOnlyTheFirst) {
         auto& contacts = *locomotive().getComponent<Plinthar::EatStat>();
         if (winFirst) {
             own.StartRoutine(gm().Win());
-            contacts.StartRoutine(gm().Lose());
+            contacts.StartRoutine(gm().Lose(Plinthar::GameManager::LossCause::Obstacle));
         } else {
-            contacts.StartRoutine(gm().Lose());
+            contacts.StartRoutine(gm().Lose(Plinthar::GameManager::LossCause::Obstacle));
             own.StartRoutine(gm().Win());
         }
         const int64_t loadsBefore = sceneLoads();

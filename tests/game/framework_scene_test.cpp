@@ -321,7 +321,13 @@ TEST_F(FrameworkSceneTest, ALossEndsTheStreakAndTheLostLevelIsNoLongerPerfect) {
 // the file, so its inode says when one happened.
 TEST_F(FrameworkSceneTest, AWinIsStoredWholeInItsOwnFrameAndNothingIsWrittenUntilTheNextLevel) {
     // a perfect win on a streak of 2: ten coins of 2
-    start({{"LEVEL", 3}, {"LEVELINDEX", 2}, {"STREAK", 2}, {"COINS", 7}, {"COINSTOTAL", 40}});
+    // a player who has learnt to steer: the count of turns is written no more
+    start({{"LEVEL", 3},
+           {"LEVELINDEX", 2},
+           {"STREAK", 2},
+           {"COINS", 7},
+           {"COINSTOTAL", 40},
+           {"SteerTurnsMade", 5}});
     const auto inode = [&] {
         struct stat st {};
         return ::stat((dir_ / "prefs.json").c_str(), &st) == 0 ? st.st_ino : ino_t{0};
@@ -331,8 +337,9 @@ TEST_F(FrameworkSceneTest, AWinIsStoredWholeInItsOwnFrameAndNothingIsWrittenUnti
     const int64_t won = frameOf("log", "text", "WIN!");
     ASSERT_EQ(won, frame());
     EXPECT_NE(inode(), before);
-    const std::map<std::string, int32_t> after{{"LEVEL", 4},  {"LEVELINDEX", 3},  {"STREAK", 3},
-                                               {"COINS", 27}, {"COINSTOTAL", 60}, {"LOSTLEVEL", 0}};
+    const std::map<std::string, int32_t> after{{"LEVEL", 4},         {"LEVELINDEX", 3},  {"STREAK", 3},
+                                               {"COINS", 27},        {"COINSTOTAL", 60}, {"LOSTLEVEL", 0},
+                                               {"SteerTurnsMade", 5}};
     EXPECT_EQ(eng::Prefs(dir_).all(), after) << "the whole win, read back from the disk";
     // the controller and its labels keep the level just won until the reload
     EXPECT_EQ(gm().level, 3);

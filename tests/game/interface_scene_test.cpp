@@ -209,7 +209,7 @@ TEST_F(InterfaceSceneTest, TheShiftButtonIsNotShownAndRStillAsksForAShift) {
     EXPECT_EQ(logCount("NOT POSSIBLE TO SHIFT SNWNW!"), 1);
 }
 
-TEST_F(InterfaceSceneTest, APlayerWhoHasNotTurnedIsToldHowToSteerAndANoticeWinsWhileItShows) {
+TEST_F(InterfaceSceneTest, ANewcomerIsToldHowToSteerUntilFiveTurnsAndANoticeWinsWhileItShows) {
     startPlaying();
     parkBlocksAway();
     const double loaded = game->seconds() - 2 * app::kFrameSeconds; // the scene loaded in the first frame
@@ -239,9 +239,17 @@ TEST_F(InterfaceSceneTest, APlayerWhoHasNotTurnedIsToldHowToSteerAndANoticeWinsW
     game->runSeconds(0.25);
     EXPECT_EQ(hintLabel().text, "Drag to steer") << "the notice is over, the player still has not turned";
 
-    swipe(0, 100);
-    EXPECT_EQ(follower().currentDirection, D::Up);
-    EXPECT_FALSE(hintPanel().activeInHierarchy()) << "gone with the first turn";
+    // it stays below the board until the fifth turn
+    for (D d : {D::Up, D::Right, D::Up, D::Left}) {
+        steer(d);
+        game->frame();
+        EXPECT_EQ(hintLabel().text, "Drag to steer");
+    }
+    EXPECT_EQ(stored("SteerTurnsMade"), 4);
+    steer(D::Up);
+    game->frame();
+    EXPECT_FALSE(hintPanel().activeInHierarchy()) << "gone with the fifth turn";
+    EXPECT_EQ(stored("SteerTurnsMade"), 5);
     game->key("M");
     EXPECT_EQ(hintLabel().text, "SOUND ON");
     game->runSeconds(1.5);

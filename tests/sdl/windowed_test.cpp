@@ -339,13 +339,13 @@ TEST_F(WindowTest, AnArrowKeyIsASwipeOfTheGamesOwnKind) {
     EXPECT_EQ(app::stateJson(game->engine()), want);
 }
 
-TEST_F(WindowTest, APlayerWhoHasNotSteeredYetIsToldHowAndTheHintGoesWithTheFirstTurn) {
+TEST_F(WindowTest, APlayerWhoHasNotSteeredYetIsToldHowBelowTheBoardAndTheHintStaysAfterTheFirstTurn) {
     open(options());
-    // the hint's dark box sits low on the screen, where the board shows otherwise
+    // the hint's dark box sits in the strip below the board, right of the coins
     auto hintShown = [&] {
         eng::sdl::Pixels px = game->capture();
         const eng::sdl::View view = eng::sdl::View::fit(px.width, px.height);
-        Vec2 at = view.toOutput({540 - 200, 1920 * 0.16f});
+        Vec2 at = view.toOutput({540 + 60, 58});
         Rgb p = rgbOf(px.at(static_cast<int>(at.x), static_cast<int>(at.y)));
         return p.r < 25 && p.g < 25 && p.b < 25;
     };
@@ -355,7 +355,7 @@ TEST_F(WindowTest, APlayerWhoHasNotSteeredYetIsToldHowAndTheHintGoesWithTheFirst
     EXPECT_TRUE(hintShown());
     pushKey(SDLK_UP);
     steps(30);
-    EXPECT_FALSE(hintShown());
+    EXPECT_TRUE(hintShown()) << "a newcomer is told until the fifth turn";
 }
 
 TEST_F(WindowTest, WhileProgressCannotBeSavedASmallRedLineSaysSoUnderTheLevelBar) {
