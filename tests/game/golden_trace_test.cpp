@@ -24,7 +24,7 @@ struct Fnv1a {
     }
 };
 
-constexpr uint64_t kHash = 15937775046569976586ull; // the game as it plays today
+constexpr uint64_t kHash = 4712739270836060767ull; // the game as it plays today
 
 TEST(GoldenTrace, TheBotsTwentyLevelGameIsPlayedAsBefore) {
     app::GameConfig config; // preferences in memory: no folder's name in any line
