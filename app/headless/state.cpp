@@ -132,7 +132,8 @@ Json obstacles(eng::Engine& engine) {
     return list;
 }
 
-// The waiting riders (where they stand), the riders on the train's seats, and those dropped off.
+// The waiting riders (where they stand), the riders on the train's seats, those dropped off, and
+// those who got off at the station in this level.
 Json riders(eng::Engine& engine, const RidersManager& seats) {
     Json waitingAt = Json::array();
     engine.forEachObject([&](eng::GameObject& o) {
@@ -146,8 +147,11 @@ Json riders(eng::Engine& engine, const RidersManager& seats) {
             (o->transform().parent() != nullptr ? seated : dropped)++;
         }
     }
-    return {
-        {"waiting", waitingAt.size()}, {"seated", seated}, {"dropped", dropped}, {"waitingAt", waitingAt}};
+    return {{"waiting", waitingAt.size()},
+            {"seated", seated},
+            {"dropped", dropped},
+            {"delivered", seats.delivered},
+            {"waitingAt", waitingAt}};
 }
 
 // The open screens by their short names, in the order they are drawn.

@@ -29,6 +29,8 @@ namespace Plinthar {
 namespace {
 constexpr const char* kLevelKey = "LEVEL";
 constexpr const char* kLevelIndexKey = "LEVELINDEX";
+// A rider off the train walks at about a townsperson's size, large enough to follow to its waypoint.
+constexpr float kOffTrainScale = 0.5f;
 
 int32_t plusOne(int32_t v) {
     return v < std::numeric_limits<int32_t>::max() ? v + 1 : v;
@@ -356,6 +358,10 @@ eng::Routine GameManager::Win() {
     feedback::pulse(engine(), eng::HapticType::Success);
     HideObjects();
     eng::SetActive(winEffect, true);
+    // The riders on board now are the ones the win pays for: nobody boards on the drive to the station.
+    if (RidersManager* riders = ridersManager.get()) {
+        riders->boardingOpen = false;
+    }
     // Everything the win earns (the next level here; the streak, the coins and the cleared flag from
     // those told) is set in this frame, and the frame's changes reach the file in one write: a game
     // closed during the celebration keeps the whole win, and a restart does not pay it again.
@@ -464,7 +470,13 @@ eng::Routine GameManager::dropAllPassengers() {
             a->SetBool(scene::anim::kRunning, true);
         }
         rider->transform().setParent(nullptr);
-        rider->transform().setLocalScale({0.3f, 0.3f, 0.3f});
+        rider->transform().setLocalScale({kOffTrainScale, kOffTrainScale, kOffTrainScale});
+        if (RidersManager* riders = ridersManager.get()) {
+            riders->delivered = plusOne(riders->delivered);
+        }
+        for (const auto& told : onRiderOff) {
+            told(rider->transform().position());
+        }
         eng::ObjectRef waypoint;
         if (!ridersWaypoints.empty()) {
             // more riders than waypoints: the last one takes them all

@@ -103,6 +103,8 @@ public:
     // the frame the level ends: what else a finished level sets off is wired by the scene.
     std::vector<std::function<void()>> onWin;
     std::vector<std::function<void()>> onLose;
+    // Told as a rider gets off at the station, with where it gets off (the rider's coin flies from there).
+    std::vector<std::function<void(eng::Vec3 where)>> onRiderOff;
 
     void awake() override;
     void start() override;

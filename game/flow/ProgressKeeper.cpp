@@ -5,14 +5,18 @@
 
 #include "game/flow/GameManager.h"
 #include "game/framework/VQLevelManager.h"
+#include "game/framework/VQResource.h"
+#include "game/passengers/RidersManager.h"
 #include "game/scene/anim_states.h"
 #include "game/train/SnakeManager.h"
 #include "game/train/VQWagon.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
+#include "platform/render.h"
 
 using Plinthar::GameManager;
 using Plinthar::VQLevelManager;
+using Plinthar::VQResource;
 
 namespace {
 
@@ -83,8 +87,22 @@ void ProgressKeeper::LevelWon() {
     const bool perfect = prefs.GetInt(kLostLevelKey, 0) != gm->level;
     const Plinthar::VQWagon* best = highestPart(*gm);
     manager->CollectCoins(best != nullptr ? best->transform().position() : eng::Vec3{}, perfect);
+    // a coin for every rider on board, stored with the rest of the win; they fly at the station
+    const RidersManager* riders = gm->ridersManager.get();
+    if (VQResource* coins = manager->coinResource.get(); coins != nullptr && riders != nullptr) {
+        coins->PayAhead(riders->OnBoard());
+    }
     prefs.SetInt(kStreakKey, manager->streak);
     prefs.SetInt(kLostLevelKey, 0);
+}
+
+void ProgressKeeper::RiderOff(eng::Vec3 where) {
+    const VQLevelManager* manager = VQLevelManager::Instance.get();
+    VQResource* coins = manager != nullptr ? manager->coinResource.get() : nullptr;
+    const eng::Camera* camera = eng::Camera::main(engine());
+    if (coins != nullptr && camera != nullptr) {
+        coins->FlyPaidCoin(camera->WorldToScreenPoint(where));
+    }
 }
 
 void ProgressKeeper::LevelLost() {

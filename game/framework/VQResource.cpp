@@ -164,8 +164,18 @@ void VQResource::CollectResource(int32_t collectValue, eng::Vec3 collectFrom, en
     payee().credit(static_cast<int32_t>(int64_t{each} * collectAmount));
     for (int32_t i = collectAmount - 1; i >= 0; --i) {
         StartRoutine(flyCoin(each, static_cast<float>(i) * 0.03f, collectFrom, collectTo,
-                             static_cast<float>(collectAmount), spread, startScale));
+                             static_cast<float>(collectAmount), spread, startScale, Flight::Payout));
     }
+}
+
+void VQResource::PayAhead(int32_t amount) {
+    payee().credit(amount);
+}
+
+void VQResource::FlyPaidCoin(eng::Vec3 collectFrom) {
+    const eng::GameObject* coin = resourceObject.get();
+    const eng::Vec2 to = coin != nullptr ? eng::screenPointOf(engine(), *coin) : eng::Vec2{};
+    StartRoutine(flyCoin(1, 0, collectFrom, {to.x, to.y, 0}, 1, 0, 1, Flight::PaidAhead));
 }
 
 void VQResource::FakeCollect(eng::ObjectRef /*collectFrom*/, eng::ObjectRef /*collectTo*/,
@@ -178,7 +188,8 @@ float VQResource::canvasScale() const {
 
 // A coin flies on the level clock: it stands still with the level behind a screen.
 eng::Routine VQResource::flyCoin(int32_t addValue, float collectDelay, eng::Vec3 collectFrom,
-                                 eng::Vec3 collectTo, float collectAmount, float spread, float startScale) {
+                                 eng::Vec3 collectTo, float collectAmount, float spread, float startScale,
+                                 Flight flight) {
     eng::GameObject* original = resourceObject.get();
     if (original == nullptr) {
         payee().showValue(addValue); // nothing to fly: the label shows the payout at once
@@ -189,8 +200,8 @@ eng::Routine VQResource::flyCoin(int32_t addValue, float collectDelay, eng::Vec3
         return e.time().deltaTime;
     };
 
-    // Spawned to the right of where the payout comes from, behind the counter's own pieces.
-    const int offset = e.random().range(50, 650);
+    // Spawned behind the counter's own pieces; a payout's coins to the right of where it comes from.
+    const int offset = flight == Flight::Payout ? e.random().range(50, 650) : 0;
     eng::GameObject& spawned = e.Instantiate(*original, &gameObject());
     const eng::ObjectRef newResourceObject(spawned);
     spawned.transform().setLocalRotation({});
@@ -257,7 +268,8 @@ eng::Routine VQResource::flyCoin(int32_t addValue, float collectDelay, eng::Vec3
     eng::PlayState(iconAnimator, scene::anim::kCollect);
     payee().showValue(addValue); // paid when the coins set off
 
-    if (eng::AudioSource* source = audioSource.get(); source != nullptr && !soundCollect.empty()) {
+    if (eng::AudioSource* source = audioSource.get();
+        flight == Flight::Payout && source != nullptr && !soundCollect.empty()) {
         const int pick = e.random().range(0, static_cast<int>(soundCollect.size()));
         source->PlayOneShot(soundCollect[static_cast<size_t>(pick)]);
     }

@@ -73,18 +73,27 @@ public:
     // raising the label by its share as it lands; `gravity` is taken and not used.
     void CollectResource(int32_t collectValue, eng::Vec3 collectFrom, eng::Vec3 collectTo,
                          int32_t collectAmount, float spread, float startScale, float gravity);
+    // Pays `amount` at once and leaves the label where it is: coins flown later with FlyPaidCoin
+    // show it, one each.
+    void PayAhead(int32_t amount);
+    // One coin of a payout made ahead flies from `collectFrom` (a screen point) to the counter, with
+    // no sound of its own, and raises the label by one as it lands.
+    void FlyPaidCoin(eng::Vec3 collectFrom);
     // Kept interface: does nothing.
     void FakeCollect(eng::ObjectRef collectFrom, eng::ObjectRef collectTo, int32_t collectAmount,
                      float spread, float gravity);
 
 private:
+    // A payout's coin sets off to the right of where the payout comes from and rings as it lands; a
+    // coin paid ahead sets off from its own point and lands quietly.
+    enum class Flight : uint8_t { Payout, PaidAhead };
     void UpdateRefillableValue();
     void store();
     void credit(int32_t amount);    // stored at once; the label stays
     void showValue(int32_t amount); // the label rises toward the stored amount
     VQResource& payee();            // the counter a payout of this one's coins goes to
     eng::Routine flyCoin(int32_t addValue, float collectDelay, eng::Vec3 collectFrom, eng::Vec3 collectTo,
-                         float collectAmount, float spread, float startScale);
+                         float collectAmount, float spread, float startScale, Flight flight);
     float canvasScale() const;
 };
 

@@ -66,6 +66,9 @@ void RidersManager::SpawnRiderOnSeat() {
 }
 
 void RidersManager::Board(eng::GameObject& rider) {
+    if (!boardingOpen) {
+        return; // the level is won: the rider keeps waiting
+    }
     if (!freeWagons.empty() && !freeWagons.front()) {
         CheckSeats(); // the first free part was merged away since the last count
     }
@@ -78,6 +81,16 @@ void RidersManager::Board(eng::GameObject& rider) {
         return;
     }
     SpawnRiderOnSeat();
+}
+
+int32_t RidersManager::OnBoard() const {
+    int32_t n = 0;
+    for (const eng::ObjectRef& r : allRiders) {
+        const eng::GameObject* rider = r.get();
+        n +=
+            rider != nullptr && rider->transform().parent() != nullptr ? 1 : 0; // off at the station: no seat
+    }
+    return n;
 }
 
 void RidersManager::ListenTo(VQRiders& part) {

@@ -2,6 +2,7 @@
 // The seat bookkeeping beside the body follower: which train parts still have a free seat, in body
 // order, and every rider seated in this level, in the order they sat down.
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -18,6 +19,10 @@ class RidersManager : public eng::ComponentOf<RidersManager> {
 public:
     std::vector<eng::Ref<VQRiders>> freeWagons;
     std::vector<eng::ObjectRef> allRiders;
+    // Riders who got off at the station in this level.
+    int32_t delivered = 0;
+    // Open until the level is won: from the win on, waiting riders stay where they are.
+    bool boardingOpen = true;
     // Told as a rider is about to be seated (the pop of a seating); set by the controller.
     std::function<void()> onSeating;
 
@@ -32,6 +37,8 @@ public:
     // Has the seats of a part (a template's, so every copy of it too) tell this bookkeeping of the
     // riders it reaches.
     void ListenTo(VQRiders& part);
+    // The riders on the seats now: seated and not yet off at the station.
+    int32_t OnBoard() const;
 
     void registerCalls(eng::CallTable& t) override;
     void visitRefs(eng::RefVisitor& v) override {

@@ -118,6 +118,11 @@ void build(eng::Engine& e) {
             screen->LevelWon();
         }
     });
+    gm.onRiderOff.emplace_back([p = eng::Ref<ProgressKeeper>(&progress)](eng::Vec3 where) {
+        if (ProgressKeeper* keeper = p.get()) {
+            keeper->RiderOff(where);
+        }
+    });
     gm.onLose.emplace_back([p = eng::Ref<ProgressKeeper>(&progress)] {
         if (ProgressKeeper* keeper = p.get()) {
             keeper->LevelLost();

@@ -10,6 +10,7 @@
 #include "game/flow/ProgressKeeper.h"
 #include "game/framework/VQLevelManager.h"
 #include "game/framework/VQResource.h"
+#include "game/passengers/RiderCounter.h"
 #include "game/scene/anim_states.h"
 #include "game/scene/looks.h"
 #include "game/scene/scene_parts.h"
@@ -394,6 +395,17 @@ ProgressKeeper& buildProgress(eng::Engine& e, const Sounds& s, const Interface& 
     counter.resourceObject = coin.gameObject();
     counter.iconAnimator = &badge.gameObject().addComponent<eng::Animator>();
     handClips(s, counter);
+
+    // Beside the coins, the riders on board: a rider and how many ride, counted out at the station.
+    eng::Image& riderBadge = uiPanel(e, overlay, "RiderBadge", {-190, -900}, {140, 84}, {0, 0, 0, 0.45f}, 42);
+    riderBadge.raycastTarget = false;
+    eng::Image& rider =
+        uiPanel(e, riderBadge.gameObject(), "Rider", {-34, 0}, {52, 60}, {0.55f, 0.82f, 0.70f, 1});
+    rider.look = looks::kPerson;
+    rider.raycastTarget = false;
+    eng::Text& riding = uiLabel(e, riderBadge.gameObject(), "RidersOnBoard", "0", {28, 0}, {60, 64}, 46);
+    riding.align = eng::TextAlign::Left;
+    riderBadge.gameObject().addComponent<RiderCounter>().label = &riding;
 
     GameObject& winScreen = uiObject(e, overlay, "ProgressWinScreen");
     uiPanel(e, winScreen, "Panel", {0, 150}, {860, 300}, kPanelColor);

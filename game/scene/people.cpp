@@ -31,8 +31,8 @@ const std::vector<Vec3> kPointsOfInterest{{-3.2f, 9.9f, 0}, {-0.8f, 8.3f, 0}, {1
 constexpr float kRiderRadius = 0.25f;
 
 // A person seen from above, in a shirt of this colour, on the object that turns as the person does.
-void personLook(GameObject& o, float size, Color shirt) {
-    addLook(o, eng::Shape::Circle, {size, size}, material("Shirt", shirt), 2).look = looks::kPerson;
+void personLook(GameObject& o, float size, Color shirt, int layer = 2) {
+    addLook(o, eng::Shape::Circle, {size, size}, material("Shirt", shirt), layer).look = looks::kPerson;
 }
 
 const Color kShirts[] = {
@@ -67,7 +67,7 @@ std::vector<eng::ObjectRef> buildSeatedRiderTemplates(eng::Engine& e) {
     std::vector<eng::ObjectRef> list;
     for (int i = 0; i < 3; ++i) {
         GameObject& rider = e.CreateTemplate("Rider" + std::to_string(i + 1));
-        personLook(rider, 1.15f, kShirts[i + 1]); // shown at the seat's scale of 0.3
+        personLook(rider, 1.3f, kShirts[i + 1], 3); // at the seat's scale of 0.3, over the part's body
         rider.addComponent<eng::Animator>();
         rider.addComponent<Person>();
         list.emplace_back(rider);

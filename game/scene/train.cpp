@@ -10,6 +10,7 @@
 #include "game/scene/scene_parts.h"
 #include "game/train/EatStat.h"
 #include "game/train/EatingSnakeManager.h"
+#include "game/train/HeadingLook.h"
 #include "game/train/SampleAddBodyPartsDynamically.h"
 #include "game/train/SnakeManager.h"
 #include "game/train/TestTrain.h"
@@ -32,17 +33,18 @@ constexpr float kPartSize = 0.9f;
 constexpr float kLocomotiveRadius = 0.3f;
 constexpr float kWagonRadius = 0.25f;
 
-// Four seats on a train part, two by two about its middle, just above its body: its number is
-// written over them.
-VQRiders& addSeats(eng::Engine& e, GameObject& part, float length,
+// Four seats on a train part, at the corners of its body, clear of the number in its middle at any
+// heading: a seated rider reads at a glance and never hides the value. They sit on the drawn body,
+// so they turn with it.
+VQRiders& addSeats(eng::Engine& e, GameObject& part, GameObject& body, float length,
                    const std::vector<eng::ObjectRef>& riders) {
     auto& seats = part.addComponent<VQRiders>();
     seats.minRiders = 0;
     seats.maxRiders = 4;
     seats.ridersTransform = riders;
-    const float x = length * 0.26f, y = kPartSize * 0.22f;
-    for (Vec3 at : {Vec3{x, y, -0.05f}, Vec3{x, -y, -0.05f}, Vec3{-x, y, -0.05f}, Vec3{-x, -y, -0.05f}}) {
-        GameObject& seat = e.CreateObject("Seat", &part);
+    const float x = length * 0.37f, y = kPartSize * 0.43f;
+    for (Vec3 at : {Vec3{x, y, -0.15f}, Vec3{x, -y, -0.15f}, Vec3{-x, y, -0.15f}, Vec3{-x, -y, -0.15f}}) {
+        GameObject& seat = e.CreateObject("Seat", &body);
         seat.transform().setLocalPosition(at);
         seats.ridersSeats.emplace_back(seat);
     }
@@ -51,6 +53,7 @@ VQRiders& addSeats(eng::Engine& e, GameObject& part, float length,
 
 // A train part's looks: a rounded body in the value's colour and its number.
 struct PartLooks {
+    GameObject* view;
     eng::MeshRenderer* body;
     eng::Text* number;
 };
@@ -59,7 +62,7 @@ PartLooks partLooks(eng::Engine& e, GameObject& part, float length, const eng::L
     auto& r = addLook(body, eng::Shape::RoundedBox, {length, kPartSize * 0.85f}, nullptr, 2);
     r.look = look;
     eng::Text& n = worldLabel(e, part, "Number", 42, kWhite);
-    return {&r, &n};
+    return {&body, &r, &n};
 }
 
 } // namespace
@@ -67,7 +70,7 @@ PartLooks partLooks(eng::Engine& e, GameObject& part, float length, const eng::L
 GameObject& buildWagonTemplate(eng::Engine& e, const std::vector<eng::ObjectRef>& riders) {
     GameObject& wagon = e.CreateTemplate("Wagon");
     PartLooks view = partLooks(e, wagon, kPartSize * 0.9f, looks::kWagon);
-    addSeats(e, wagon, kPartSize * 0.9f, riders);
+    addSeats(e, wagon, *view.view, kPartSize * 0.9f, riders);
     auto& w = wagon.addComponent<Plinthar::VQWagon>();
     w.thisRenderer = view.body;
     w.valueText = view.number;
@@ -90,12 +93,8 @@ GameObject& buildLocomotiveTemplate(eng::Engine& e, const Sounds& s, GameObject&
                                     const eng::ObjectRef& arrow, const std::vector<eng::ObjectRef>& riders) {
     GameObject& loco = e.CreateTemplate("Locomotive");
     PartLooks view = partLooks(e, loco, kPartSize * 1.1f, looks::kLocomotive);
-    addSeats(e, loco, kPartSize * 1.1f, riders);
-    GameObject& plate = e.CreateObject("Plate", &loco);
-    plate.transform().setLocalPosition({-0.42f, 0, -0.1f});
-    auto& plateText = plate.addComponent<eng::Text>();
-    plateText.fontSize = 22;
-    plateText.color = kWhite;
+    addSeats(e, loco, *view.view, kPartSize * 1.1f, riders);
+    loco.addComponent<Plinthar::HeadingLook>().view = *view.view;
 
     auto& animator = loco.addComponent<eng::Animator>();
     auto& train = loco.addComponent<Plinthar::VQTrain>();
@@ -107,7 +106,7 @@ GameObject& buildLocomotiveTemplate(eng::Engine& e, const Sounds& s, GameObject&
     auto& own = loco.addComponent<Plinthar::VQWagon>();
     own.thisAnimator = &animator;
     own.thisRenderer = view.body;
-    own.valueText = &plateText;
+    own.valueText = view.number; // the one number, which the locomotive's value writes too
     own.thisMeshFilter = &loco.addComponent<eng::MeshFilter>();
     own.thisMeshFilter->mesh = "Locomotive";
     loco.addComponent<Plinthar::EatStat>();

@@ -24,7 +24,7 @@ struct Fnv1a {
     }
 };
 
-constexpr uint64_t kHash = 54129578682308102ull; // the game as it plays today
+constexpr uint64_t kHash = 15617358125182625453ull; // the game as it plays today
 
 TEST(GoldenTrace, TheBotsTwentyLevelGameIsPlayedAsBefore) {
     app::GameConfig config; // preferences in memory: no folder's name in any line

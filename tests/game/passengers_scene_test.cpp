@@ -254,7 +254,8 @@ TEST_F(PassengerSceneTest, AfterAWinTheRidersGetOffAtTheStationAQuarterSecondApa
         eng::GameObject& r = *riders[i];
         EXPECT_LT(apart(droppedAt[i], dropPoint()), 1e-5f);
         EXPECT_EQ(r.transform().parent(), nullptr);
-        EXPECT_EQ(r.transform().localScale(), (eng::Vec3{0.3f, 0.3f, 0.3f}));
+        EXPECT_EQ(r.transform().localScale(), (eng::Vec3{0.5f, 0.5f, 0.5f}))
+            << "off the train at a size to follow";
         EXPECT_TRUE(r.getComponent<eng::Animator>()->GetBool(scene::anim::kRunning));
         EXPECT_EQ(r.getComponent<Person>()->targetPosition.get(), gm().ridersWaypoints[i].get());
         // it turns about one axis only
@@ -275,7 +276,7 @@ TEST_F(PassengerSceneTest, AfterAWinTheRidersGetOffAtTheStationAQuarterSecondApa
     }
 }
 
-TEST_F(PassengerSceneTest, TheDropOffSkipsRidersThatAreGoneAndTakesOneWhoBoardedOnTheWayUp) {
+TEST_F(PassengerSceneTest, TheDropOffSkipsRidersThatAreGoneAndNobodyBoardsOnTheWayUp) {
     startPlaying(3);
     parkBlocksAway();
     sendRidersAway();
@@ -291,22 +292,81 @@ TEST_F(PassengerSceneTest, TheDropOffSkipsRidersThatAreGoneAndTakesOneWhoBoarded
     game->engine().Destroy(*plain.getComponent<Person>());
     game->frame();
     win();
-    // waiting on the drive up to the station, met after the drop-off began: the seats are counted
-    // once the train has stopped
+    // a rider met right after the win and one met on the drive up both keep waiting: the win has
+    // paid for the riders on board
+    eng::GameObject& atTheWin = riderAt(locoPosition());
     ASSERT_TRUE(game->runUntil([&] { return logCount("Start Dropping") == 1; }, 5));
-    riderAt(locoPosition() + eng::Vec3{0, 1.5f, 0});
+    eng::GameObject& onTheWay = riderAt(locoPosition() + eng::Vec3{0, 1.5f, 0});
     ASSERT_TRUE(game->runUntil([&] { return logCount("Stop Dropping") == 1; }, 20));
-    EXPECT_LT(frameOf("sound", "clip", "pop", frameOf("log", "text", "Start Dropping")),
-              frameOf("log", "text", "MoveStop"));
-    ASSERT_EQ(seats().allRiders.size(), 4u);
-    EXPECT_EQ(soundCount("coin"), 3);
-    EXPECT_EQ(gm().counter, 3);
+    EXPECT_EQ(soundCount("pop"), 3);
+    EXPECT_TRUE(atTheWin.activeSelf());
+    EXPECT_TRUE(onTheWay.activeSelf());
+    ASSERT_EQ(seats().allRiders.size(), 3u);
+    EXPECT_EQ(soundCount("coin"), 2);
+    EXPECT_EQ(gm().counter, 2);
     EXPECT_EQ(riders[0]->getComponent<Person>()->targetPosition.get(), gm().ridersWaypoints[0].get());
-    EXPECT_EQ(seats().allRiders[3]->getComponent<Person>()->targetPosition.get(),
-              gm().ridersWaypoints[1].get());
     game->runSeconds(1);
     EXPECT_EQ(plain.transform().parent(), nullptr);
     EXPECT_LT(apart(plain.transform().position(), dropPoint()), 1e-5f) << "with no walk of its own it stays";
+}
+
+// The counter beside the coins through a boarding and a drop-off, and the riders' coins: one each,
+// in the win's one write on top of the level's payout and outside the streak's, each flying from the
+// station as its rider gets off, without a tick of its own.
+TEST_F(PassengerSceneTest, TheRiderCounterCountsRidersOnAndOffAndEachRiderPaysACoinInTheWinsWrite) {
+    // a perfect win on a streak of 2: ten coins of 2
+    start({{"LEVEL", 3}, {"LEVELINDEX", 2}, {"STREAK", 2}, {"COINS", 7}, {"COINSTOTAL", 40}});
+    parkBlocksAway();
+    sendRidersAway();
+    steer(D::Up);
+    const eng::Text& counter = *findObject(game->engine(), "RidersOnBoard")->getComponent<eng::Text>();
+    const eng::Text& coinLabel = *findObject(game->engine(), "CoinAmount")->getComponent<eng::Text>();
+    EXPECT_EQ(counter.text, "0");
+    for (int i = 1; i <= 3; ++i) {
+        board();
+        game->frame();
+        EXPECT_EQ(counter.text, std::to_string(i));
+    }
+    auto state = [&] {
+        return nlohmann::json::parse(app::stateJson(game->engine()));
+    };
+    EXPECT_EQ(state()["riders"]["delivered"], 0);
+
+    win();
+    const std::map<std::string, int32_t> won{{"LEVEL", 4},  {"LEVELINDEX", 3},  {"STREAK", 3},
+                                             {"COINS", 30}, {"COINSTOTAL", 63}, {"LOSTLEVEL", 0}};
+    // the progress keys of the file on the disk (the lessons and the steering hint keep their own)
+    const auto progress = [&] {
+        std::map<std::string, int32_t> kept = eng::Prefs(dir_).all();
+        std::erase_if(kept, [&](const auto& kv) { return won.count(kv.first) == 0; });
+        return kept;
+    };
+    EXPECT_EQ(progress(), won) << "20 for the win and 3 for the riders, read back from the disk";
+    EXPECT_EQ(counter.text, "3");
+
+    // the counter counts them out as they get off, and each coin lands in the label
+    std::vector<std::string> shown{counter.text};
+    ASSERT_TRUE(game->runUntil(
+        [&] {
+            if (counter.text != shown.back()) {
+                shown.push_back(counter.text);
+            }
+            return logCount("Stop Dropping") == 1;
+        },
+        20));
+    EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "0"}));
+    EXPECT_EQ(state()["riders"]["delivered"], 3);
+    EXPECT_EQ(soundCount("coin"), 3) << "the drop's own sound, once a rider";
+    const int64_t loads = sceneLoads();
+    ASSERT_TRUE(game->runUntil([&] { return coinLabel.text == "30" || sceneLoads() > loads; }, 3));
+    EXPECT_EQ(sceneLoads(), loads);
+    EXPECT_EQ(coinLabel.text, "30");
+    int ticks = 0;
+    for (const char* clip : {"collect-1", "collect-2", "collect-3"}) {
+        ticks += soundCount(clip);
+    }
+    EXPECT_EQ(ticks, 10) << "a tick for each coin of the win's payout, none for the riders' coins";
+    EXPECT_EQ(progress(), won) << "nothing more is written";
 }
 
 TEST_F(PassengerSceneTest, AWinHeadingDownTurnsLeftFromRightOfXTwoAndRightFromXTwoThenHeadsUp) {

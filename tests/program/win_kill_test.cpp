@@ -90,7 +90,10 @@ TEST_F(WinKills, AKilledGameKeepsEachWinWholeAndNeverPaysOneTwice) {
             EXPECT_GT(now.coins, last.coins) << "a level stored without its coins";
             if (now.streak == last.streak + wins) { // no loss since the last look: the payout is exact
                 ++exact;
-                EXPECT_EQ(now.coins - last.coins, payoutOf(last, wins));
+                // on top, a coin for each rider on board at the win: one to four waiting riders a level
+                const int64_t riderCoins = now.coins - last.coins - payoutOf(last, wins);
+                EXPECT_GE(riderCoins, 0);
+                EXPECT_LE(riderCoins, 4 * wins);
                 EXPECT_EQ(now.lostLevel, 0);
             }
         }

@@ -1,0 +1,22 @@
+#include "game/train/HeadingLook.h"
+
+#include "game/train/SnakeManager.h"
+#include "platform/engine.h"
+
+namespace Plinthar {
+
+void HeadingLook::start() {
+    follower = engine().FindObjectOfType<SnakeManager>();
+    update();
+}
+
+void HeadingLook::update() {
+    if (const SnakeManager* sm = follower.get(); sm != nullptr && sm->rotateTarget != -1) {
+        heading = sm->rotateTarget; // -1 is the follower's "stand still", not a heading
+    }
+    if (eng::GameObject* body = view.get()) {
+        body->transform().setLocalEulerAngles({0, 0, heading - transform().eulerAngles().z});
+    }
+}
+
+} // namespace Plinthar
