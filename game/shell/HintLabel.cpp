@@ -5,6 +5,7 @@
 #include "game/flow/GameManager.h"
 #include "game/shell/OnboardingManager.h"
 #include "game/shell/ScreenStack.h"
+#include "game/shell/panel_fade.h"
 #include "game/train/SnakeManager.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -67,25 +68,5 @@ void HintLabel::refresh() {
 }
 
 void HintLabel::show(std::string_view text, float alpha) {
-    eng::Image* p = panel.get();
-    if (p == nullptr) {
-        return;
-    }
-    eng::GameObject& o = p->gameObject();
-    if (alpha <= 0) {
-        if (o.activeSelf()) {
-            o.setActive(false);
-        }
-        return;
-    }
-    if (!o.activeSelf()) {
-        o.setActive(true);
-    }
-    p->color.a = panelAlpha_ * alpha;
-    if (eng::Text* t = label.get()) {
-        if (t->text != text) {
-            t->text = text;
-        }
-        t->color.a = alpha;
-    }
+    showFaded(panel, label, panelAlpha_, text, alpha);
 }
