@@ -453,9 +453,11 @@ void giveInterface(Plinthar::GameManager& gm, const Interface& ui) {
 OnboardingManager& buildTutorial(eng::Engine& e) {
     GameObject& manager = e.CreateObject("Onboarding");
     auto& tutorial = manager.addComponent<OnboardingManager>();
-    tutorial.part1 = tutorialHint(e, manager, "Part1", "Swipe up to drive", -760, {0, -1.4f, 0}, 90);
+    // the hints' lines sit above the board, where the lessons show, and leave the board to the train
+    // and the arrows that point into it
+    tutorial.part1 = tutorialHint(e, manager, "Part1", "Swipe up to drive", kBannerY, {0, -1.4f, 0}, 90);
     tutorial.part2 =
-        tutorialHint(e, manager, "Part2", "Tap to turn right and eat the 2", -250, {1.25f, 5, 0}, 0);
+        tutorialHint(e, manager, "Part2", "Tap to turn right and eat the 2", kBannerY, {1.25f, 5, 0}, 0);
     return tutorial;
 }
 
