@@ -383,13 +383,13 @@ ProgressKeeper& buildProgress(eng::Engine& e, const Sounds& s, const Interface& 
     // badge that swells for every coin that arrives. Flying coins are copies of the badge's coin.
     GameObject& counterObject = uiObject(e, overlay, "Coins");
     auto& counter = counterObject.addComponent<Plinthar::VQResource>();
-    // wide enough for 9,999,999 coins at a size that reads
+    // wide enough for 9,999,999 coins at a size that reads; its coin, where flying coins land, stays put
     eng::Image& badge = uiPanel(e, counterObject, "CoinBadge", {-355, -900}, {330, 84}, {0, 0, 0, 0.45f}, 42);
     badge.raycastTarget = false;
-    eng::Image& coin = uiPanel(e, badge.gameObject(), "Coin", {-117, 0}, {60, 60}, {1.0f, 0.8f, 0.2f, 1});
+    eng::Image& coin = uiPanel(e, badge.gameObject(), "Coin", {-107, 0}, {60, 60}, {1.0f, 0.8f, 0.2f, 1});
     coin.look = looks::kCoin;
     coin.raycastTarget = false;
-    eng::Text& amount = uiLabel(e, badge.gameObject(), "CoinAmount", "0", {30, 0}, {220, 64}, 46);
+    eng::Text& amount = uiLabel(e, badge.gameObject(), "CoinAmount", "0", {34, 0}, {220, 64}, 46);
     amount.align = eng::TextAlign::Left;
     counter.resourceCode = "COINS";
     counter.icon = looks::kCoin;
