@@ -119,7 +119,8 @@ std::unique_ptr<WindowedGame> WindowedGame::create(const WindowedOptions& option
         exitCode = 1;
         return nullptr;
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // hidden until the game's first frame is drawn in it: nothing else is ever shown in the window
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (o.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }

@@ -348,6 +348,9 @@ bool WindowedGame::step() {
     playFrame();
     retrySave();
     drawFrame();
+    if (frames_ == 0) {
+        SDL_ShowWindow(window_); // the first picture the window shows is the game's first frame
+    }
     SDL_RenderPresent(renderer_);
     ++frames_;
     if (options_.frames && frames_ >= *options_.frames) {

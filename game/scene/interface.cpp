@@ -151,10 +151,11 @@ GameObject& buildLevelSelector(eng::Engine& e, UIManager& screens, std::function
         label.align = eng::TextAlign::Left;
         row.label = &label;
         // a dark rim keeps every target's badge apart from its row, the orange current row too
-        eng::Image& rim = uiPanel(e, bg.gameObject(), "TargetRim", {300, 0}, {122, 84}, kPanelColor, 26);
-        eng::Image& token = uiPanel(e, rim.gameObject(), "Target", {0, 0}, {110, 72}, kWhite, 20);
+        // wide enough for 2048, its number off the badge's rounded edge
+        eng::Image& rim = uiPanel(e, bg.gameObject(), "TargetRim", {285, 0}, {150, 84}, kPanelColor, 26);
+        eng::Image& token = uiPanel(e, rim.gameObject(), "Target", {0, 0}, {138, 72}, kWhite, 20);
         row.token = &token;
-        row.target = &uiLabel(e, token.gameObject(), "Number", "", {0, 0}, {110, 72}, 40);
+        row.target = &uiLabel(e, token.gameObject(), "Number", "", {0, 0}, {124, 64}, 40);
         path.rows.push_back(row);
     }
     uiLabel(e, panel, "Caption", "Clear a level by making its number", {0, -400}, {760, 60}, 34,
@@ -233,9 +234,10 @@ Interface buildInterface(eng::Engine& e) {
     ui.game = &game;
     uiPanel(e, game, "TopBar", {0, 880}, {1080, 160}, {0, 0, 0, 0.35f}, 0);
     ui.level = &uiLabel(e, game, "LevelLabel", "LEVEL 1", {20, 880}, {460, 110}, 64);
-    uiLabel(e, game, "TargetCaption", "TARGET", {330, 880}, {200, 60}, 30);
-    ui.targetIcon = &uiPanel(e, game, "TargetIcon", {460, 880}, {120, 120}, kWhite, 26);
-    ui.target = &uiLabel(e, ui.targetIcon->gameObject(), "TargetLabel", "16", {0, 0}, {120, 120}, 50, kWhite);
+    // the badge is wide enough for 2048 and its number stays off the badge's rounded edge
+    uiLabel(e, game, "TargetCaption", "TARGET", {300, 880}, {160, 60}, 30);
+    ui.targetIcon = &uiPanel(e, game, "TargetIcon", {450, 880}, {150, 120}, kWhite, 26);
+    ui.target = &uiLabel(e, ui.targetIcon->gameObject(), "TargetLabel", "16", {0, 0}, {130, 110}, 50, kWhite);
     uiButton(e, game, "SettingsButton", "\u2699", {-460, 880}, {110, 110}, {1, 1, 1, 0.85f})
         .AddListener(onScreens(&UIManager::ShowSettingsScreen));
     eng::Button& path =
@@ -381,12 +383,13 @@ ProgressKeeper& buildProgress(eng::Engine& e, const Sounds& s, const Interface& 
     // badge that swells for every coin that arrives. Flying coins are copies of the badge's coin.
     GameObject& counterObject = uiObject(e, overlay, "Coins");
     auto& counter = counterObject.addComponent<Plinthar::VQResource>();
-    eng::Image& badge = uiPanel(e, counterObject, "CoinBadge", {-390, -900}, {240, 84}, {0, 0, 0, 0.45f}, 42);
+    // wide enough for 9,999,999 coins at a size that reads; its coin, where flying coins land, stays put
+    eng::Image& badge = uiPanel(e, counterObject, "CoinBadge", {-355, -900}, {330, 84}, {0, 0, 0, 0.45f}, 42);
     badge.raycastTarget = false;
-    eng::Image& coin = uiPanel(e, badge.gameObject(), "Coin", {-72, 0}, {60, 60}, {1.0f, 0.8f, 0.2f, 1});
+    eng::Image& coin = uiPanel(e, badge.gameObject(), "Coin", {-107, 0}, {60, 60}, {1.0f, 0.8f, 0.2f, 1});
     coin.look = looks::kCoin;
     coin.raycastTarget = false;
-    eng::Text& amount = uiLabel(e, badge.gameObject(), "CoinAmount", "0", {30, 0}, {140, 64}, 46);
+    eng::Text& amount = uiLabel(e, badge.gameObject(), "CoinAmount", "0", {34, 0}, {220, 64}, 46);
     amount.align = eng::TextAlign::Left;
     counter.resourceCode = "COINS";
     counter.icon = looks::kCoin;
@@ -397,7 +400,7 @@ ProgressKeeper& buildProgress(eng::Engine& e, const Sounds& s, const Interface& 
     handClips(s, counter);
 
     // Beside the coins, the riders on board: a rider and how many ride, counted out at the station.
-    eng::Image& riderBadge = uiPanel(e, overlay, "RiderBadge", {-190, -900}, {140, 84}, {0, 0, 0, 0.45f}, 42);
+    eng::Image& riderBadge = uiPanel(e, overlay, "RiderBadge", {-110, -900}, {140, 84}, {0, 0, 0, 0.45f}, 42);
     riderBadge.raycastTarget = false;
     eng::Image& rider =
         uiPanel(e, riderBadge.gameObject(), "Rider", {-34, 0}, {52, 60}, {0.55f, 0.82f, 0.70f, 1});

@@ -112,6 +112,7 @@ void SceneRenderer::draw(Engine& engine, const View& view) {
     ++frame_;
     const double now = engine.time().realtimeSinceStartup;
     collect(engine, now);
+    drawn_.clear();
     const Control* pressed = engine.ui().pressed();
     pressedButton_ = pressed != nullptr ? pressed->button : Ref<Button>{};
 
@@ -381,19 +382,20 @@ void SceneRenderer::drawWorldLabel(const WorldItem& item, const View& view, doub
                           : 0.0f;
     // a dark number on a light colour reads by itself; its light rim only keeps it off the edge
     const Outline outline = luma(t.color) < 0.5f ? Outline::Light : Outline::Full;
-    drawLabel(t.text, pixels, at, fit, 0, t.align, color, outline, Fit::Shrink);
+    (void)drawLabel(t.text, pixels, at, fit, 0, t.align, color, outline, Fit::Shrink);
 }
 
 // ---------------------------------------------------------------- labels
 
-void SceneRenderer::drawLabel(std::string_view text, float pixelSize, Vec2 anchor, float maxWidth,
-                              float maxHeight, TextAlign align, Color color, Outline outline, Fit fit) {
+SceneRenderer::Placed SceneRenderer::drawLabel(std::string_view text, float pixelSize, Vec2 anchor,
+                                               float maxWidth, float maxHeight, TextAlign align, Color color,
+                                               Outline outline, Fit fit) {
     if (color.a <= 0.01f) {
-        return;
+        return {};
     }
     const LabelTexture* lt = text_.get(text, pixelSize, 0, align, color, outline);
     if (lt == nullptr) {
-        return;
+        return {};
     }
     if (fit == Fit::Wrap && maxWidth > 0) {
         // a line a little too long is made a little smaller; a much longer one is broken into lines
@@ -410,14 +412,18 @@ void SceneRenderer::drawLabel(std::string_view text, float pixelSize, Vec2 ancho
     const float rim = 2.0f * static_cast<float>(lt->outlinePixels);
     const float w0 = (static_cast<float>(lt->width) - rim) * k,
                 h0 = (static_cast<float>(lt->height) - rim) * k;
+    bool shrunk = false;
     if (maxWidth > 0 && w0 > maxWidth) {
         k *= maxWidth / w0;
+        shrunk = true;
     }
     if (maxHeight > 0 && h0 > maxHeight * 1.15f) {
         k = std::min(k, pixelSize / lt->renderSize * maxHeight * 1.15f / h0);
+        shrunk = true;
     }
-    if (std::fabs(k - 1) < 0.05f) {
-        k = 1; // the texture's own size: sharp glyphs and the quickest copy
+    // the texture's own size gives sharp glyphs and the quickest copy, unless it is too big for the box
+    if (std::fabs(k - 1) < 0.05f && (!shrunk || k > 1)) {
+        k = 1;
     }
     const float w = static_cast<float>(lt->width) * k, h = static_cast<float>(lt->height) * k;
     const float n = static_cast<float>(lt->outlinePixels) * k;
@@ -430,6 +436,7 @@ void SceneRenderer::drawLabel(std::string_view text, float pixelSize, Vec2 ancho
     SDL_FRect dst{std::round(x), std::round(anchor.y - h * 0.5f), w, h};
     SDL_SetTextureAlphaMod(lt->texture, byte(color.a));
     SDL_RenderCopyF(renderer_, lt->texture, nullptr, &dst);
+    return {{dst.x + n, dst.y + n, w - 2 * n, h - 2 * n}, lt->renderSize * k};
 }
 
 // ---------------------------------------------------------------- the interface
@@ -456,6 +463,7 @@ void SceneRenderer::drawCanvas(const Canvas& canvas, const View& view, double no
     UiMap map;
     map.scale = canvas.scaleFactor * view.scale;
     map.origin = view.toOutput({view.gameWidth * 0.5f, view.gameHeight * 0.5f});
+    sortOrder_ = canvas.sortOrder;
     // a screen that opens fades in and grows into place
     const double t = shownFor(canvas, now);
     float alpha = 1;
@@ -526,6 +534,15 @@ void SceneRenderer::drawElement(const GameObject& o, Vec2 parentCentre, UiMap ma
         } else {
             batch_.roundedBar(img->rect.size, img->cornerRadius, fill, a, c);
         }
+        const Vec2 half = img->rect.size * (0.5f * map.scale);
+        drawn_.push_back({&o,
+                          sortOrder_,
+                          false,
+                          {a.origin.x - half.x, a.origin.y - half.y, 2 * half.x, 2 * half.y},
+                          {},
+                          img->cornerRadius * map.scale,
+                          0,
+                          0});
     }
     if (const Slider* sl = o.getEnabledComponent<Slider>()) {
         drawSlider(*sl, centre, map, alpha);
@@ -543,8 +560,18 @@ void SceneRenderer::drawElement(const GameObject& o, Vec2 parentCentre, UiMap ma
         Color c = t->color;
         c.a *= alpha;
         batch_.flush();
-        drawLabel(t->text, pixels, anchor, width, t->rect.size.y * map.scale, t->align, c,
-                  luma(t->color) > 0.55f ? Outline::Light : Outline::None, Fit::Wrap);
+        const float height = t->rect.size.y * map.scale;
+        const Placed placed = drawLabel(t->text, pixels, anchor, width, height, t->align, c,
+                                        luma(t->color) > 0.55f ? Outline::Light : Outline::None, Fit::Wrap);
+        const Vec2 box = map(tc);
+        drawn_.push_back({&o,
+                          sortOrder_,
+                          true,
+                          {box.x - width * 0.5f, box.y - height * 0.5f, width, height},
+                          placed.text,
+                          0,
+                          placed.fontSize,
+                          pixels});
     }
     for (const ObjectRef& ref : o.transform().children()) {
         const GameObject* child = ref.get();

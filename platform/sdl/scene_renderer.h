@@ -52,6 +52,21 @@ public:
     // How many shape pictures were made since the start (the benchmark reads it).
     int64_t spriteRenders() const { return spriteRenders_; }
 
+    // An element of the interface as the last frame drew it, in output pixels: a panel's rect, or a
+    // label's box and its text as drawn (the glyphs' line box, without the outline). Tests read them
+    // to see that every label fits its box.
+    struct DrawnElement {
+        const GameObject* object = nullptr;
+        int sortOrder = 0;      // of the canvas it is on
+        bool label = false;     // a label, else a panel
+        SDL_FRect box{};        // the panel, or the label's own rect
+        SDL_FRect text{};       // a label's text as drawn
+        float cornerRadius = 0; // a panel's, in output pixels
+        float fontSize = 0;     // a label's size as drawn, output pixels
+        float askedSize = 0;    // and the size the scene gave it
+    };
+    const std::vector<DrawnElement>& drawnInterface() const { return drawn_; }
+
 private:
     struct WorldItem {
         float layer = 0;
@@ -117,8 +132,14 @@ private:
     enum class Fit : uint8_t { Wrap, Shrink };
     // Draws a label; `anchor` is its centre (or its left or right end). It is made smaller to fit
     // `maxWidth` and `maxHeight` (0: no limit).
-    void drawLabel(std::string_view text, float pixelSize, Vec2 anchor, float maxWidth, float maxHeight,
-                   TextAlign align, Color color, Outline outline, Fit fit);
+    // Returns where the text went (the glyphs' line box) and the size it was drawn at; an empty box
+    // when nothing was drawn.
+    struct Placed {
+        SDL_FRect text{};
+        float fontSize = 0;
+    };
+    Placed drawLabel(std::string_view text, float pixelSize, Vec2 anchor, float maxWidth, float maxHeight,
+                     TextAlign align, Color color, Outline outline, Fit fit);
     // Real seconds since `c` has been drawn without a break (called once a frame for it).
     double shownFor(const Component& c, double now);
     Vec2 project(Vec3 world, const View& view) const;
@@ -130,6 +151,8 @@ private:
     Batch batch_;
     std::vector<WorldItem> items_;
     std::vector<const Canvas*> canvases_;
+    std::vector<DrawnElement> drawn_;
+    int sortOrder_ = 0; // of the canvas being drawn
     std::vector<Shown> shown_;
     std::unordered_map<SpriteKey, Sprite, SpriteHash> sprites_;
     bool spritesSupported_ = false;

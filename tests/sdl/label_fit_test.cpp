@@ -1,0 +1,182 @@
+// Every label of the interface fits its box with the widest values the game can show (level 9,999,
+// target 2048, 9,999,999 coins): laid out by the real renderer in the shipped font, at the window's
+// size and at the game's own, no text leaves its box, runs into another label or over the edge of a
+// badge it sits on, and none is shrunk past reading.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/headless/headless.h"
+#include "app/looks/game_looks.h"
+#include "platform/object.h"
+#include "platform/sdl/scene_renderer.h"
+#include "platform/sdl/text_cache.h"
+#include "platform/sdl/view.h"
+#include "platform/ui.h"
+
+namespace fs = std::filesystem;
+using Drawn = eng::sdl::SceneRenderer::DrawnElement;
+
+namespace {
+
+// A label drawn smaller than this share of its size no longer reads as the scene meant it.
+constexpr float kReadable = 0.75f;
+
+bool inside(const SDL_FRect& a, const SDL_FRect& b, float margin) {
+    constexpr float kRounding = 1; // drawn boxes start on whole pixels
+    return a.x >= b.x + margin - kRounding && a.y >= b.y + margin - kRounding &&
+           a.x + a.w <= b.x + b.w - margin + kRounding && a.y + a.h <= b.y + b.h - margin + kRounding;
+}
+
+bool overlap(const SDL_FRect& a, const SDL_FRect& b) {
+    constexpr float kTouch = 1; // boxes that share an edge pixel do not run into each other
+    return a.x + kTouch < b.x + b.w && b.x + kTouch < a.x + a.w && a.y + kTouch < b.y + b.h &&
+           b.y + kTouch < a.y + a.h;
+}
+
+std::string describe(const Drawn& d) {
+    std::string s = d.object->name();
+    if (const auto* t = d.object->getComponent<eng::Text>()) {
+        s += " \"" + t->text + "\"";
+    }
+    return s;
+}
+
+eng::Text& labelNamed(eng::Engine& e, const std::string& name) {
+    for (eng::GameObject* o : e.allObjects()) {
+        if (o->name() == name && !o->isTemplate()) {
+            if (auto* t = o->getComponent<eng::Text>()) {
+                return *t;
+            }
+        }
+    }
+    ADD_FAILURE() << "the scene has no label " << name;
+    static eng::Text none;
+    return none;
+}
+
+// The interface drawn by the real renderer into an output of the given size.
+class Output {
+public:
+    Output(int w, int h) : width_(w), height_(h) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        std::string error;
+        text_ = eng::sdl::TextCache::open(renderer_, eng::sdl::kDefaultFontFile, error);
+        EXPECT_TRUE(text_) << error;
+        eng::sdl::LookRegistry painters;
+        app::looks::registerGameLooks(painters);
+        scene_ = std::make_unique<eng::sdl::SceneRenderer>(renderer_, *text_, std::move(painters));
+    }
+    ~Output() {
+        scene_.reset();
+        text_.reset();
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+    const std::vector<Drawn>& draw(eng::Engine& e) {
+        scene_->draw(e, eng::sdl::View::fit(width_, height_));
+        return scene_->drawnInterface();
+    }
+
+private:
+    int width_, height_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<eng::sdl::TextCache> text_;
+    std::unique_ptr<eng::sdl::SceneRenderer> scene_;
+};
+
+// Every label on the canvases from `fromSortOrder` up (the screen in front and what is over it):
+// inside its box, readable, clear of every other label, and either on a panel (inside it, off its
+// rounded edge) or clear of it.
+void expectEveryLabelFits(const std::vector<Drawn>& drawn, int fromSortOrder, const std::string& where) {
+    int labels = 0;
+    for (const Drawn& l : drawn) {
+        if (!l.label || l.fontSize <= 0 || l.sortOrder < fromSortOrder) {
+            continue;
+        }
+        ++labels;
+        EXPECT_TRUE(inside(l.text, l.box, 0)) << where << ": " << describe(l) << " runs out of its box";
+        EXPECT_GE(l.fontSize, kReadable * l.askedSize)
+            << where << ": " << describe(l) << " is shrunk too far to read (" << l.fontSize << " of "
+            << l.askedSize << " pixels)";
+        for (const Drawn& o : drawn) {
+            if (&o == &l || o.sortOrder < fromSortOrder || (o.label && o.fontSize <= 0)) {
+                continue;
+            }
+            if (o.label) {
+                EXPECT_FALSE(overlap(l.text, o.text))
+                    << where << ": " << describe(l) << " runs into " << describe(o);
+            } else if (overlap(l.text, o.box)) {
+                EXPECT_TRUE(inside(l.text, o.box, 0.3f * o.cornerRadius))
+                    << where << ": " << describe(l) << " runs over the edge of " << describe(o);
+            }
+        }
+    }
+    EXPECT_GT(labels, 5) << where << ": the interface drew hardly any label";
+}
+
+} // namespace
+
+TEST(LabelFit, EveryLabelFitsItsBoxWithTheWidestValuesTheGameShows) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const fs::path dir = fs::temp_directory_path() / ("plinthar-label-fit." + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // the last level a player can reach, with the most coins the counter shows
+    std::ofstream(dir / "prefs.json")
+        << R"({"LEVEL": 9999, "LEVELINDEX": 9998, "COINS": 9999999, "COINSTOTAL": 9999999})";
+    app::GameConfig config;
+    config.dataDir = dir;
+    {
+        app::HeadlessGame game(config);
+        eng::Engine& e = game.engine();
+        game.runFrames(3);
+        // the widest numbers of the ladder and a long train's riders, in the labels that show them
+        labelNamed(e, "TargetLabel").text = "2048";
+        labelNamed(e, "RidersOnBoard").text = "99";
+        ASSERT_EQ(labelNamed(e, "LevelLabel").text, "LEVEL 9999");
+        ASSERT_EQ(labelNamed(e, "CoinAmount").text, "9,999,999");
+
+        // the window's size and the game's own
+        Output small(540, 960), large(1080, 1920);
+        expectEveryLabelFits(small.draw(e), 0, "in play at 540x960");
+        expectEveryLabelFits(large.draw(e), 0, "in play at 1080x1920");
+
+        // the level path, opened with its button: the rows around level 9,999, every badge at 2048
+        const eng::Vec2 levelsButton{540 - 330, 960 + 880};
+        game.press(levelsButton);
+        game.release(levelsButton);
+        for (int i = 0; i < 20; ++i) { // as it fades in, and a little longer
+            game.frame();
+            small.draw(e);
+            large.draw(e);
+        }
+        ASSERT_EQ(labelNamed(e, "CoinsEarned").text, "9,999,999 coins earned");
+        int badges = 0;
+        for (eng::GameObject* o : e.allObjects()) {
+            const auto* canvas = o->getComponentInParent<eng::Canvas>(); // blocks' numbers have none
+            if (o->name() == "Number" && o->activeInHierarchy() && canvas != nullptr &&
+                canvas->gameObject().name() == "LevelSelectorCanvas") {
+                o->getComponent<eng::Text>()->text = "2048";
+                ++badges;
+            }
+        }
+        EXPECT_EQ(badges, 7);
+        constexpr int kLevelPath = 25; // the level path's canvas and every one over it
+        expectEveryLabelFits(small.draw(e), kLevelPath, "on the level path at 540x960");
+        expectEveryLabelFits(large.draw(e), kLevelPath, "on the level path at 1080x1920");
+    }
+    fs::remove_all(dir);
+}
