@@ -346,7 +346,8 @@ LevelResult Bot::playLevel(double budget) {
     const double began = game_.engine().time().realtimeSinceStartup;
     while (!ended_) {
         const double real = game_.engine().time().realtimeSinceStartup;
-        if ((levelUnderWay_ && real - startedAtReal_ > budget) || (!levelUnderWay_ && real - began > budget)) {
+        if ((levelUnderWay_ && real - startedAtReal_ > budget) ||
+            (!levelUnderWay_ && real - began > budget)) {
             LevelResult r = current_;
             r.outcome = LevelResult::Outcome::OutOfTime;
             r.seconds = levelUnderWay_ ? game_.engine().time().time - startedAt_ : 0;

@@ -64,7 +64,7 @@ private:
     bool levelUnderWay_ = false;
     LevelResult current_;              // the level under way, as it started
     std::optional<LevelResult> ended_; // the level that has just ended
-    double startedAt_ = 0;     // game time of the level's start
+    double startedAt_ = 0;             // game time of the level's start
     double startedAtReal_ = 0; // and real (frame) time: the budget counts it, as the level clock may stand
     bool escape_ = false;      // Escape in the next frame
     double despawnSince_[2] = {-1, -1}; // when each block began to blink out, or -1

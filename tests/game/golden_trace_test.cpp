@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/tools/bot.h"
 #include "app/headless/headless.h"
+#include "app/tools/bot.h"
 #include "platform/trace.h"
 
 namespace {
