@@ -120,10 +120,7 @@ std::unique_ptr<WindowedGame> WindowedGame::create(const WindowedOptions& option
         return nullptr;
     }
     // hidden until the game's first frame is drawn in it: nothing else is ever shown in the window
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-    if (o.fullscreen) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    }
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     g->window_ = SDL_CreateWindow("Plinthar Rails", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                                   o.height, flags);
     if (g->window_ == nullptr) {
@@ -132,6 +129,9 @@ std::unique_ptr<WindowedGame> WindowedGame::create(const WindowedOptions& option
         return nullptr;
     }
     SDL_SetWindowMinimumSize(g->window_, 180, 320);
+    if (o.fullscreen) {
+        g->toggleFullscreen(); // as F11 makes it, with the asked size to come back to
+    }
     if (SDL_Surface* icon = eng::sdl::makeIcon(64)) {
         SDL_SetWindowIcon(g->window_, icon);
         SDL_FreeSurface(icon);

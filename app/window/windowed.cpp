@@ -255,10 +255,28 @@ void WindowedGame::steer(Steer direction) {
     input_.swipe(direction, {eng::sdl::kReferenceWidth * 0.5f, eng::sdl::kReferenceHeight * 0.5f});
 }
 
+// Fullscreen is a borderless window over the whole display, not a request to the window manager:
+// without a window manager that request is never honoured, while SDL reports the display's size as
+// if it were, and the game laid out for a size the window never got. Moving and sizing a window is
+// done with or without one, and the layout follows the size the window really has.
 void WindowedGame::toggleFullscreen() {
     toggledAt_ = SDL_GetTicks64();
-    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!fullscreen_) {
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) {
+            return; // no display to fill: the window stays as it is
+        }
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+    } else {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
+    fullscreen_ = !fullscreen_;
 }
 
 void WindowedGame::setPaused(bool was) {

@@ -111,6 +111,8 @@ private:
     // appears, and the focus a fullscreen toggle takes and gives back, are no return to the game.
     bool hadFocus_ = false;
     uint64_t toggledAt_ = 0; // the last fullscreen toggle, SDL's milliseconds; 0 for none
+    bool fullscreen_ = false;
+    SDL_Rect windowed_{}; // where the window was before it filled the display
     bool pauseInBackground_ = true;
     // Frames of exactly 1/60 s of game time, and real time that stands still while the game does, as
     // headless (a counted run, or a recorded one, so that its recording plays the same game headless);

@@ -451,6 +451,50 @@ TEST_F(WindowTest, NeitherTheFirstFocusNorAFullscreenToggleIsAReturnFromTheBackg
     EXPECT_TRUE(paused->activeSelf());
 }
 
+// F11 makes the window a borderless one over the whole display, and F11 again puts it back: with or
+// without a window manager, the window gets the size it asks for. When something keeps the window at
+// its size all the same (a window manager that refuses), the game lays out for the size the window
+// really has: the middle of the game is the middle of the window.
+TEST_F(WindowTest, FullscreenFillsTheDisplayAndTheGameAlwaysLaysOutForTheWindowsRealSize) {
+    open(options());
+    steps(3);
+    SDL_Window* w = game->window();
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(w), &display), 0) << SDL_GetError();
+    const auto middleIsMiddle = [&] {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(w, &ww, &wh);
+        const Vec2 middle = game->gameToWindow({540, 960});
+        EXPECT_NEAR(middle.x, static_cast<float>(ww) / 2, 1.0f);
+        EXPECT_NEAR(middle.y, static_cast<float>(wh) / 2, 1.0f);
+    };
+    pushKey(SDLK_F11);
+    steps(2);
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(w, &ww, &wh);
+    EXPECT_EQ(ww, display.w);
+    EXPECT_EQ(wh, display.h);
+    middleIsMiddle();
+    pushKey(SDLK_F11);
+    steps(2);
+    SDL_GetWindowSize(w, &ww, &wh);
+    EXPECT_EQ(ww, 540);
+    EXPECT_EQ(wh, 960);
+    middleIsMiddle();
+
+    // a toggle that changes nothing: the window keeps its size whatever was asked
+    pushKey(SDLK_F11);
+    steps(1);
+    SDL_SetWindowSize(w, 540, 960);
+    steps(2);
+    middleIsMiddle();
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(SDL_GetRenderer(w), &ow, &oh);
+    SDL_GetWindowSize(w, &ww, &wh);
+    EXPECT_EQ(ow, ww);
+    EXPECT_EQ(oh, wh);
+}
+
 // A player who comes back to the window finds the level paused, and a tap goes on where it was.
 TEST_F(WindowTest, AWindowBackFromTheBackgroundShowsThePauseScreenAndTheTrainWaitsForATap) {
     open(options());
@@ -545,21 +589,6 @@ TEST_F(WindowTest, ARecordedGameOnAJitteredClockReplaysHeadlessToTheSameTrace) {
     });
     EXPECT_EQ(replayedTrace, trace);
     EXPECT_EQ(replayed, state);
-}
-
-TEST_F(WindowTest, F11TogglesFullscreen) {
-    open(options());
-    steps(2);
-    auto full = [&] {
-        return (SDL_GetWindowFlags(game->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    };
-    ASSERT_FALSE(full());
-    pushKey(SDLK_F11);
-    steps(1);
-    EXPECT_TRUE(full());
-    pushKey(SDLK_F11);
-    steps(1);
-    EXPECT_FALSE(full());
 }
 
 TEST_F(WindowTest, EscapeOpensAndClosesTheSettingsScreen) {
