@@ -27,7 +27,7 @@ void Animator::remember(AnimatorRequest r) {
     if (recent_.size() >= kRecentRequests) {
         recent_.erase(recent_.begin());
     }
-    recent_.push_back(std::move(r));
+    recent_.push_back(r);
 }
 
 void Animator::Play(AnimKey state) {

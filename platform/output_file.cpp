@@ -11,7 +11,7 @@ namespace eng {
 namespace {
 // As much as a stream of the standard library holds: a trace costs few system calls, and a crash
 // loses no more of it than it did.
-constexpr size_t kBufferBytes = 8 * 1024;
+constexpr size_t kBufferBytes = size_t{8} * 1024;
 } // namespace
 
 OutputFile::OutputFile(const std::filesystem::path& file, std::string what)

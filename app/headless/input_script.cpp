@@ -120,7 +120,9 @@ ParseResult parseInputScript(std::string text, const std::string& fileName) {
     for (size_t offset = 0; offset < text.size();) {
         ++lineNo;
         if (std::string what = readLine(takeLine(text, offset), events.lastTime_, event); !what.empty()) {
-            r.error = fileName + ":" + std::to_string(lineNo) + ": " + what;
+            r.error = fileName;
+            r.error += ":" + std::to_string(lineNo) + ": ";
+            r.error += what;
             events = {};
             return r;
         }

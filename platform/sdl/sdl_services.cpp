@@ -39,10 +39,10 @@ SdlServices::SdlServices(const fs::path& dataDir, bool muteSound, RecordingServi
                       std::to_string(RunFile::kDefaultCap) + " bytes\"}\n") {
     // the game plays on without either file
     if (!logFile_.isOpen()) {
-        log(LogLevel::Warning, logFile_.problem() + "; this run keeps no log file");
+        SdlServices::log(LogLevel::Warning, logFile_.problem() + "; this run keeps no log file");
     }
     if (!eventsFile_.isOpen()) {
-        log(LogLevel::Warning, eventsFile_.problem() + "; this run keeps no events file");
+        SdlServices::log(LogLevel::Warning, eventsFile_.problem() + "; this run keeps no events file");
     }
     events_.streamTo([this](const TraceEvent& e) { eventsFile_.put(Trace::toJsonLine(e) + "\n"); });
     audio_ = std::make_unique<SdlAudio>(*this, muteSound);

@@ -34,7 +34,7 @@ protected:
     // folder's probe and the first save fit, and every later save, which needs a page beside the stored
     // file, finds the disk full. Empty when this machine does not let the test mount one.
     fs::path tinyDisk(std::string& whyNot) {
-        const fs::path at = dir / "disk";
+        fs::path at = dir / "disk";
         fs::create_directories(at);
         // a mount of this process's own, which the machine's other processes never see
         if (::unshare(CLONE_NEWNS) != 0 ||
@@ -78,6 +78,7 @@ TEST_F(CommandLineFiles, APipeTakesTheStateAndTheTraceAsAFileDoes) {
     // each pipe is read to its end by a reader of its own, as a shell's `| tool` would
     std::string got[2];
     std::vector<std::thread> readers;
+    readers.reserve(2);
     const fs::path pipes[2] = {trace, state};
     for (int i = 0; i < 2; ++i) {
         readers.emplace_back([&, i] {
@@ -129,8 +130,9 @@ TEST_F(CommandLineFiles, ALargeInputScriptTakesAboutItsOwnSizeInMemory) {
         std::ofstream out(big, std::ios::binary);
         char line[64];
         for (long i = 0, written = 0; written < 16L * 1024 * 1024; ++i) {
-            const int n = std::snprintf(line, sizeof line, "%.4f move %ld %ld\n",
-                                        static_cast<double>(i / 1000) / 60, 540 + i % 200, 960 + i % 300);
+            const int n =
+                std::snprintf(line, sizeof line, "%.4f move %ld %ld\n",
+                              static_cast<double>(i - i % 1000) / 1000 / 60, 540 + i % 200, 960 + i % 300);
             out.write(line, n);
             written += n;
         }

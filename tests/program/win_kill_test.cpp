@@ -42,7 +42,7 @@ int64_t payoutOf(const Progress& from, int64_t wins) {
     int64_t paid = 0;
     for (int64_t w = 0; w < wins; ++w) {
         const bool perfect = w > 0 || from.lostLevel != from.level;
-        paid += 5 * (perfect ? 2 : 1) * (from.streak + w);
+        paid += int64_t{5} * (perfect ? 2 : 1) * (from.streak + w);
     }
     return paid;
 }

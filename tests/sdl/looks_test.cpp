@@ -193,7 +193,8 @@ TEST(GameEffects, StatesRespondBrieflyAndThenLeaveTheObjectAsItIs) {
     float calmSwell = 0, warningSwell = 0, warningFlash = 0;
     int beats = 0;
     bool rising = false;
-    for (double t = 0; t < 3.0; t += 0.01) {
+    for (int step = 0; step < 300; ++step) {
+        const double t = step * 0.01;
         const eng::sdl::Effect e = stateEffect(anim::kDespawn, t);
         if (t < 1.3) {
             calmSwell = std::max(calmSwell, e.scaleX);
