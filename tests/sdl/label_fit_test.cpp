@@ -17,12 +17,12 @@
 #include <string>
 
 #include "app/headless/headless.h"
-#include "app/looks/game_looks.h"
 #include "platform/object.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/text_cache.h"
 #include "platform/sdl/view.h"
 #include "platform/ui.h"
+#include "render_stage.h"
 
 namespace fs = std::filesystem;
 using Drawn = eng::sdl::SceneRenderer::DrawnElement;
@@ -66,24 +66,9 @@ eng::Text& labelNamed(eng::Engine& e, const std::string& name) {
 }
 
 // The interface drawn by the real renderer into an output of the given size.
-class Output {
+class Output : RenderStage {
 public:
-    Output(int w, int h) : width_(w), height_(h) {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        std::string error;
-        text_ = eng::sdl::TextCache::open(renderer_, eng::sdl::kDefaultFontFile, error);
-        EXPECT_TRUE(text_) << error;
-        eng::sdl::LookRegistry painters;
-        app::looks::registerGameLooks(painters);
-        scene_ = std::make_unique<eng::sdl::SceneRenderer>(renderer_, *text_, std::move(painters));
-    }
-    ~Output() {
-        scene_.reset();
-        text_.reset();
-        SDL_DestroyRenderer(renderer_);
-        SDL_FreeSurface(surface_);
-    }
+    Output(int w, int h) : RenderStage(w, h), width_(w), height_(h) {}
     const std::vector<Drawn>& draw(eng::Engine& e) {
         scene_->draw(e, eng::sdl::View::fit(width_, height_));
         return scene_->drawnInterface();
@@ -91,10 +76,6 @@ public:
 
 private:
     int width_, height_;
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<eng::sdl::TextCache> text_;
-    std::unique_ptr<eng::sdl::SceneRenderer> scene_;
 };
 
 // Every label on the canvases from `fromSortOrder` up (the screen in front and what is over it):

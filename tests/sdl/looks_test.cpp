@@ -30,6 +30,7 @@
 #include "platform/sdl/text_cache.h"
 #include "platform/sdl/view.h"
 #include "platform/ui.h"
+#include "render_stage.h"
 
 using eng::Vec2;
 using eng::Vec3;
@@ -227,28 +228,16 @@ TEST(GameEffects, StatesRespondBrieflyAndThenLeaveTheObjectAsItIs) {
 namespace {
 
 // One mesh renderer in front of a camera, drawn by the software renderer with the game's looks.
-class LookStage {
+class LookStage : RenderStage {
 public:
     static constexpr int kWidth = 540, kHeight = 960;
     static constexpr Vec3 kAt{1.5f, -2.0f, 0}; // off the centre, so a look drawn elsewhere shows
     const eng::Color kColor{0.45f, 0.2f, 0.7f, 1};
 
-    LookStage() : recording_(trace_), engine_(recording_.services(), eng::Prefs(), eng::Resources()) {
+    LookStage()
+        : RenderStage(kWidth, kHeight), recording_(trace_),
+          engine_(recording_.services(), eng::Prefs(), eng::Resources()) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        std::string error;
-        text_ = eng::sdl::TextCache::open(renderer_, eng::sdl::kDefaultFontFile, error);
-        EXPECT_TRUE(text_) << error;
-        eng::sdl::LookRegistry painters;
-        app::looks::registerGameLooks(painters);
-        scene_ = std::make_unique<eng::sdl::SceneRenderer>(renderer_, *text_, std::move(painters));
-    }
-    ~LookStage() {
-        scene_.reset();
-        text_.reset();
-        SDL_DestroyRenderer(renderer_);
-        SDL_FreeSurface(surface_);
     }
 
     // Builds the scene: the camera and one renderer of this shape, size and look.
@@ -307,10 +296,6 @@ private:
     eng::Trace trace_;
     eng::RecordingServices recording_;
     eng::Engine engine_;
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<eng::sdl::TextCache> text_;
-    std::unique_ptr<eng::sdl::SceneRenderer> scene_;
 };
 
 struct LookCase {
