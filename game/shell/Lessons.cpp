@@ -23,6 +23,8 @@ void Lessons::start() {
         obstacles_.emplace_back(o);
     }
     riders_ = engine().FindObjectOfType<RidersManager>();
+    obstaclesTaught_ = engine().prefs().GetInt(kObstacles.key) != 0;
+    ridersTaught_ = engine().prefs().GetInt(kRiders.key) != 0;
 }
 
 void Lessons::update() {
@@ -39,6 +41,7 @@ void Lessons::update() {
             return;
         }
         engine().prefs().SetInt(showing_->key, 1);
+        taught(*showing_) = true;
         shown_ = 0;
     }
     shown_ += engine().time().unscaledDeltaTime;
@@ -56,8 +59,7 @@ const Lessons::Lesson* Lessons::due() const {
     if (gm == nullptr || gm->gameState != Plinthar::GameManager::GameState::Started) {
         return nullptr;
     }
-    const eng::Prefs& prefs = engine().prefs();
-    if (prefs.GetInt(kObstacles.key) == 0) {
+    if (!obstaclesTaught_) {
         if (std::any_of(obstacles_.begin(), obstacles_.end(), [](const eng::Ref<Obstacle>& o) {
                 const Obstacle* obstacle = o.get();
                 return obstacle != nullptr && obstacle->gameObject().activeInHierarchy() && obstacle->isOn();
@@ -65,7 +67,7 @@ const Lessons::Lesson* Lessons::due() const {
             return &kObstacles;
         }
     }
-    if (prefs.GetInt(kRiders.key) == 0) {
+    if (!ridersTaught_) {
         const RidersManager* riders = riders_.get();
         if (riders != nullptr && !riders->allRiders.empty()) {
             return &kRiders;

@@ -51,6 +51,11 @@ private:
 
     std::vector<eng::Ref<Obstacle>> obstacles_; // found once: a frame that only waits finds nothing
     eng::Ref<RidersManager> riders_;
+    // Whether each lesson has shown, read from the store once at the start and kept with it: a frame
+    // that only waits reads nothing.
+    bool obstaclesTaught_ = false;
+    bool ridersTaught_ = false;
+    bool& taught(const Lesson& lesson) { return &lesson == &kObstacles ? obstaclesTaught_ : ridersTaught_; }
     const Lesson* showing_ = nullptr;
     double shown_ = 0; // real seconds it has been on screen
     float panelAlpha_ = 1;
