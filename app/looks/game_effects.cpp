@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "game/board/FoodManager.h"
 #include "game/scene/anim_states.h"
 #include "platform/animator.h"
 
@@ -42,7 +43,7 @@ void closing(Effect& e, double t) {
 // flashes white, faster and faster) so a player steering at it sees at a glance that it is about to
 // move; at the very end it shrinks away. The whole look of a block about to move is here.
 void despawning(Effect& e, double t) {
-    constexpr double kLength = 3.3; // the block's despawn wait
+    constexpr double kLength = Plinthar::FoodManager::kDespawnSeconds; // the block's despawn wait
     constexpr double kWarning = 2.0;
     if (t >= kLength) {
         e.alpha = 0;

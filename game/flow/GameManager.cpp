@@ -127,8 +127,7 @@ void GameManager::start() {
 }
 
 void GameManager::placeBlocks() {
-    auto blocks = blocksList; // placing a block does not change the list, but stay safe
-    for (auto& b : blocks) {
+    for (const eng::Ref<FoodManager>& b : blocksList) {
         if (FoodManager* f = b.get()) {
             f->RandomPosition();
         }
