@@ -27,30 +27,21 @@
 #include "platform/sdl/log_file.h"
 #include "platform/sdl/sdl_services.h"
 #include "tests/small_disk.h"
+#include "window_fixture.h"
 
 namespace fs = std::filesystem;
 
-namespace {
+using window_fixture::push;
+using window_fixture::pushKey;
+using window_fixture::pushWindow;
 
-void pushKey(SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = key;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-}
+namespace {
 
 class WindowFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        setenv("SDL_RENDER_DRIVER", "software", 0);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / "plinthar-window-tests" /
-               (std::string(info->name()) + "." + std::to_string(::getpid()));
-        fs::remove_all(dir_);
+        window_fixture::useOffscreenDrivers();
+        dir_ = window_fixture::testFolder();
         fs::create_directories(dir_);
     }
     void TearDown() override {

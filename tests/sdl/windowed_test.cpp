@@ -35,10 +35,15 @@
 #include "platform/sdl/log_file.h"
 #include "platform/sdl/view.h"
 #include "platform/ui.h"
+#include "window_fixture.h"
 
 namespace fs = std::filesystem;
 using eng::Vec2;
 using eng::Vec3;
+
+using window_fixture::push;
+using window_fixture::pushKey;
+using window_fixture::pushWindow;
 
 namespace {
 
@@ -63,10 +68,6 @@ Rgb rgbOf(eng::Color c) {
 bool near(Rgb a, Rgb b, int tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
            std::abs(a.b - b.b) <= tolerance;
-}
-
-void push(SDL_Event e) {
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
 }
 
 void pushMouse(Uint32 type, Vec2 window) {
@@ -100,36 +101,13 @@ void pushFinger(Uint32 type, Vec2 window, SDL_Window* w) {
     push(e);
 }
 
-void pushKey(SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = key;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    push(e);
-}
-
-void pushWindow(Uint8 event) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = event;
-    push(e);
-}
-
 } // namespace
 
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // the same drivers CTest sets, for a run of the test program by hand
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        setenv("SDL_RENDER_DRIVER", "software", 0);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // one folder a test and a process: other checkouts on the machine run the same tests at once
-        dir_ = fs::temp_directory_path() / "plinthar-window-tests" /
-               (std::string(info->name()) + "." + std::to_string(::getpid()));
-        fs::remove_all(dir_);
+        window_fixture::useOffscreenDrivers();
+        dir_ = window_fixture::testFolder();
         // both games start past the tutorial (which takes only upward swipes) unless a test says otherwise
         for (const char* face : {"window", "headless"}) {
             fs::create_directories(dir_ / face);
