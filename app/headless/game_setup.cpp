@@ -11,6 +11,7 @@ namespace app {
 
 std::unique_ptr<eng::Engine> createGame(const GameConfig& config, const eng::Services& services) {
     scene::resetClassWideState();
+    Plinthar::RunOverrides = config.options;
     eng::Prefs prefs = config.dataDir ? eng::Prefs(*config.dataDir, services.log) : eng::Prefs();
     eng::Resources resources = config.resources ? eng::Resources(*config.resources) : eng::Resources();
     eng::EngineConfig ec;

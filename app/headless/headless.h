@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/headless/input_script.h"
+#include "game/shell/PlayerOptions.h"
 #include "platform/console_log.h"
 #include "platform/data_folder.h"
 #include "platform/engine.h"
@@ -29,6 +30,7 @@ struct GameConfig {
     uint64_t seed = 1;
     int screenWidth = 1080;
     int screenHeight = 1920;
+    Plinthar::PlayerOptions::Overrides options; // set for this run, not stored
 };
 
 // One game with its engine, services and trace. The scene loads in the first frame. The trace keeps

@@ -20,6 +20,7 @@
 #include "game/shell/EventManager.h"
 #include "game/shell/HintLabel.h"
 #include "game/shell/LevelSelector.h"
+#include "game/shell/PlayerOptions.h"
 #include "game/shell/RateGame.h"
 #include "game/shell/VQAudioManager.h"
 #include "game/shell/VQAudioPlayer.h"
@@ -150,6 +151,8 @@ std::vector<std::string> soundClips() {
 
 void resetClassWideState() {
     Plinthar::VQSettings::VibrationsEnabled = false;
+    Plinthar::CurrentOptions = {};
+    Plinthar::RunOverrides = {};
     RateGame::laterThisRun = false; // a new game may ask again
     LevelsData::ForgetKept();       // a new game logs the catalogue it reads
 }
