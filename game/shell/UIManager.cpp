@@ -69,6 +69,16 @@ void UIManager::HideLevelSelector() {
     StartRoutine(Close(levelSelector, scene::anim::kLevelSelectorOutro));
 }
 
+void UIManager::ShowControlsScreen() {
+    screenIsOpen = true;
+    open(controlsScreen);
+}
+
+void UIManager::HideControlsScreen() {
+    screenIsOpen = false;
+    StartRoutine(Close(controlsScreen, scene::anim::kSettingsOutro));
+}
+
 void UIManager::ShowRateUsScreen() {
     if (engine().time().realtimeSinceStartup > 5.0) {
         screenIsOpen = true;

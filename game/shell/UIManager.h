@@ -1,6 +1,6 @@
 #pragma once
-// The three overlay screens of the interface: the settings, the level selector and the rating
-// prompt, each a modal screen on the screen stack. Opening a screen activates it and puts it in
+// The overlay screens of the interface: the settings, the controls, the level selector and the
+// rating prompt, each a modal screen on the screen stack. Opening a screen activates it and puts it in
 // front; closing takes it off the stack, plays its closing state, waits half a second of real time
 // (the level clock stands still while a screen is open) and deactivates it (always, even when the
 // screen has no animation controller). The
@@ -33,7 +33,8 @@ public:
     eng::ObjectRef settingsScreen;
     eng::ObjectRef rateUsScreen;
     eng::ObjectRef levelSelector;
-    bool screenIsOpen = false; // from a screen's opening until any screen begins to close
+    eng::ObjectRef controlsScreen; // opened from the settings: the keys of each action
+    bool screenIsOpen = false;     // from a screen's opening until any screen begins to close
 
     void awake() override;
 
@@ -45,6 +46,8 @@ public:
     void HideSettingsScreen();
     void ShowLevelSelector();
     void HideLevelSelector();
+    void ShowControlsScreen();
+    void HideControlsScreen();
     void ShowRateUsScreen();
     void HideRateUsScreen();
     // Whether the screen is playing its closing state (still shown, on its way out).
@@ -58,6 +61,7 @@ public:
         v(settingsScreen);
         v(rateUsScreen);
         v(levelSelector);
+        v(controlsScreen);
     }
 
 private:
