@@ -97,6 +97,10 @@ std::unique_ptr<WindowedGame> WindowedGame::create(const WindowedOptions& option
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // the game's own handlers, not SDL's: they end the loop the same way whatever SDL makes of them
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The desktop ties the window to the game's entry (its name and icon in the dock) by the window's
+    // class, which SDL otherwise takes from the program's file name; a class set by the player stays.
+    setenv("SDL_VIDEO_X11_WMCLASS", "io.plinthar.rails", 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "io.plinthar.rails", 0);
     g->takeQuitSignals();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0 &&
         SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
