@@ -102,6 +102,12 @@ void SdlAudio::playOneShot(const AudioClip& clip, float volume) {
     Mix_PlayChannel(channel, chunk, 0);
 }
 
+void SdlAudio::setEffectsGain(float gain) {
+    if (open_) {
+        Mix_MasterVolume(static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    }
+}
+
 void SdlAudio::setPaused(bool paused) {
     paused_ = paused;
     if (!open_) {

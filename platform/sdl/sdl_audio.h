@@ -31,6 +31,8 @@ public:
     bool hasSound(std::string_view name) const { return cues_.contains(name); }
 
     void playOneShot(const AudioClip& clip, float volume) override;
+    // The mixer's master volume: every channel, those already playing too.
+    void setEffectsGain(float gain) override;
     // While the window is in the background nothing sounds; playing goes on where it was.
     void setPaused(bool paused);
     bool open() const { return open_; }
