@@ -160,7 +160,7 @@ void buildChooser(eng::Engine& e, GameObject& panel, const char* title,
         uiButton(e, panel, std::string(title) + "Chooser", "", {kRowControlX, y}, {260, 90});
     auto& control = button.gameObject().addComponent<Plinthar::OptionControl>();
     control.option = option;
-    control.valueText = button.gameObject().getComponentInChildren<eng::Text>();
+    control.valueText = button.gameObject().getComponentInChildren<eng::Text>(true); // its caption
     button.AddListener([c = eng::Ref<Plinthar::OptionControl>(&control)] {
         if (auto* oc = c.get()) {
             oc->Next();
@@ -326,9 +326,9 @@ Interface buildInterface(eng::Engine& e) {
     ui.soundSwitch = &buildSwitch(e, panel, "SOUND", Plinthar::VQSettings::SoundFX, settingsRow(1));
     rowTitle(e, panel, "EFFECTS VOLUME", settingsRow(2));
     eng::Slider& volume =
-        rowSlider(e, panel, "EFFECTS VOLUMESlider", 100, {kRowControlX - 40, settingsRow(2)}, {240, 84});
+        rowSlider(e, panel, "EFFECTS VOLUMESlider", 100, {kRowControlX - 60, settingsRow(2)}, {240, 84});
     optionSlider(volume, Option::SfxVolume).valueText = &uiLabel(
-        e, panel, "EFFECTS VOLUMEValue", "", {kRowControlX + 140, settingsRow(2)}, {110, 84}, kRowFont);
+        e, panel, "EFFECTS VOLUMEValue", "", {kRowControlX + 150, settingsRow(2)}, {100, 84}, kRowFont);
     buildSwitch(e, panel, "VIBRATION", Plinthar::VQSettings::Vibrations, settingsRow(3));
     buildChooser(e, panel, "GAME SPEED", Option::GameSpeed, settingsRow(4));
     rowTitle(e, panel, "REDUCED MOTION", settingsRow(5));
