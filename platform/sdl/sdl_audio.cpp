@@ -31,6 +31,7 @@ SdlAudio::SdlAudio(LogSink& log, bool muted) {
     rate_ = frequency;
     channels_ = channels;
     Mix_AllocateChannels(24);
+    Mix_MasterVolume(MIX_MAX_VOLUME); // the effects' full gain, as a new game starts, whatever ran before
     open_ = true;
     blip_ = make(blipRecipe(), 0);
 }
