@@ -97,6 +97,7 @@ GameObject& canvas(eng::Engine& e, std::string name, std::string screen, int sor
 // The settings screen's rows: evenly spaced from one pitch, a title on the left of each and its
 // control on the right, with room beside every title for larger text.
 constexpr float kSettingsRowPitch = 128;
+constexpr int kSettingsRows = 11;      // the title, seven options, CONTROLS, RATE THE GAME and CLOSE
 constexpr float kSettingsTopRow = 640; // the title's centre; row i stands i pitches below it
 constexpr float kRowFont = 44;
 constexpr float kRowTitleX = -195;
@@ -105,6 +106,13 @@ constexpr float kRowControlX = 270;
 
 float settingsRow(int i) {
     return kSettingsTopRow - static_cast<float>(i) * kSettingsRowPitch;
+}
+// The panel holds every row with a margin above the first and below the last.
+Vec2 settingsPanelCenter() {
+    return {0, (settingsRow(0) + settingsRow(kSettingsRows - 1)) * 0.5f};
+}
+Vec2 settingsPanelSize() {
+    return {960, static_cast<float>(kSettingsRows - 1) * kSettingsRowPitch + 240};
 }
 
 void rowTitle(eng::Engine& e, GameObject& panel, const char* title, float y) {
@@ -321,7 +329,8 @@ Interface buildInterface(eng::Engine& e) {
     ui.settings = &settings;
     screens.settingsScreen = settings;
     using Option = Plinthar::OptionControl::Option;
-    GameObject& panel = uiPanel(e, settings, "Panel", {0, -30}, {960, 1520}, kPanelColor).gameObject();
+    GameObject& panel =
+        uiPanel(e, settings, "Panel", settingsPanelCenter(), settingsPanelSize(), kPanelColor).gameObject();
     uiLabel(e, panel, "Title", "SETTINGS", {0, settingsRow(0)}, {700, 120}, 72);
     ui.soundSwitch = &buildSwitch(e, panel, "SOUND", Plinthar::VQSettings::SoundFX, settingsRow(1));
     rowTitle(e, panel, "EFFECTS VOLUME", settingsRow(2));
@@ -341,7 +350,7 @@ Interface buildInterface(eng::Engine& e) {
         .AddListener(onScreens(&UIManager::ShowControlsScreen));
     uiButton(e, panel, "RateUsButton", "RATE THE GAME", {0, settingsRow(9)}, {480, 96}, {0.7f, 0.7f, 0.7f, 1})
         .AddListener(onScreens(&UIManager::ShowRateUsScreen));
-    uiButton(e, panel, "CloseButton", "CLOSE", {0, settingsRow(10)}, {360, 106})
+    uiButton(e, panel, "CloseButton", "CLOSE", {0, settingsRow(kSettingsRows - 1)}, {360, 106})
         .AddListener(onScreens(&UIManager::HideSettingsScreen));
 
     // The level path, opened from the game canvas; it shows the stored level and its target.
