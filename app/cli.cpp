@@ -158,8 +158,9 @@ int runCommandLine(int argc, char** argv, const WindowRunner& runWindow) {
         "--input-out", botInputOut,
         "Write the input the bot played here, as an input script that plays the same game");
     botCommand
-        ->add_option("--budget", botBudget,
-                     "Game seconds a level may take before the run stops, 1 to 3600000")
+        ->add_option(
+            "--budget", botBudget,
+            "Seconds of real time (frames of 1/60 s) a level may take before the run stops, 1 to 3600000")
         ->capture_default_str();
     std::string checkSeeds = "5", checkJobs, checkResourcesDir;
     CLI::App* checkCommand = cli.add_subcommand(
