@@ -4,9 +4,9 @@
 // line is written and flushed as its frame is played, so a run that crashes still leaves its input.
 //
 // A frame's events carry the time at the end of that frame (real time, in frames of 1/60 s, as input
-// scripts count it) cut to 4 decimals (never later, so
-// they land in that frame and no other): its press, its release (a "cancel" when the window lost the
-// pointer), or else where the pointer moved, then its keys in order.
+// scripts count it) cut to 4 decimals (never later, so they land in that frame and no other): its
+// press, its release (a "cancel" when the window lost the pointer), or else where the pointer moved,
+// then its keys in order.
 
 #include <cstdint>
 #include <filesystem>

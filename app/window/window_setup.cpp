@@ -200,10 +200,9 @@ std::unique_ptr<WindowedGame> WindowedGame::create(const WindowedOptions& option
                                                    std::to_string(config.seed) + ")");
     }
     if (g->recorder_) {
-        // the speed the game starts at: the stored one, or the one set for this run
-        const int32_t speed =
-            Plinthar::PlayerOptions::Read(g->engine_->prefs()).with(config.options).gameSpeed;
-        g->recorder_->header("a game played in the window", config.seed, speed, g->engine_->prefs().all());
+        g->recorder_->header("a game played in the window", config.seed,
+                             startingGameSpeed(g->engine_->prefs(), config.options),
+                             g->engine_->prefs().all());
     }
     g->lastCounter_ = SDL_GetPerformanceCounter();
     exitCode = 0;
