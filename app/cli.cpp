@@ -3,6 +3,8 @@
 #include "app/cli.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <array>
 #include <iostream>
 
 #include "app/headless/game_setup.h"
@@ -49,6 +51,24 @@ std::optional<uint64_t> count(const char* option, const std::string& text, uint6
     return n;
 }
 
+// A player option set for this run: one of `values` (in percent, or 0 and 1 for a switch); nothing,
+// after one message, for any other text.
+template <size_t N>
+std::optional<int32_t> oneOf(const char* option, const std::string& text,
+                             const std::array<int32_t, N>& values, const char* unit) {
+    const auto n = eng::parseWholeNumber(text);
+    if (n && std::find(values.begin(), values.end(), static_cast<int64_t>(*n)) != values.end()) {
+        return static_cast<int32_t>(*n);
+    }
+    std::string list;
+    for (size_t i = 0; i < N; ++i) {
+        list += (i == 0 ? "" : i + 1 == N ? " or " : ", ") + std::to_string(values[i]);
+    }
+    std::cerr << "plinthar-rails: " << option << " must be " << list << unit << ", not " << eng::quoted(text)
+              << "\n";
+    return std::nullopt;
+}
+
 } // namespace
 
 int runCommandLine(int argc, char** argv, const WindowRunner& runWindow) {
@@ -74,13 +94,26 @@ int runCommandLine(int argc, char** argv, const WindowRunner& runWindow) {
     cli.add_option("--screen", screen, "Screen size in pixels the game sees, WxH")->capture_default_str();
     cli.add_option("--resources", resources, "Read the level catalogue from DIR/LevelsData/LevelsData.json");
     cli.add_option("--input", input,
-                   "Input script: '<seconds> down|move|up|cancel X Y' or '<seconds> key NAME' a line");
-    auto* secondsOpt =
-        cli.add_option("--seconds", secondsText, "Run this many seconds of game time, 1/60 to 3600000");
-    auto* framesOpt = cli.add_option("--frames", framesText, "Run this many frames, 1 to 216000000");
+                   "Input script: '<seconds> down|move|up|cancel X Y' or '<seconds> key NAME' a line, the "
+                   "seconds in real time since the start (frames of 1/60 s)");
+    auto* secondsOpt = cli.add_option(
+        "--seconds", secondsText, "Run this many seconds of real time (frames of 1/60 s), 1/60 to 3600000");
+    auto* framesOpt =
+        cli.add_option("--frames", framesText, "Run this many frames of 1/60 s, 1 to 216000000");
     secondsOpt->excludes(framesOpt);
     auto* traceOpt = cli.add_option("--trace", trace, "Write the trace here, one JSON object a line");
     auto* stateOpt = cli.add_option("--state", state, "Write the state at the end here, as one JSON object");
+    // the player's options for this run only, headless and in the window; the settings screen stores a change
+    std::string gameSpeedText, reducedMotionText, textSizeText;
+    auto* gameSpeedOpt = cli.add_option(
+        "--game-speed", gameSpeedText,
+        "Game speed in percent for this run, not stored: 100, 85 or 70. The train, the blocks and "
+        "the level's timers slow together; t in the trace and the state counts this game time, "
+        "while --seconds, --frames and the input's times count real time");
+    auto* reducedMotionOpt = cli.add_option("--reduced-motion", reducedMotionText,
+                                            "Reduced motion for this run, not stored: 0 or 1");
+    auto* textSizeOpt = cli.add_option("--text-size", textSizeText,
+                                       "Text size in percent for this run, not stored: 100, 125 or 150");
     bool verbose = false;
     cli.add_flag("--verbose", verbose,
                  "Show every line of the log on standard error (by default only warnings and errors)");
@@ -125,8 +158,9 @@ int runCommandLine(int argc, char** argv, const WindowRunner& runWindow) {
         "--input-out", botInputOut,
         "Write the input the bot played here, as an input script that plays the same game");
     botCommand
-        ->add_option("--budget", botBudget,
-                     "Game seconds a level may take before the run stops, 1 to 3600000")
+        ->add_option(
+            "--budget", botBudget,
+            "Seconds of real time (frames of 1/60 s) a level may take before the run stops, 1 to 3600000")
         ->capture_default_str();
     std::string checkSeeds = "5", checkJobs, checkResourcesDir;
     CLI::App* checkCommand = cli.add_subcommand(
@@ -238,6 +272,27 @@ int runCommandLine(int argc, char** argv, const WindowRunner& runWindow) {
             return 2;
         }
     }
+    RunOptions options;
+    if (gameSpeedOpt->count() > 0) {
+        options.gameSpeed = oneOf("--game-speed", gameSpeedText, kGameSpeeds, " (percent)");
+        if (!options.gameSpeed) {
+            return 2;
+        }
+    }
+    if (textSizeOpt->count() > 0) {
+        options.textSize = oneOf("--text-size", textSizeText, kTextSizes, " (percent)");
+        if (!options.textSize) {
+            return 2;
+        }
+    }
+    if (reducedMotionOpt->count() > 0) {
+        const auto on = oneOf("--reduced-motion", reducedMotionText, std::array<int32_t, 2>{0, 1}, "");
+        if (!on) {
+            return 2;
+        }
+        options.reducedMotion = *on != 0;
+    }
+    o.options = options;
 
     if (!parseSize(screen, o.screenWidth, o.screenHeight)) {
         std::cerr << "plinthar-rails: --screen takes WIDTHxHEIGHT in pixels, e.g. 1080x1920, not "
@@ -280,6 +335,7 @@ int runCommandLine(int argc, char** argv, const WindowRunner& runWindow) {
         if (!record.empty()) {
             w.recordInput = record;
         }
+        w.options = options;
         w.fullscreen = fullscreen;
         w.mute = mute;
         w.verbose = verbose;

@@ -72,6 +72,15 @@ Engine::~Engine() {
     physics_.reset();
 }
 
+void Engine::setEffectsGain(float gain) {
+    gain = std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 1.0f;
+    if (gain == effectsGain_) {
+        return;
+    }
+    effectsGain_ = gain;
+    services_.audio->setEffectsGain(gain);
+}
+
 bool Engine::owns(const GameObject& o) const {
     return o.engine_ == this;
 }

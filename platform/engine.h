@@ -186,6 +186,10 @@ public:
     // The global audio volume; it keeps its value across scene loads.
     float audioVolume() const { return audioVolume_; }
     void setAudioVolume(float v) { audioVolume_ = v; }
+    // The sound effects' gain (0 to 1) the sound output mixes with; it keeps its value across scene
+    // loads. A change is handed to the sound output, the same value again is not.
+    float effectsGain() const { return effectsGain_; }
+    void setEffectsGain(float gain);
     int screenWidth() const { return config_.screenWidth; }
     int screenHeight() const { return config_.screenHeight; }
     void setScreenSize(int w, int h) {
@@ -246,6 +250,7 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     Scheduler scheduler_{*this};
     float audioVolume_ = 1.0f;
+    float effectsGain_ = 1.0f;
     double fixedAccumulator_ = 0;
 
     std::map<std::string, SceneBuilder, std::less<>> scenes_;

@@ -24,6 +24,7 @@ public:
 
     void log(LogLevel level, std::string_view text) override;
     void playOneShot(const AudioClip& clip, float volume) override;
+    void setEffectsGain(float gain) override;
     void pulse(HapticType type) override;
     void initialize() override;
     void progression(ProgressionStatus status, std::string_view name) override;
@@ -35,9 +36,13 @@ public:
     void open(std::string_view address) override;
     void sceneLoaded(std::string_view name) override;
 
+    // The sound effects' gain last handed over (1 until then).
+    float effectsGain() const { return effectsGain_; }
+
 private:
     Trace& trace_;
     ConsoleLog console_;
+    float effectsGain_ = 1.0f;
 };
 
 } // namespace eng

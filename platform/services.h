@@ -33,6 +33,9 @@ public:
     virtual ~AudioOut() = default;
     // A one-shot of the clip at the given volume (global volume times the source's own).
     virtual void playOneShot(const AudioClip& clip, float volume) = 0;
+    // The sound effects' gain, 0 to 1, from the player's volume slider: applied as the sounds are
+    // mixed, on top of each one-shot's volume, to those already sounding too.
+    virtual void setEffectsGain(float gain) = 0;
 };
 
 class HapticsOut {

@@ -151,6 +151,11 @@ void RecordingServices::playOneShot(const AudioClip& clip, float volume) {
     trace_.add("sound", {{"clip", clip.name}, {"volume", formatShortest(volume)}});
 }
 
+void RecordingServices::setEffectsGain(float gain) {
+    effectsGain_ = gain;
+    trace_.add("audio", {{"effectsGain", formatShortest(gain)}});
+}
+
 void RecordingServices::pulse(HapticType type) {
     trace_.add("haptic", {{"type", hapticName(type)}});
 }

@@ -42,4 +42,8 @@ std::string checkResources(const std::filesystem::path& dir) {
     return problems.empty() ? std::string() : catalogue.file.string() + ": " + problems.front();
 }
 
+int32_t startingGameSpeed(const eng::Prefs& prefs, const RunOptions& options) {
+    return Plinthar::PlayerOptions::Read(prefs).with(options).gameSpeed;
+}
+
 } // namespace app

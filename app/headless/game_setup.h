@@ -2,6 +2,7 @@
 // Putting a game together: the engine with its preferences, resources, seed and screen, the game
 // scene registered and its first load asked for. Each face brings its own services.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,5 +20,12 @@ std::unique_ptr<eng::Engine> createGame(const GameConfig& config, const eng::Ser
 // is wrong with it otherwise, naming the folder or the file. Problems inside a record (a value that is
 // no number) are not looked for: the level warns of them when it loads and plays on its defaults.
 std::string checkResources(const std::filesystem::path& dir);
+
+// The player's options a run may set on the command line without storing them, the values each
+// takes, and the game speed a game starts at: the run's, or else the stored one.
+using RunOptions = Plinthar::PlayerOptions::Overrides;
+inline constexpr auto kGameSpeeds = Plinthar::PlayerOptions::kGameSpeeds;
+inline constexpr auto kTextSizes = Plinthar::PlayerOptions::kTextSizes;
+int32_t startingGameSpeed(const eng::Prefs& prefs, const RunOptions& options);
 
 } // namespace app

@@ -46,7 +46,7 @@ public:
     void frame(const eng::InputFrame& input = {});
     void runFrames(int64_t n);
     void runSeconds(double s);
-    // Runs frames until `done` holds or `maxSeconds` of game time have passed; true if it held.
+    // Runs frames until `done` holds or `maxSeconds` of real (frame) time have passed; true if it held.
     template <class F> bool runUntil(F done, double maxSeconds) {
         const int64_t limit = std::llround(maxSeconds / kFrameSeconds);
         for (int64_t i = 0; i < limit; ++i) {
@@ -89,6 +89,7 @@ struct HeadlessOptions {
     std::optional<int64_t> frames;
     std::optional<std::filesystem::path> trace;
     std::optional<std::filesystem::path> state;
+    Plinthar::PlayerOptions::Overrides options; // set for this run, not stored
     bool verbose = false; // every log line on standard error, not only the warnings and errors
 };
 

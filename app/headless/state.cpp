@@ -11,6 +11,7 @@
 #include "game/framework/VQResource.h"
 #include "game/passengers/RidersManager.h"
 #include "game/shell/OnboardingManager.h"
+#include "game/shell/PlayerOptions.h"
 #include "game/shell/ScreenStack.h"
 #include "game/shell/VQSettings.h"
 #include "game/train/SnakeManager.h"
@@ -210,8 +211,17 @@ std::string stateJson(eng::Engine& engine) {
         }
         j["progress"] = tidy(manager->progressValue);
     }
-    j["audio"] = {{"volume", tidy(engine.audioVolume())}};
+    j["audio"] = {{"volume", tidy(engine.audioVolume())}, {"effectsGain", tidy(engine.effectsGain())}};
     j["vibrationsEnabled"] = Plinthar::VQSettings::VibrationsEnabled;
+    // the options in force (an option set for this run included) and the two switches as stored
+    const Plinthar::PlayerOptions& options = Plinthar::CurrentOptions;
+    j["settings"] = {{"gameSpeed", options.gameSpeed},
+                     {"reducedMotion", options.reducedMotion},
+                     {"textSize", options.textSize},
+                     {"sfxVolume", options.sfxVolume},
+                     {"swipeDistance", options.swipeDistance},
+                     {"sound", engine.prefs().GetInt(Plinthar::VQSettings::kSoundFxKey, 1) != 0},
+                     {"vibrations", engine.prefs().GetInt(Plinthar::VQSettings::kVibrationsKey, 1) != 0}};
     return j.dump();
 }
 

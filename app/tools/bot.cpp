@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "app/headless/game_setup.h"
 #include "game/board/FoodManager.h"
 #include "game/board/Obstacle.h"
 #include "game/board/VQBlock.h"
@@ -385,7 +386,8 @@ int runBot(const BotOptions& o, std::ostream& out, std::ostream& err) {
         game.engine().Log(folder->warning(), eng::LogLevel::Warning);
     }
     if (recorder) {
-        recorder->header("what the bot played", o.seed, game.engine().prefs().all());
+        recorder->header("what the bot played", o.seed, startingGameSpeed(game.engine().prefs(), {}),
+                         game.engine().prefs().all());
     }
     Bot player(game, recorder.get());
 

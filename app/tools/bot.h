@@ -39,8 +39,8 @@ public:
     // goes to `recorder` when there is one.
     explicit Bot(HeadlessGame& game, InputRecorder* recorder = nullptr);
 
-    // Plays the level under way, or the next one to start, to its win or loss, or until `budget` game
-    // seconds have passed since it started.
+    // Plays the level under way, or the next one to start, to its win or loss, or until `budget` seconds
+    // of real (frame) time have passed since it started.
     LevelResult playLevel(double budget);
     // One frame: reads the board, decides, and plays the frame with its input.
     void step();

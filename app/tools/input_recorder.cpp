@@ -37,15 +37,16 @@ std::string InputRecorder::timeOf(int64_t index) {
     return fmt::format("{:.4f}", std::floor(end * 1e4 + 1e-6) / 1e4);
 }
 
-void InputRecorder::header(const std::string& what, uint64_t seed,
+void InputRecorder::header(const std::string& what, uint64_t seed, int32_t gameSpeed,
                            const std::map<std::string, int32_t>& prefs) {
     comment("Plinthar Rails input script: " + what);
     comment("seed " + std::to_string(seed));
     std::string stored = eng::Prefs::toJson(prefs);
     stored.erase(stored.find_last_not_of('\n') + 1); // the file's text, on one line
     comment("prefs " + stored);
-    comment("play it again: plinthar-rails --headless --seed " + std::to_string(seed) +
-            " --data-dir DIR --input " + file_.filename().string() +
+    comment("game speed " + std::to_string(gameSpeed) + " %");
+    comment("play it again: plinthar-rails --headless --seed " + std::to_string(seed) + " --game-speed " +
+            std::to_string(gameSpeed) + " --data-dir DIR --input " + file_.filename().string() +
             ", with DIR a new folder holding the prefs above as prefs.json");
 }
 

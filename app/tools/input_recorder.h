@@ -3,9 +3,10 @@
 // again headless: the window's recording of a player and the bot's record of what it played. Each
 // line is written and flushed as its frame is played, so a run that crashes still leaves its input.
 //
-// A frame's events carry the game time at the end of that frame cut to 4 decimals (never later, so
-// they land in that frame and no other): its press, its release (a "cancel" when the window lost the
-// pointer), or else where the pointer moved, then its keys in order.
+// A frame's events carry the time at the end of that frame (real time, in frames of 1/60 s, as input
+// scripts count it) cut to 4 decimals (never later, so they land in that frame and no other): its
+// press, its release (a "cancel" when the window lost the pointer), or else where the pointer moved,
+// then its keys in order.
 
 #include <cstdint>
 #include <filesystem>
@@ -23,9 +24,10 @@ public:
     // Opens `file` for writing (replacing it); nullptr and an error text in `problem` on failure.
     static std::unique_ptr<InputRecorder> open(const std::filesystem::path& file, std::string& problem);
 
-    // The comment lines a script starts with: what it is, the seed and the stored preferences the game
-    // started from, and how to play it again.
-    void header(const std::string& what, uint64_t seed, const std::map<std::string, int32_t>& prefs);
+    // The comment lines a script starts with: what it is, the seed, the game speed in percent and the
+    // stored preferences the game started from, and how to play it again (at that speed).
+    void header(const std::string& what, uint64_t seed, int32_t gameSpeed,
+                const std::map<std::string, int32_t>& prefs);
     // The comment line that ends it (how many frames were played), then the close. Empty when every
     // line reached the file, else "cannot write the input script FILE: why".
     std::string end(int64_t frames);
@@ -34,7 +36,7 @@ public:
     // The input of frame `index` (0 for the first frame of the run).
     void frame(int64_t index, const eng::InputFrame& input);
 
-    // The time written for frame `index`: the end of the frame in game seconds, cut to 4 decimals.
+    // The time written for frame `index`: the end of the frame in real seconds, cut to 4 decimals.
     static std::string timeOf(int64_t index);
 
 private:

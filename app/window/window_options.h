@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/headless/game_setup.h"
+
 namespace app {
 
 struct WindowedOptions {
@@ -20,6 +22,7 @@ struct WindowedOptions {
     bool mute = false;
     std::optional<std::filesystem::path> screenshot;
     std::optional<int64_t> frames;  // run this many frames of 1/60 s each, then stop
+    RunOptions options;             // set for this run, not stored
     std::filesystem::path fontFile; // empty: the window face's own font
     bool record = false;            // keep a trace of every service call (tests read it)
     bool logToConsole = true;       // the log's warnings and errors also go to standard error

@@ -183,6 +183,7 @@ std::unique_ptr<WindowedGame> WindowedGame::create(const WindowedOptions& option
     config.seed = o.seed ? *o.seed : std::random_device{}();
     config.screenWidth = static_cast<int>(eng::sdl::kReferenceWidth);
     config.screenHeight = static_cast<int>(eng::sdl::kReferenceHeight);
+    config.options = o.options;
     g->engine_ = createGame(config, g->services_->services());
     if (!g->folder_->warning().empty()) {
         g->services_->log(eng::LogLevel::Warning, g->folder_->warning());
@@ -203,7 +204,9 @@ std::unique_ptr<WindowedGame> WindowedGame::create(const WindowedOptions& option
                                                    std::to_string(config.seed) + ")");
     }
     if (g->recorder_) {
-        g->recorder_->header("a game played in the window", config.seed, g->engine_->prefs().all());
+        g->recorder_->header("a game played in the window", config.seed,
+                             startingGameSpeed(g->engine_->prefs(), config.options),
+                             g->engine_->prefs().all());
     }
     g->lastCounter_ = SDL_GetPerformanceCounter();
     exitCode = 0;

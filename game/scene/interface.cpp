@@ -20,6 +20,7 @@
 #include "game/shell/LevelSelector.h"
 #include "game/shell/ModalScreen.h"
 #include "game/shell/OnboardingManager.h"
+#include "game/shell/OptionControl.h"
 #include "game/shell/RateGame.h"
 #include "game/shell/SaveNotice.h"
 #include "game/shell/ScreenStack.h"
@@ -93,18 +94,50 @@ GameObject& canvas(eng::Engine& e, std::string name, std::string screen, int sor
     return o;
 }
 
+// The settings screen's rows: evenly spaced from one pitch, a title on the left of each and its
+// control on the right, with room beside every title for larger text.
+constexpr float kSettingsRowPitch = 128;
+constexpr int kSettingsRows = 11;      // the title, seven options, CONTROLS, RATE THE GAME and CLOSE
+constexpr float kSettingsTopRow = 640; // the title's centre; row i stands i pitches below it
+constexpr float kRowFont = 44;
+constexpr float kRowTitleX = -195;
+constexpr float kRowTitleWidth = 530;
+constexpr float kRowControlX = 270;
+
+float settingsRow(int i) {
+    return kSettingsTopRow - static_cast<float>(i) * kSettingsRowPitch;
+}
+// The panel holds every row with a margin above the first and below the last.
+Vec2 settingsPanelCenter() {
+    return {0, (settingsRow(0) + settingsRow(kSettingsRows - 1)) * 0.5f};
+}
+Vec2 settingsPanelSize() {
+    return {960, static_cast<float>(kSettingsRows - 1) * kSettingsRowPitch + 240};
+}
+
+void rowTitle(eng::Engine& e, GameObject& panel, const char* title, float y) {
+    uiLabel(e, panel, std::string(title) + "Label", title, {kRowTitleX, y}, {kRowTitleWidth, 100}, kRowFont)
+        .align = eng::TextAlign::Left;
+}
+
+// A slider of whole numbers from 0 on a row; one from 0 to 1 is drawn and flipped as a switch.
+eng::Slider& rowSlider(eng::Engine& e, GameObject& panel, std::string name, float maxValue, Vec2 center,
+                       Vec2 size) {
+    auto& slider = uiObject(e, panel, std::move(name)).addComponent<eng::Slider>();
+    slider.minValue = 0;
+    slider.maxValue = maxValue;
+    slider.wholeNumbers = true;
+    slider.rect = {center, size};
+    return slider;
+}
+
 // A switch: a slider from 0 to 1 in whole numbers, stored and applied by its toggle.
 Plinthar::VQSwitchToggle& buildSwitch(eng::Engine& e, GameObject& panel, const char* title,
                                       Plinthar::VQSettings::Setting setting, float y) {
-    uiLabel(e, panel, std::string(title) + "Label", title, {-170, y}, {420, 100}, 56, kWhite).align =
-        eng::TextAlign::Left;
-    GameObject& o = uiObject(e, panel, std::string(title) + "Switch");
-    auto& slider = o.addComponent<eng::Slider>();
-    slider.minValue = 0;
-    slider.maxValue = 1;
-    slider.wholeNumbers = true;
-    slider.rect = {{230, y}, {200, 90}};
-    auto& toggle = o.addComponent<Plinthar::VQSwitchToggle>();
+    rowTitle(e, panel, title, y);
+    eng::Slider& slider =
+        rowSlider(e, panel, std::string(title) + "Switch", 1, {kRowControlX + 40, y}, {180, 84});
+    auto& toggle = slider.gameObject().addComponent<Plinthar::VQSwitchToggle>();
     toggle.setting = setting;
     slider.AddListener([t = eng::Ref<Plinthar::VQSwitchToggle>(&toggle)](float v) {
         if (auto* sw = t.get()) {
@@ -112,6 +145,35 @@ Plinthar::VQSwitchToggle& buildSwitch(eng::Engine& e, GameObject& panel, const c
         }
     });
     return toggle;
+}
+
+// Makes `slider` the control of an option: it shows the value in force and stores a change.
+Plinthar::OptionControl& optionSlider(eng::Slider& slider, Plinthar::OptionControl::Option option) {
+    auto& control = slider.gameObject().addComponent<Plinthar::OptionControl>();
+    control.option = option;
+    control.slider = &slider;
+    slider.AddListener([c = eng::Ref<Plinthar::OptionControl>(&control)](float v) {
+        if (auto* oc = c.get()) {
+            oc->Set(v);
+        }
+    });
+    return control;
+}
+
+// A chooser: one button whose caption shows the option's value; a press moves to the next value.
+void buildChooser(eng::Engine& e, GameObject& panel, const char* title,
+                  Plinthar::OptionControl::Option option, float y) {
+    rowTitle(e, panel, title, y);
+    eng::Button& button =
+        uiButton(e, panel, std::string(title) + "Chooser", "", {kRowControlX, y}, {260, 90});
+    auto& control = button.gameObject().addComponent<Plinthar::OptionControl>();
+    control.option = option;
+    control.valueText = button.gameObject().getComponentInChildren<eng::Text>(true); // its caption
+    button.AddListener([c = eng::Ref<Plinthar::OptionControl>(&control)] {
+        if (auto* oc = c.get()) {
+            oc->Next();
+        }
+    });
 }
 
 // A modal screen that opens over the level and stops it while it is open: a canvas with its shade and
@@ -260,18 +322,35 @@ Interface buildInterface(eng::Engine& e) {
     ui.loseReason = &uiLabel(e, lose, "Reason", "", {0, 110}, {800, 90}, 58);
     uiLabel(e, lose, "Subtitle", "The level starts again", {0, 10}, {800, 70}, 38, {0.8f, 0.8f, 0.8f, 1});
 
-    // Settings: the two switches, and the way to rate the game.
+    // Settings: the two switches with the effects' volume between them, the options of the game's
+    // pace and reading, the controls, and the way to rate the game.
     GameObject& settings =
         screenCanvas(e, "SettingsCanvas", "settings", 20, onScreens(&UIManager::HideSettingsScreen));
     ui.settings = &settings;
     screens.settingsScreen = settings;
-    GameObject& panel = uiPanel(e, settings, "Panel", {0, 100}, {860, 900}, kPanelColor).gameObject();
-    uiLabel(e, panel, "Title", "SETTINGS", {0, 330}, {700, 120}, 72);
-    ui.soundSwitch = &buildSwitch(e, panel, "SOUND", Plinthar::VQSettings::SoundFX, 170);
-    buildSwitch(e, panel, "VIBRATION", Plinthar::VQSettings::Vibrations, 30);
-    uiButton(e, panel, "RateUsButton", "RATE THE GAME", {0, -150}, {480, 100}, {0.7f, 0.7f, 0.7f, 1})
+    using Option = Plinthar::OptionControl::Option;
+    GameObject& panel =
+        uiPanel(e, settings, "Panel", settingsPanelCenter(), settingsPanelSize(), kPanelColor).gameObject();
+    uiLabel(e, panel, "Title", "SETTINGS", {0, settingsRow(0)}, {700, 120}, 72);
+    ui.soundSwitch = &buildSwitch(e, panel, "SOUND", Plinthar::VQSettings::SoundFX, settingsRow(1));
+    rowTitle(e, panel, "EFFECTS VOLUME", settingsRow(2));
+    eng::Slider& volume =
+        rowSlider(e, panel, "EFFECTS VOLUMESlider", 100, {kRowControlX - 60, settingsRow(2)}, {240, 84});
+    optionSlider(volume, Option::SfxVolume).valueText = &uiLabel(
+        e, panel, "EFFECTS VOLUMEValue", "", {kRowControlX + 150, settingsRow(2)}, {100, 84}, kRowFont);
+    buildSwitch(e, panel, "VIBRATION", Plinthar::VQSettings::Vibrations, settingsRow(3));
+    buildChooser(e, panel, "GAME SPEED", Option::GameSpeed, settingsRow(4));
+    rowTitle(e, panel, "REDUCED MOTION", settingsRow(5));
+    optionSlider(
+        rowSlider(e, panel, "REDUCED MOTIONSwitch", 1, {kRowControlX + 40, settingsRow(5)}, {180, 84}),
+        Option::ReducedMotion);
+    buildChooser(e, panel, "TEXT SIZE", Option::TextSize, settingsRow(6));
+    buildChooser(e, panel, "SWIPE DISTANCE", Option::SwipeDistance, settingsRow(7));
+    uiButton(e, panel, "ControlsButton", "CONTROLS", {0, settingsRow(8)}, {480, 96}, {0.7f, 0.7f, 0.7f, 1})
+        .AddListener(onScreens(&UIManager::ShowControlsScreen));
+    uiButton(e, panel, "RateUsButton", "RATE THE GAME", {0, settingsRow(9)}, {480, 96}, {0.7f, 0.7f, 0.7f, 1})
         .AddListener(onScreens(&UIManager::ShowRateUsScreen));
-    uiButton(e, panel, "CloseButton", "CLOSE", {0, -320}, {360, 110})
+    uiButton(e, panel, "CloseButton", "CLOSE", {0, settingsRow(kSettingsRows - 1)}, {360, 106})
         .AddListener(onScreens(&UIManager::HideSettingsScreen));
 
     // The level path, opened from the game canvas; it shows the stored level and its target.

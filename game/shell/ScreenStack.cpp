@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "game/shell/PlayerOptions.h"
 #include "platform/engine.h"
 
 void ScreenStack::awake() {
     if (eng::claimInstanceSlot(Instance, *this)) {
+        gameSpeed = Plinthar::CurrentOptions.speedFactor();
         ApplyClock(); // a reload starts with no screen open, whatever the clock was
     }
 }
@@ -56,4 +58,11 @@ eng::GameObject* ScreenStack::FrontScreen() {
 float ScreenStack::LevelClockNow() {
     const ScreenStack* s = Instance.get();
     return s != nullptr ? s->LevelClock() : 1.0f;
+}
+
+void ScreenStack::FollowGameSpeed() {
+    if (ScreenStack* s = Instance.get()) {
+        s->gameSpeed = Plinthar::CurrentOptions.speedFactor();
+        s->ApplyClock();
+    }
 }

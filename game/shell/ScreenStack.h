@@ -16,8 +16,9 @@ class ScreenStack : public eng::ComponentOf<ScreenStack> {
 public:
     static inline eng::InstanceSlot<ScreenStack> Instance;
 
-    float gameSpeed = 1; // the level clock's rate while no screen is open
+    float gameSpeed = 1; // the level clock's rate while no screen is open: the player's game speed
 
+    // Takes the game speed in force (read by VQSettings, which wakes before the stack).
     void awake() override;
 
     // The stack holds the screens' objects (each with its ModalScreen). Opening puts a screen in
@@ -36,6 +37,8 @@ public:
     static bool AnyOpen();
     static eng::GameObject* FrontScreen();
     static float LevelClockNow(); // 1 with no stack in the scene
+    // Takes the game speed in force again after the player changed it, and sets the clock.
+    static void FollowGameSpeed();
 
 private:
     void prune();

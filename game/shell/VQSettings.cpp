@@ -17,6 +17,7 @@ void VQSettings::awake() {
     eng::Prefs& prefs = engine().prefs();
     VibrationsEnabled = prefs.GetInt(kVibrationsKey, 1) != 0;
     CurrentOptions = PlayerOptions::Read(prefs).with(RunOverrides);
+    engine().setEffectsGain(CurrentOptions.effectsGain());
     engine().Log("Stored SettingsSoundFx (default 1): " + std::to_string(prefs.GetInt(kSoundFxKey, 1)),
                  eng::LogLevel::Info);
     // Waking only ever mutes; sound comes back on through the switch.

@@ -31,6 +31,7 @@ SdlAudio::SdlAudio(LogSink& log, bool muted) {
     rate_ = frequency;
     channels_ = channels;
     Mix_AllocateChannels(24);
+    Mix_MasterVolume(MIX_MAX_VOLUME); // the effects' full gain, as a new game starts, whatever ran before
     open_ = true;
     blip_ = make(blipRecipe(), 0);
 }
@@ -100,6 +101,12 @@ void SdlAudio::playOneShot(const AudioClip& clip, float volume) {
     Mix_HaltChannel(channel);
     Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     Mix_PlayChannel(channel, chunk, 0);
+}
+
+void SdlAudio::setEffectsGain(float gain) {
+    if (open_) {
+        Mix_MasterVolume(static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    }
 }
 
 void SdlAudio::setPaused(bool paused) {

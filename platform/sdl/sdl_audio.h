@@ -1,8 +1,9 @@
 #pragma once
 // Sound through SDL2_mixer: every clip the game names plays as a one-shot at the volume the game
-// asks for (its global volume times the source's own). The game registers a synthesiser recipe per
-// clip name, synthesised as it is registered; a clip without one plays a neutral blip. Without an
-// audio device the game runs silent, with one log line saying so.
+// asks for (its global volume times the source's own), and the mixer's master volume is the effects'
+// gain the player set. The game registers a synthesiser recipe per clip name, synthesised as it is
+// registered; a clip without one plays a neutral blip. Without an audio device the game runs silent,
+// with one log line saying so.
 
 #include <SDL2/SDL_mixer.h>
 
@@ -31,6 +32,8 @@ public:
     bool hasSound(std::string_view name) const { return cues_.contains(name); }
 
     void playOneShot(const AudioClip& clip, float volume) override;
+    // The mixer's master volume: every channel, those already playing too.
+    void setEffectsGain(float gain) override;
     // While the window is in the background nothing sounds; playing goes on where it was.
     void setPaused(bool paused);
     bool open() const { return open_; }

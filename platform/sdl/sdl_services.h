@@ -33,6 +33,12 @@ public:
             mirror_->playOneShot(clip, volume);
         }
     }
+    void setEffectsGain(float gain) override {
+        real_.setEffectsGain(gain);
+        if (mirror_ != nullptr) {
+            mirror_->setEffectsGain(gain);
+        }
+    }
 
 private:
     AudioOut& real_;

@@ -77,3 +77,21 @@ execute_process(COMMAND "${EXE}" --headless --data-dir "${WORK}/a-file/sub" --fr
 if(NOT rc EQUAL 2 OR NOT err MATCHES "data folder")
   message(FATAL_ERROR "an unusable data folder gave rc=${rc} err=${err}")
 endif()
+
+# Options for one run: played, shown in the state, not stored. --seconds counts real time (120 frames)
+# and t the game's own clock, here at 85 %; the input script's times count real time too, so the swipe
+# at 0.5 s still turns the train.
+execute_process(COMMAND "${EXE}" --headless --data-dir "${WORK}/data-options" --input "${WORK}/input.txt"
+                        --seconds 2 --game-speed 85 --text-size 125 --reduced-motion 1 --state "${WORK}/options.json"
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+file(READ "${WORK}/options.json" state)
+file(READ "${WORK}/data-options/prefs.json" prefs)
+string(JSON t GET "${state}" t)
+if(NOT rc EQUAL 0 OR NOT err STREQUAL "" OR NOT state MATCHES "\"frame\":120,"
+   OR NOT state MATCHES "\"settings\":{\"gameSpeed\":85,\"reducedMotion\":true,\"textSize\":125,"
+   OR NOT state MATCHES "\"currentDirection\":\"Up\"" OR prefs MATCHES "Settings(GameSpeed|TextSize|ReducedMotion)")
+  message(FATAL_ERROR "a run with options gave rc=${rc} err=${err} state=${state} prefs=${prefs}")
+endif()
+if(t LESS 1.68 OR t GREATER 1.72)
+  message(FATAL_ERROR "two real seconds at 85 % should be about 1.7 s of game time, not ${t}")
+endif()

@@ -192,7 +192,7 @@ TEST_F(BotSceneTest, TheInputItPlayedPlaysTheSameGameAgainHeadless) {
         ASSERT_TRUE(recorder) << problem;
         config.dataDir = dir_;
         app::HeadlessGame played(config);
-        recorder->header("a test", config.seed, played.engine().prefs().all());
+        recorder->header("a test", config.seed, 100, played.engine().prefs().all());
         app::Bot bot(played, recorder.get());
         for (int i = 0; i < 2; ++i) {
             EXPECT_NE(bot.playLevel(120).outcome, Outcome::OutOfTime);

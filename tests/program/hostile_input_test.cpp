@@ -51,6 +51,11 @@ TEST_F(HostileInput, NumbersThatWouldRunNothingWrapOrOverflowAreOneMessageAndExi
         {"--seed", "1e3", seed + "'1e3'"},
         {"--seed", "\x1b[2J", seed + "'\\x1b[2J'"},
         {"--screen", "\x1b[2J", "--screen takes WIDTHxHEIGHT in pixels, e.g. 1080x1920, not '\\x1b[2J'"},
+        {"--game-speed", "50", "--game-speed must be 100, 85 or 70 (percent), not '50'"},
+        {"--game-speed", "85.0", "--game-speed must be 100, 85 or 70 (percent), not '85.0'"},
+        {"--game-speed", "", "--game-speed must be 100, 85 or 70 (percent), not ''"},
+        {"--text-size", "120", "--text-size must be 100, 125 or 150 (percent), not '120'"},
+        {"--reduced-motion", "yes", "--reduced-motion must be 0 or 1, not 'yes'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option + " " + eng::quoted(c.value));
@@ -66,7 +71,8 @@ TEST_F(HostileInput, NumbersThatWouldRunNothingWrapOrOverflowAreOneMessageAndExi
                                                {"--seconds", "0.5", 30},
                                                {"--frames", "1", 1},
                                                {"--seed", "18446744073709551615", 600},
-                                               {"--seed", "007", 600}}) {
+                                               {"--seed", "007", 600},
+                                               {"--game-speed", "70", 600}}) { // ten seconds of real time
         SCOPED_TRACE(std::string(option) + " " + value);
         program::Ended e = run({"--headless", "--data-dir", data().string(), option, value, "--state",
                                 (dir / "state.json").string()});

@@ -123,6 +123,35 @@ TEST(Sound, ACuePlaysOnceAtTheVolumeTheGameAsksFor) {
     EXPECT_EQ(muted.lines, (std::vector<std::string>{"Sound output muted (--mute)"}));
 }
 
+// The effects' gain is the mixer's master volume: it scales what already plays and what comes, and
+// leaves each cue's own volume as the game asked for it. A new output starts at full gain.
+TEST(Sound, TheEffectsGainIsTheMixersMasterVolume) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    struct Quiet : eng::LogSink {
+        void log(eng::LogLevel, std::string_view) override {}
+    } log;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        eng::sdl::SdlAudio audio(log, false);
+        ASSERT_TRUE(audio.open());
+        EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+        audio.playOneShot(eng::AudioClip{"crash"}, 0.5f);
+        audio.setEffectsGain(0.3f);
+        EXPECT_EQ(Mix_MasterVolume(-1), 38); // 0.3 of 128, rounded
+        audio.playOneShot(eng::AudioClip{"crash"}, 1.0f);
+        std::vector<int> volumes;
+        for (int ch = 0; ch < 24; ++ch) {
+            if (Mix_Playing(ch) != 0) {
+                volumes.push_back(Mix_Volume(ch, -1));
+            }
+        }
+        EXPECT_EQ(volumes, (std::vector<int>{MIX_MAX_VOLUME / 2, MIX_MAX_VOLUME}));
+        audio.setEffectsGain(0);
+        EXPECT_EQ(Mix_MasterVolume(-1), 0);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
 namespace {
 
 // A fresh folder for the test's log files, removed afterwards.

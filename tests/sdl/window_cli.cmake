@@ -40,12 +40,15 @@ if(NOT rc EQUAL 2 OR NOT err MATCHES "bad.txt:2: unknown event 'jump'")
   message(FATAL_ERROR "a bad input script in the window gave rc=${rc} err=${err}")
 endif()
 
-# A recorded run writes what it was given as an input script, with the seed and the stored preferences
-# it started from; a recording that cannot be written is one message and exit code 2.
-execute_process(COMMAND "${EXE}" --data-dir "${WORK}/data" --seed 4 --frames 30 --record "${WORK}/recorded.txt"
+# A recorded run writes what it was given as an input script, with the seed, the stored preferences and
+# the game speed it started from, and a command that plays it at that speed; a recording that cannot be
+# written is one message and exit code 2.
+execute_process(COMMAND "${EXE}" --data-dir "${WORK}/data" --seed 4 --frames 30 --game-speed 85
+                        --record "${WORK}/recorded.txt"
                 RESULT_VARIABLE rc ERROR_VARIABLE err)
 file(READ "${WORK}/recorded.txt" recorded)
-if(NOT rc EQUAL 0 OR NOT recorded MATCHES "# seed 4\n# prefs {[^\n]*\"LEVEL\":1" OR NOT recorded MATCHES "# 30 frames played")
+if(NOT rc EQUAL 0 OR NOT recorded MATCHES "# seed 4\n# prefs {[^\n]*\"LEVEL\":1[^\n]*}\n# game speed 85 %\n"
+   OR NOT recorded MATCHES "--seed 4 --game-speed 85 " OR NOT recorded MATCHES "# 30 frames played")
   message(FATAL_ERROR "a recorded run gave rc=${rc} err=${err} and wrote ${recorded}")
 endif()
 execute_process(COMMAND "${EXE}" --data-dir "${WORK}/data" --frames 5 --record "${WORK}/no/such/folder/r.txt"
