@@ -385,20 +385,21 @@ TEST(InputQueue, ATapIsAPressAndARelease) {
     expectFrame(q.next(), {true, true, false, {30, 40}});
 }
 
-TEST(InputQueue, AKeySwipesFromWhereItIsToldButNotDuringADrag) {
+// A steering key is the game's to read: the queue passes it on by name in the next frame and never
+// makes a swipe of it, during a drag neither.
+TEST(InputQueue, AKeyGoesOnByNameAndLeavesThePointerAlone) {
     app::InputQueue q;
-    q.swipe(app::Steer::Left, {540, 960});
     q.key("Left");
     eng::InputFrame f = q.next();
-    expectFrame(f, {true, true, false, {540, 960}});
-    ASSERT_EQ(f.keysPressed.size(), 1u);
-    EXPECT_EQ(f.keysPressed[0], "Left");
-    expectFrame(q.next(), {false, true, false, {540 - app::InputQueue::kKeySwipePixels, 960}});
-    expectFrame(q.next(), {false, false, true, {540 - app::InputQueue::kKeySwipePixels, 960}});
+    expectFrame(f, {false, false, false, {0, 0}});
+    EXPECT_EQ(f.keysPressed, (std::vector<std::string>{"Left"}));
+    EXPECT_TRUE(q.empty());
 
     q.press({200, 200});
-    q.swipe(app::Steer::Up, {540, 960}); // the player is dragging: the key does not swipe
-    expectFrame(q.next(), {true, true, false, {200, 200}});
+    q.key("PadUp");
+    f = q.next();
+    expectFrame(f, {true, true, false, {200, 200}});
+    EXPECT_EQ(f.keysPressed, (std::vector<std::string>{"PadUp"}));
     expectFrame(q.next(), {false, true, false, {200, 200}});
     EXPECT_TRUE(q.empty());
 }

@@ -302,12 +302,13 @@ TEST_F(WindowTest, AnInputScriptWithTapsAndKeysGivesTheSameTraceAndStateAsHeadle
     EXPECT_EQ(lines(game->trace()), headlessTrace);
 }
 
-TEST_F(WindowTest, AnArrowKeyIsASwipeOfTheGamesOwnKind) {
-    const Vec2 centre{540, 960};
+// The window passes the arrow on by its name and the game's key bindings steer with it, as they do
+// headless: the same frames give the same game.
+TEST_F(WindowTest, AnArrowKeySteersAsTheSameKeyDoesHeadless) {
     const std::string want = headlessState([&](app::HeadlessGame& h) {
         h.runFrames(40);
-        h.swipe(centre, {-app::InputQueue::kKeySwipePixels, 0});
-        h.runFrames(30);
+        h.key("Left");
+        h.runFrames(32);
     });
     open(options());
     steps(40);
