@@ -212,6 +212,14 @@ std::string stateJson(eng::Engine& engine) {
     }
     j["audio"] = {{"volume", tidy(engine.audioVolume())}};
     j["vibrationsEnabled"] = Plinthar::VQSettings::VibrationsEnabled;
+    // every key name that does each action, once the settings have put the player's keys in force
+    if (!engine.input().bindings().empty()) {
+        Json bindings = Json::object();
+        for (const eng::KeyBinding& binding : engine.input().bindings()) {
+            bindings[binding.action] = binding.keys;
+        }
+        j["bindings"] = bindings;
+    }
     return j.dump();
 }
 
