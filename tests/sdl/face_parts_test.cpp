@@ -16,6 +16,7 @@
 
 #include "app/window/input_queue.h"
 #include "app/window/windowed.h"
+#include "platform/keys.h"
 #include "platform/sdl/geometry.h"
 #include "platform/sdl/log_file.h"
 #include "platform/sdl/sdl_audio.h"
@@ -383,6 +384,22 @@ TEST(InputQueue, ATapIsAPressAndARelease) {
     expectFrame(q.next(), {true, true, false, {10, 20}});
     expectFrame(q.next(), {false, false, true, {10, 20}});
     expectFrame(q.next(), {true, true, false, {30, 40}});
+}
+
+// The engine's key table is SDL's: every name is the one the window sends for its code, and the code
+// is the one SDL gives that name, so a stored binding means the same key in every face.
+TEST(KeyTable, EveryKeyIsNamedAndNumberedAsSdlDoes) {
+    std::set<int32_t> codes;
+    for (const eng::keys::Key* k = eng::keys::begin(); k != eng::keys::end(); ++k) {
+        const std::string name(k->name);
+        EXPECT_EQ(SDL_GetKeyFromName(name.c_str()), k->code) << name;
+        EXPECT_EQ(SDL_GetKeyName(k->code), name) << k->code;
+        EXPECT_TRUE(codes.insert(k->code).second) << name << " twice";
+        EXPECT_EQ(eng::keys::codeOf(name), k->code);
+        EXPECT_EQ(eng::keys::nameOf(k->code), name);
+    }
+    EXPECT_EQ(eng::keys::codeOf("PadUp"), 0) << "controller buttons are no keys";
+    EXPECT_EQ(eng::keys::nameOf(0), "");
 }
 
 // A steering key is the game's to read: the queue passes it on by name in the next frame and never

@@ -799,7 +799,7 @@ TEST_F(WindowTest, AControllersDPadAndLeftStickSteerLikeTheArrowKeys) {
     auto stick = [&](Sint16 x, Sint16 y) {
         SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, x);
         SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, y);
-        steps(4); // a swipe takes three frames
+        steps(4); // the game reads the D-pad name the stick sends in the next frame
     };
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_PRESSED);
     steps(1);
@@ -820,6 +820,15 @@ TEST_F(WindowTest, AControllersDPadAndLeftStickSteerLikeTheArrowKeys) {
     stick(-30000, 0);
     EXPECT_EQ(turns(), (std::vector<std::string>{"Up", "Right", "Down", "Left"}));
     EXPECT_EQ(follower().currentDirection, Plinthar::SnakeManager::Direction::Left);
+
+    // Start pauses as P does
+    eng::GameObject* paused = findObject(game->engine(), "PauseCanvas");
+    ASSERT_NE(paused, nullptr);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, SDL_PRESSED);
+    steps(1);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, SDL_RELEASED);
+    steps(2);
+    EXPECT_TRUE(paused->activeSelf());
 
     SDL_JoystickClose(pad);
     SDL_JoystickDetachVirtual(index);
