@@ -183,19 +183,19 @@ GameObject& buildControlsScreen(eng::Engine& e, UIManager& screens) {
         }
     };
     screens.controlsScreen = controls;
-    GameObject& panel = uiPanel(e, controls, "Panel", {0, 40}, {920, 1400}, kPanelColor).gameObject();
+    GameObject& panel = uiPanel(e, controls, "Panel", {0, 40}, {1000, 1400}, kPanelColor).gameObject();
     uiLabel(e, panel, "Title", "CONTROLS", {0, 600}, {700, 110}, 72);
     const Color heading{0.7f, 0.7f, 0.7f, 1};
-    uiLabel(e, panel, "ActionHeading", "ACTION", {-250, 505}, {340, 60}, 30, heading).align =
+    uiLabel(e, panel, "ActionHeading", "ACTION", {-310, 505}, {300, 60}, 30, heading).align =
         eng::TextAlign::Left;
-    uiLabel(e, panel, "KeysHeading", "KEYS", {70, 505}, {300, 60}, 30, heading);
-    uiLabel(e, panel, "PadHeading", "CONTROLLER", {320, 505}, {200, 60}, 30, heading);
+    uiLabel(e, panel, "KeysHeading", "KEYS", {50, 505}, {420, 60}, 30, heading);
+    uiLabel(e, panel, "PadHeading", "CONTROLLER", {370, 505}, {190, 60}, 30, heading);
     for (size_t i = 0; i < Plinthar::KeyBindings::kActions; ++i) {
         const Plinthar::KeyBindings::ActionInfo& info = Plinthar::KeyBindings::Actions()[i];
         const float y = 400 - static_cast<float>(i) * 115;
         GameObject& row = uiObject(e, panel, std::string(info.name) + "Row");
         auto& bg = row.addComponent<eng::Image>();
-        bg.rect = {{0, y}, {860, 100}};
+        bg.rect = {{0, y}, {960, 100}};
         bg.color = chooser.rowColor;
         bg.cornerRadius = 20;
         auto& button = row.addComponent<eng::Button>();
@@ -205,23 +205,23 @@ GameObject& buildControlsScreen(eng::Engine& e, UIManager& screens) {
                 c->Choose(i);
             }
         });
-        uiLabel(e, row, "Action", info.title, {-250, 0}, {340, 80}, 38).align = eng::TextAlign::Left;
+        uiLabel(e, row, "Action", info.title, {-310, 0}, {300, 80}, 36).align = eng::TextAlign::Left;
         ControlsScreen::Row r;
         r.background = &bg;
-        r.keys = &uiLabel(e, row, "Keys", "", {70, 0}, {300, 80}, 38);
-        r.pad = &uiLabel(e, row, "Pad", "", {320, 0}, {200, 80}, 32, {0.85f, 0.85f, 0.85f, 1});
+        r.keys = &uiLabel(e, row, "Keys", "", {50, 0}, {420, 80}, 34);
+        r.pad = &uiLabel(e, row, "Pad", "", {370, 0}, {190, 80}, 30, {0.85f, 0.85f, 0.85f, 1});
         chooser.rows.push_back(r);
     }
-    chooser.status = &uiLabel(e, panel, "Status", "", {0, -400}, {840, 70}, 34, {1.0f, 0.9f, 0.45f, 1});
-    uiLabel(e, panel, "FixedNote", "The arrows, P, Escape and M always work", {0, -470}, {840, 60}, 30,
+    chooser.status = &uiLabel(e, panel, "Status", "", {0, -400}, {940, 70}, 34, {1.0f, 0.9f, 0.45f, 1});
+    uiLabel(e, panel, "FixedNote", "The arrows, P, Escape and M always work", {0, -470}, {940, 60}, 30,
             heading);
-    uiButton(e, panel, "ResetButton", "RESET TO DEFAULTS", {-200, -590}, {460, 90}, {0.7f, 0.7f, 0.7f, 1})
+    uiButton(e, panel, "ResetButton", "RESET TO DEFAULTS", {-190, -590}, {540, 90}, {0.7f, 0.7f, 0.7f, 1})
         .AddListener([ref] {
             if (ControlsScreen* c = ref.get()) {
                 c->ResetToDefaults();
             }
         });
-    uiButton(e, panel, "CloseButton", "CLOSE", {260, -590}, {300, 90}).AddListener([ref] {
+    uiButton(e, panel, "CloseButton", "CLOSE", {290, -590}, {300, 90}).AddListener([ref] {
         if (ControlsScreen* c = ref.get()) {
             c->Close();
         }

@@ -31,7 +31,7 @@ public:
     std::vector<Row> rows; // one a action, in the order of KeyBindings::Actions()
     eng::Ref<eng::Text> status;
     eng::Color rowColor{0.16f, 0.18f, 0.24f, 1};
-    eng::Color choosingColor{0.95f, 0.65f, 0.15f, 1};
+    eng::Color choosingColor{0.22f, 0.40f, 0.68f, 1}; // white text reads on it
 
     void onEnable() override;
     void onDisable() override;

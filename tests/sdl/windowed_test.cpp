@@ -246,6 +246,30 @@ TEST_F(WindowTest, AMouseOrTouchDragTurnsTheTrainExactlyAsTheSameSwipeHeadless) 
     }
 }
 
+// The swipe distance is in the game's screen pixels whatever the window's size: in a window half the
+// game's size a drag of 25 window pixels is 50 of the game's, and turns at a distance of 40, not at 65.
+TEST_F(WindowTest, TheSwipeDistanceCountsTheGamesPixelsNotTheWindows) {
+    const std::pair<int, bool> cases[] = {{40, true}, {65, false}};
+    for (const auto& [distance, turns] : cases) {
+        SCOPED_TRACE(distance);
+        std::ofstream(dir_ / "window" / "prefs.json")
+            << "{\"LEVEL\": 3, \"LEVELINDEX\": 2, \"SettingsSwipeDistance\": " << distance << "}";
+        open(options());
+        steps(40);
+        const Vec2 from{540, 700}, to{540, 750};
+        ASSERT_NEAR(game->gameToWindow(from).y - game->gameToWindow(to).y, 25, 0.01) << "a window of 540x960";
+        pushMouse(SDL_MOUSEBUTTONDOWN, game->gameToWindow(from));
+        steps(1);
+        pushMouse(SDL_MOUSEMOTION, game->gameToWindow(to));
+        steps(1);
+        pushMouse(SDL_MOUSEBUTTONUP, game->gameToWindow(to));
+        steps(2);
+        EXPECT_EQ(follower().currentDirection,
+                  turns ? Plinthar::SnakeManager::Direction::Up : Plinthar::SnakeManager::Direction::Idle);
+        game.reset();
+    }
+}
+
 // The script taps the gear, both switches and CLOSE, presses Escape twice and M, then steers and
 // asks for a shift: the window plays it through the same input path as headless.
 TEST_F(WindowTest, AnInputScriptWithTapsAndKeysGivesTheSameTraceAndStateAsHeadless) {
