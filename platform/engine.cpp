@@ -62,9 +62,8 @@ void Input::sample(const InputFrame& frame) {
     frame_ = frame;
     for (size_t i = 0; i < bindings_.size(); ++i) {
         const std::vector<std::string>& keys = bindings_[i].keys;
-        actionDown_[i] = !actionsHeld_ && std::any_of(keys.begin(), keys.end(), [&](const std::string& k) {
-            return GetKeyDown(k);
-        });
+        actionDown_[i] = !actionsHeld_ && std::any_of(keys.begin(), keys.end(),
+                                                      [&](const std::string& k) { return GetKeyDown(k); });
     }
 }
 

@@ -104,6 +104,7 @@ std::vector<std::string> KeyBindings::KeysOf(Action a) const {
 
 void KeyBindings::Apply(eng::Input& input) const {
     std::vector<eng::KeyBinding> bindings;
+    bindings.reserve(kActionTable.size());
     for (const ActionInfo& a : kActionTable) {
         bindings.push_back({a.name, KeysOf(a.action)});
     }
