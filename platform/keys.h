@@ -4,6 +4,7 @@
 // agree without a second table; the engine itself stays free of SDL.
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace eng::keys {
@@ -18,7 +19,6 @@ struct Key {
     int32_t code;
 };
 // Every key of the table, for the faces' own checks.
-const Key* begin();
-const Key* end();
+std::span<const Key> table();
 
 } // namespace eng::keys

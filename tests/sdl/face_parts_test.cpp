@@ -390,13 +390,13 @@ TEST(InputQueue, ATapIsAPressAndARelease) {
 // is the one SDL gives that name, so a stored binding means the same key in every face.
 TEST(KeyTable, EveryKeyIsNamedAndNumberedAsSdlDoes) {
     std::set<int32_t> codes;
-    for (const eng::keys::Key* k = eng::keys::begin(); k != eng::keys::end(); ++k) {
-        const std::string name(k->name);
-        EXPECT_EQ(SDL_GetKeyFromName(name.c_str()), k->code) << name;
-        EXPECT_EQ(SDL_GetKeyName(k->code), name) << k->code;
-        EXPECT_TRUE(codes.insert(k->code).second) << name << " twice";
-        EXPECT_EQ(eng::keys::codeOf(name), k->code);
-        EXPECT_EQ(eng::keys::nameOf(k->code), name);
+    for (const eng::keys::Key& k : eng::keys::table()) {
+        const std::string name(k.name);
+        EXPECT_EQ(SDL_GetKeyFromName(name.c_str()), k.code) << name;
+        EXPECT_EQ(SDL_GetKeyName(k.code), name) << k.code;
+        EXPECT_TRUE(codes.insert(k.code).second) << name << " twice";
+        EXPECT_EQ(eng::keys::codeOf(name), k.code);
+        EXPECT_EQ(eng::keys::nameOf(k.code), name);
     }
     EXPECT_EQ(eng::keys::codeOf("PadUp"), 0) << "controller buttons are no keys";
     EXPECT_EQ(eng::keys::nameOf(0), "");
