@@ -7,6 +7,7 @@
 #include "app/headless/state.h"
 #include "game/shell/ControlsScreen.h"
 #include "game/shell/KeyBindings.h"
+#include "game/shell/OnboardingManager.h"
 #include "game/shell/PlayerOptions.h"
 #include "game/shell/VQSettings.h"
 #include "platform/keys.h"
@@ -75,6 +76,27 @@ TEST_F(ControlsSceneTest, KeysOfAnInputScriptSteerByTheirBindings) {
         play(c.script, 70);
         EXPECT_EQ(follower().currentDirection, c.want);
     }
+}
+
+// The guided first level takes a steering key as it takes a swipe that way: only up steers while its
+// first hint shows, and on row five, where the train waits for a tap, any steering key turns it right.
+TEST_F(ControlsSceneTest, TheGuidedFirstLevelTakesKeysAsItTakesSwipes) {
+    start();
+    const OnboardingManager& tutorial = *OnboardingManager::_instance.get();
+    ASSERT_TRUE(tutorial.isOnboardingActive);
+    ASSERT_TRUE(game->runUntil([&] { return findObject(game->engine(), "Part1")->activeSelf(); }, 2));
+    for (const char* key : {"Left", "D", "PadDown"}) {
+        game->key(key);
+        EXPECT_EQ(follower().currentDirection, D::Idle) << key << " is ignored";
+    }
+    game->key("W");
+    EXPECT_EQ(follower().currentDirection, D::Up);
+    ASSERT_TRUE(game->runUntil([&] { return tutorial.currentPart == 2; }, 5));
+    game->runSeconds(1);
+    EXPECT_EQ(tutorial.currentPart, 2) << "it waits";
+    game->key("PadLeft");
+    EXPECT_EQ(follower().currentDirection, D::Right);
+    EXPECT_NE(tutorial.currentPart, 2);
 }
 
 // The arrows move the focus of an open screen; they, and every steering key, steer nothing then.
