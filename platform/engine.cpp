@@ -44,6 +44,29 @@ bool Input::GetKeyDown(std::string_view key) const {
     return std::find(frame_.keysPressed.begin(), frame_.keysPressed.end(), key) != frame_.keysPressed.end();
 }
 
+void Input::SetBindings(std::vector<KeyBinding> bindings) {
+    bindings_ = std::move(bindings);
+    actionDown_.assign(bindings_.size(), 0);
+}
+
+bool Input::GetActionDown(std::string_view action) const {
+    for (size_t i = 0; i < bindings_.size(); ++i) {
+        if (bindings_[i].action == action) {
+            return actionDown_[i] != 0;
+        }
+    }
+    return false;
+}
+
+void Input::sample(const InputFrame& frame) {
+    frame_ = frame;
+    for (size_t i = 0; i < bindings_.size(); ++i) {
+        const std::vector<std::string>& keys = bindings_[i].keys;
+        actionDown_[i] = !actionsHeld_ && std::any_of(keys.begin(), keys.end(),
+                                                      [&](const std::string& k) { return GetKeyDown(k); });
+    }
+}
+
 // ---------------------------------------------------------------- making and tearing down
 
 Engine::Engine(Services services, Prefs prefs, Resources resources, EngineConfig config)
@@ -263,7 +286,7 @@ void Engine::frame(double realDeltaSeconds, const InputFrame& input) {
     if (!pendingScene_.empty()) {
         loadPendingScene();
     }
-    input_.frame_ = input;
+    input_.sample(input);
     ui_.route(*this);
     runStarts();
 

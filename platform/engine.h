@@ -5,7 +5,7 @@
 // One frame, in this order:
 //   1. a pending scene load: objects not kept across loads are disabled and destroyed, the scene
 //      builder runs, then wake (and enable) for every new active object in creation order;
-//   2. input is sampled once;
+//   2. input is sampled once, and the keys pressed become the actions bound to them;
 //   3. start steps of enabled components on active objects that have not started, in creation order
 //      (also those created by a start step of the same pass);
 //   4. fixed steps while the accumulator holds 0.02 s (at most 0.333 s a frame): components' fixed
@@ -70,6 +70,12 @@ struct InputFrame {
     std::vector<std::string> keysPressed; // names: "R", "1", "Up", "Escape", ...
 };
 
+// An action of the game and every key name that does it (keys and controller buttons alike).
+struct KeyBinding {
+    std::string action;
+    std::vector<std::string> keys;
+};
+
 class Input {
 public:
     bool GetMouseButtonDown() const { return frame_.pointer.down; }
@@ -79,9 +85,25 @@ public:
     bool GetKeyDown(std::string_view key) const;
     const InputFrame& frame() const { return frame_; }
 
+    // The game's actions and their keys; they stay in force across scene loads until set again.
+    void SetBindings(std::vector<KeyBinding> bindings);
+    const std::vector<KeyBinding>& bindings() const { return bindings_; }
+    // Whether a key of the action was pressed in this frame. An action that is not bound never is.
+    bool GetActionDown(std::string_view action) const;
+    // While held, a key pressed does no action: it is read as a key only (a key being chosen for a
+    // binding). Taking effect at the next frame's input step.
+    void HoldActions(bool held) { actionsHeld_ = held; }
+    bool actionsHeld() const { return actionsHeld_; }
+
 private:
     friend class Engine;
+    // The input step: the frame's keys become the actions they are bound to.
+    void sample(const InputFrame& frame);
+
     InputFrame frame_;
+    std::vector<KeyBinding> bindings_;
+    std::vector<uint8_t> actionDown_; // one flag per binding, for this frame
+    bool actionsHeld_ = false;
 };
 
 struct EngineConfig {

@@ -222,6 +222,14 @@ std::string stateJson(eng::Engine& engine) {
                      {"swipeDistance", options.swipeDistance},
                      {"sound", engine.prefs().GetInt(Plinthar::VQSettings::kSoundFxKey, 1) != 0},
                      {"vibrations", engine.prefs().GetInt(Plinthar::VQSettings::kVibrationsKey, 1) != 0}};
+    // every key name that does each action, once the settings have put the player's keys in force
+    if (!engine.input().bindings().empty()) {
+        Json bindings = Json::object();
+        for (const eng::KeyBinding& binding : engine.input().bindings()) {
+            bindings[binding.action] = binding.keys;
+        }
+        j["settings"]["bindings"] = bindings;
+    }
     return j.dump();
 }
 

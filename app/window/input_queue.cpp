@@ -4,25 +4,6 @@
 
 namespace app {
 
-namespace {
-
-eng::Vec2 steerDelta(Steer d) {
-    const float k = InputQueue::kKeySwipePixels;
-    switch (d) {
-    case Steer::Up:
-        return {0, k};
-    case Steer::Down:
-        return {0, -k};
-    case Steer::Left:
-        return {-k, 0};
-    case Steer::Right:
-        return {k, 0};
-    }
-    return {};
-}
-
-} // namespace
-
 void InputQueue::press(eng::Vec2 at) {
     queue_.push_back({Event::Kind::Down, at});
     queuedHeld_ = true;
@@ -47,15 +28,6 @@ void InputQueue::cancel() {
         queue_.push_back({Event::Kind::Cancel, position_});
     }
     queuedHeld_ = false;
-}
-
-void InputQueue::swipe(Steer direction, eng::Vec2 from) {
-    if (queuedHeld_) {
-        return;
-    }
-    press(from);
-    move(from + steerDelta(direction));
-    release(from + steerDelta(direction));
 }
 
 eng::InputFrame InputQueue::next() {

@@ -1,5 +1,5 @@
 #pragma once
-// The window face's input queue, and the steering keys it turns into swipes.
+// The window face's input queue.
 
 #include <deque>
 #include <string>
@@ -8,8 +8,6 @@
 #include "platform/engine.h"
 
 namespace app {
-
-enum class Steer { Up, Down, Left, Right };
 
 // The window's pointer and keys, queued as they come and handed to the game one frame at a time,
 // so that the game sees every press at the place it happened and every drag before its release:
@@ -25,15 +23,10 @@ public:
     // is dropped, and a press it has seen ends with a release where the pointer last was, one that
     // clicks nothing.
     void cancel();
-    // A steering key: a press at `from`, a move of `kKeySwipePixels` in the direction and a release,
-    // over three frames. Ignored while the pointer is held (the player is dragging).
-    void swipe(Steer direction, eng::Vec2 from);
     eng::InputFrame next();
     // Whether the pointer is down once everything queued has been handed over.
     bool held() const { return queuedHeld_; }
     bool empty() const { return queue_.empty() && keys_.empty(); }
-
-    static constexpr float kKeySwipePixels = 160; // well past the game's swipe distance
 
 private:
     struct Event {

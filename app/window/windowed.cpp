@@ -12,9 +12,8 @@ namespace app {
 
 namespace {
 
-// The key names the window sends for its controller's start button and for coming back from the
-// background; the game pauses on them (P toggles its pause screen, Pause opens it).
-constexpr const char* kPauseToggleKey = "P";
+// The key name the window sends on coming back from the background; the game opens its pause
+// screen on it.
 constexpr const char* kComeBackKey = "Pause";
 // How long after a fullscreen toggle a loss of focus is taken for the toggle's own.
 constexpr uint64_t kToggleFocusMs = 1000;
@@ -22,6 +21,35 @@ constexpr uint64_t kToggleFocusMs = 1000;
 // A stick counts as pushed past half its range, and as back at the centre within a quarter of it.
 constexpr float kStickPushed = 0.5f;
 constexpr float kStickAtRest = 0.25f;
+
+// The controller's buttons by the key names the game binds; the stick sends the D-pad's.
+constexpr const char* kPadUp = "PadUp";
+constexpr const char* kPadDown = "PadDown";
+constexpr const char* kPadLeft = "PadLeft";
+constexpr const char* kPadRight = "PadRight";
+
+const char* padButtonName(Uint8 button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return kPadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return kPadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return kPadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return kPadRight;
+    case SDL_CONTROLLER_BUTTON_A:
+        return "PadA";
+    case SDL_CONTROLLER_BUTTON_B:
+        return "PadB";
+    case SDL_CONTROLLER_BUTTON_START:
+        return "PadStart";
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return "PadBack";
+    default:
+        return nullptr;
+    }
+}
 
 // SIGTERM (a logout, a system shutdown) and SIGINT (Ctrl+C in a terminal) end the game as closing the
 // window does, so that the last save is tried; the loop reads the flag.
@@ -145,24 +173,8 @@ void WindowedGame::handle(const SDL_Event& e) {
         break;
     // only the controller the services opened (for its rumble) reports its buttons and stick
     case SDL_CONTROLLERBUTTONDOWN:
-        switch (e.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            steer(Steer::Up);
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            steer(Steer::Down);
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            steer(Steer::Left);
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            steer(Steer::Right);
-            break;
-        case SDL_CONTROLLER_BUTTON_START:
-            input_.key(kPauseToggleKey); // the controller's start button pauses as P does
-            break;
-        default:
-            break;
+        if (const char* name = padButtonName(e.cbutton.button)) {
+            input_.key(name);
         }
         break;
     case SDL_CONTROLLERAXISMOTION:
@@ -202,30 +214,12 @@ void WindowedGame::handleKey(const SDL_KeyboardEvent& k) {
     if (k.repeat != 0) {
         return;
     }
-    switch (k.keysym.sym) {
-    case SDLK_F11:
+    if (k.keysym.sym == SDLK_F11) {
         toggleFullscreen();
         return;
-    case SDLK_UP:
-    case SDLK_w:
-        steer(Steer::Up);
-        break;
-    case SDLK_DOWN:
-    case SDLK_s:
-        steer(Steer::Down);
-        break;
-    case SDLK_LEFT:
-    case SDLK_a:
-        steer(Steer::Left);
-        break;
-    case SDLK_RIGHT:
-    case SDLK_d:
-        steer(Steer::Right);
-        break;
-    default:
-        break;
     }
-    // every key also reaches the game by its name ("R", "M", "Escape", ...); the game acts on it
+    // every other key reaches the game by its name ("Up", "W", "M", "Escape", ...); the game's key
+    // bindings say what it does
     const char* name = SDL_GetKeyName(k.keysym.sym);
     if (name != nullptr && name[0] != '\0') {
         input_.key(name);
@@ -244,15 +238,10 @@ void WindowedGame::handleStick(const SDL_ControllerAxisEvent& a) {
     const float ax = std::fabs(stick_.x), ay = std::fabs(stick_.y);
     if (!stickOut_ && std::max(ax, ay) > kStickPushed) {
         stickOut_ = true;
-        steer(ax > ay ? (stick_.x > 0 ? Steer::Right : Steer::Left)
-                      : (stick_.y > 0 ? Steer::Down : Steer::Up));
+        input_.key(ax > ay ? (stick_.x > 0 ? kPadRight : kPadLeft) : (stick_.y > 0 ? kPadDown : kPadUp));
     } else if (stickOut_ && ax < kStickAtRest && ay < kStickAtRest) {
         stickOut_ = false;
     }
-}
-
-void WindowedGame::steer(Steer direction) {
-    input_.swipe(direction, {eng::sdl::kReferenceWidth * 0.5f, eng::sdl::kReferenceHeight * 0.5f});
 }
 
 // Fullscreen is a borderless window over the whole display, not a request to the window manager:

@@ -6,11 +6,12 @@
 //
 // The window only turns its devices into the game's input: pointer presses, drags and releases
 // (the engine's interface hit-tests them, as for every face) and keys by name. What a key does is
-// the game's: arrows and W A S D steer (the window makes each press a swipe of the game's own
-// kind), R asks the locomotive to shift its wagons, M flips the sound switch, Escape opens and
-// closes the settings screen, P pauses and resumes. F11 toggles fullscreen, the window's own key. A
-// game controller's D-pad and left stick steer like the arrows (the stick swipes once when pushed
-// past half its range, and again only after it came back near the centre); its start button is P.
+// the game's, through its key bindings: arrows and W A S D steer, M flips the sound switch,
+// Escape opens and closes the settings screen, P pauses and resumes, R asks the locomotive to shift
+// its wagons. F11 toggles fullscreen, the window's own key. A game controller's buttons go on as
+// key names too ("PadUp", "PadDown", "PadLeft", "PadRight", "PadA", "PadB", "PadStart",
+// "PadBack"); its left stick sends the D-pad's names, once when pushed past half its range and
+// again only after it came back near the centre.
 // When the window comes back from the background (focus or minimise) it sends the key "Pause",
 // and the game shows its pause screen.
 
@@ -80,7 +81,6 @@ private:
     void handleKey(const SDL_KeyboardEvent& k);
     void handleStick(const SDL_ControllerAxisEvent& a);
     void takeQuitSignals(); // SIGTERM and SIGINT end the loop until the game is destroyed
-    void steer(Steer direction);
     void toggleFullscreen();
     void setPaused(bool was);
     void playFrame();
@@ -137,7 +137,7 @@ private:
     SDL_FingerID finger_ = 0;
     bool fingerDown_ = false;
 
-    // the controller's left stick: where it stands, and whether it has swiped since it left the centre
+    // the controller's left stick: where it stands, and whether it has steered since it left the centre
     eng::Vec2 stick_;
     bool stickOut_ = false;
 };

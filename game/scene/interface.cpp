@@ -14,6 +14,7 @@
 #include "game/scene/anim_states.h"
 #include "game/scene/looks.h"
 #include "game/scene/scene_parts.h"
+#include "game/shell/ControlsScreen.h"
 #include "game/shell/HintLabel.h"
 #include "game/shell/Lessons.h"
 #include "game/shell/LevelPause.h"
@@ -232,6 +233,64 @@ GameObject& buildLevelSelector(eng::Engine& e, UIManager& screens, std::function
     return selector;
 }
 
+// The Controls screen, opened from the settings: a row for each action with its keys and its
+// controller button; a tap on a row waits for the action's new key.
+GameObject& buildControlsScreen(eng::Engine& e, UIManager& screens) {
+    GameObject& controls = screenCanvas(e, "ControlsCanvas", "controls", 22, {});
+    auto& chooser = controls.addComponent<ControlsScreen>();
+    const eng::Ref<ControlsScreen> ref(&chooser);
+    controls.getComponent<ModalScreen>()->back = [ref] {
+        if (ControlsScreen* c = ref.get()) {
+            c->Back();
+        }
+    };
+    screens.controlsScreen = controls;
+    GameObject& panel = uiPanel(e, controls, "Panel", {0, 40}, {1000, 1400}, kPanelColor).gameObject();
+    uiLabel(e, panel, "Title", "CONTROLS", {0, 600}, {700, 110}, 72);
+    const Color heading{0.7f, 0.7f, 0.7f, 1};
+    uiLabel(e, panel, "ActionHeading", "ACTION", {-310, 505}, {300, 60}, 30, heading).align =
+        eng::TextAlign::Left;
+    uiLabel(e, panel, "KeysHeading", "KEYS", {50, 505}, {420, 60}, 30, heading);
+    uiLabel(e, panel, "PadHeading", "CONTROLLER", {370, 505}, {190, 60}, 30, heading);
+    for (size_t i = 0; i < Plinthar::KeyBindings::kActions; ++i) {
+        const Plinthar::KeyBindings::ActionInfo& info = Plinthar::KeyBindings::Actions()[i];
+        const float y = 400 - static_cast<float>(i) * 115;
+        GameObject& row = uiObject(e, panel, std::string(info.name) + "Row");
+        auto& bg = row.addComponent<eng::Image>();
+        bg.rect = {{0, y}, {960, 100}};
+        bg.color = chooser.rowColor;
+        bg.cornerRadius = 20;
+        auto& button = row.addComponent<eng::Button>();
+        button.rect = bg.rect;
+        button.AddListener([ref, i] {
+            if (ControlsScreen* c = ref.get()) {
+                c->Choose(i);
+            }
+        });
+        uiLabel(e, row, "Action", info.title, {-310, 0}, {300, 80}, 36).align = eng::TextAlign::Left;
+        ControlsScreen::Row r;
+        r.background = &bg;
+        r.keys = &uiLabel(e, row, "Keys", "", {50, 0}, {420, 80}, 34);
+        r.pad = &uiLabel(e, row, "Pad", "", {370, 0}, {190, 80}, 30, {0.85f, 0.85f, 0.85f, 1});
+        chooser.rows.push_back(r);
+    }
+    chooser.status = &uiLabel(e, panel, "Status", "", {0, -400}, {940, 70}, 34, {1.0f, 0.9f, 0.45f, 1});
+    uiLabel(e, panel, "FixedNote", "The arrows, P, Escape and M always work", {0, -470}, {940, 60}, 30,
+            heading);
+    uiButton(e, panel, "ResetButton", "RESET TO DEFAULTS", {-190, -590}, {540, 90}, {0.7f, 0.7f, 0.7f, 1})
+        .AddListener([ref] {
+            if (ControlsScreen* c = ref.get()) {
+                c->ResetToDefaults();
+            }
+        });
+    uiButton(e, panel, "CloseButton", "CLOSE", {290, -590}, {300, 90}).AddListener([ref] {
+        if (ControlsScreen* c = ref.get()) {
+            c->Close();
+        }
+    });
+    return controls;
+}
+
 // The pause screen: the level waits until a tap anywhere resumes it.
 GameObject& buildPauseScreen(eng::Engine& e, LevelPause& pause) {
     GameObject& paused = canvas(e, "PauseCanvas", "paused", 40, false);
@@ -352,6 +411,7 @@ Interface buildInterface(eng::Engine& e) {
         .AddListener(onScreens(&UIManager::ShowRateUsScreen));
     uiButton(e, panel, "CloseButton", "CLOSE", {0, settingsRow(kSettingsRows - 1)}, {360, 106})
         .AddListener(onScreens(&UIManager::HideSettingsScreen));
+    buildControlsScreen(e, screens);
 
     // The level path, opened from the game canvas; it shows the stored level and its target.
     ui.selector = &buildLevelSelector(e, screens, onScreens(&UIManager::HideLevelSelector));

@@ -1,5 +1,6 @@
 #include "game/shell/LevelPause.h"
 
+#include "game/shell/KeyBindings.h"
 #include "game/shell/ScreenStack.h"
 #include "platform/engine.h"
 
@@ -9,7 +10,7 @@ void LevelPause::awake() {
 
 void LevelPause::update() {
     const eng::Input& input = engine().input();
-    if (input.GetKeyDown(kToggleKey)) {
+    if (input.GetActionDown(Plinthar::KeyBindings::Info(Plinthar::KeyBindings::Action::Pause).name)) {
         if (eng::IsActive(pauseScreen)) {
             Resume();
         } else {

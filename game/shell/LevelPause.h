@@ -3,9 +3,10 @@
 // the screen stack, in every phase of a level: in play, on the loss panel and during the drive to
 // the station.
 //
-// P opens and closes the pause screen; the Pause key opens it (the window sends that key when it
-// comes back from the background, so a player never comes back to a train already moving). With
-// another screen open the level stands still already, and neither key opens the pause over it.
+// The pause key (P, the player's key for it, the controller's Start) opens and closes the pause
+// screen; the Pause key opens it (the window sends that key when it comes back from the background,
+// so a player never comes back to a train already moving). With another screen open the level
+// stands still already, and neither key opens the pause over it.
 
 #include "platform/component.h"
 #include "platform/instance_slot.h"
@@ -13,7 +14,6 @@
 
 class LevelPause : public eng::ComponentOf<LevelPause> {
 public:
-    static constexpr const char* kToggleKey = "P";
     static constexpr const char* kPauseKey = "Pause";
 
     static inline eng::InstanceSlot<LevelPause> Instance;

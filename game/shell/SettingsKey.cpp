@@ -1,12 +1,14 @@
 #include "game/shell/SettingsKey.h"
 
+#include "game/shell/KeyBindings.h"
 #include "game/shell/ModalScreen.h"
 #include "game/shell/ScreenStack.h"
 #include "game/shell/UIManager.h"
 #include "platform/engine.h"
 
 void SettingsKey::update() {
-    if (!engine().input().GetKeyDown(kKey)) {
+    if (!engine().input().GetActionDown(
+            Plinthar::KeyBindings::Info(Plinthar::KeyBindings::Action::Settings).name)) {
         return;
     }
     eng::GameObject* front = ScreenStack::FrontScreen();

@@ -1,11 +1,13 @@
 #include "game/shell/SoundKey.h"
 
 #include "game/shell/HintLabel.h"
+#include "game/shell/KeyBindings.h"
 #include "game/shell/VQSwitchToggle.h"
 #include "platform/engine.h"
 
 void SoundKey::update() {
-    if (!engine().input().GetKeyDown(kKey)) {
+    if (!engine().input().GetActionDown(
+            Plinthar::KeyBindings::Info(Plinthar::KeyBindings::Action::Sound).name)) {
         return;
     }
     if (Plinthar::VQSwitchToggle* toggle = soundSwitch.get()) {

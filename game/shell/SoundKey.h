@@ -1,6 +1,7 @@
 #pragma once
-// M turns the sound on or off through the settings screen's sound switch, so the change is stored
-// as a tap on the switch would store it, and the player is told which it is now.
+// The sound key (M, or the player's key for it) turns the sound on or off through the settings screen's sound
+// switch, so the change is stored as a tap on the switch would store it, and the player is told which it is
+// now.
 
 #include "platform/component.h"
 #include "platform/ref.h"
@@ -12,8 +13,6 @@ class HintLabel;
 
 class SoundKey : public eng::ComponentOf<SoundKey> {
 public:
-    static constexpr const char* kKey = "M";
-
     eng::Ref<Plinthar::VQSwitchToggle> soundSwitch;
     eng::Ref<HintLabel> notice; // where "SOUND ON" or "SOUND OFF" shows
 

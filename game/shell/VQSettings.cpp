@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/shell/KeyBindings.h"
 #include "game/shell/PlayerOptions.h"
 #include "platform/engine.h"
 #include "platform/instance_slot.h"
@@ -18,6 +19,7 @@ void VQSettings::awake() {
     VibrationsEnabled = prefs.GetInt(kVibrationsKey, 1) != 0;
     CurrentOptions = PlayerOptions::Read(prefs).with(RunOverrides);
     engine().setEffectsGain(CurrentOptions.effectsGain());
+    KeyBindings::Read(prefs).Apply(engine().input());
     engine().Log("Stored SettingsSoundFx (default 1): " + std::to_string(prefs.GetInt(kSoundFxKey, 1)),
                  eng::LogLevel::Info);
     // Waking only ever mutes; sound comes back on through the switch.

@@ -1,10 +1,15 @@
 #include "game/train/SnakeManager.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
+#include <utility>
 
 #include "game/flow/GameManager.h"
 #include "game/scene/anim_states.h"
+#include "game/shell/KeyBindings.h"
 #include "game/shell/OnboardingManager.h"
+#include "game/shell/PlayerOptions.h"
 #include "game/shell/ScreenStack.h"
 #include "game/shell/feedback.h"
 #include "game/train/VQTrain.h"
@@ -107,7 +112,7 @@ void SnakeManager::update() {
     }
     const eng::Input& input = engine().input();
     const eng::Vec2 pointer = input.mousePosition();
-    const float threshold = swipeThreshold;
+    swipeThreshold = static_cast<float>(CurrentOptions.swipeDistance);
     if (levelPaused()) {
         // taps on the screen in front are not swipes; a press let go meanwhile ends here
         if (input.GetMouseButtonUp()) {
@@ -125,31 +130,24 @@ void SnakeManager::update() {
     }
 
     // A pointer held since before this scene loaded has no start point here: it is no swipe.
-    bool held = input.GetMouseButton() && sawPress_;
+    const bool held = input.GetMouseButton() && sawPress_;
     if ((slot->gameState != GameManager::GameState::Paused || tutorialPart() == 2) &&
-        !slot->isDroppingPassengers && held) {
-        const float dx = previousMousePosition.x - pointer.x; // positive when the pointer moved left
-        const float dy = previousMousePosition.y - pointer.y; // positive when it moved down
-        const bool tutorial = tutorialActive();
-        Direction chosen = Direction::Idle;
-        if (dx > threshold && !tutorial) {
-            chosen = Direction::Left;
-        } else if ((dx < -threshold && !tutorial) || tutorialPart() == 2) {
-            chosen = Direction::Right;
-        } else if (dy > threshold && !tutorial) {
-            chosen = Direction::Down;
-        } else if (dy < -threshold) {
-            chosen = Direction::Up;
+        !slot->isDroppingPassengers) {
+        if (held) {
+            swipe(previousMousePosition - pointer, *slot);
         }
-        if (chosen != Direction::Idle && !opposite(currentDirection, chosen)) {
-            turn(chosen);
-        }
-        if (tutorialActive() && tutorialPart() == 2 && dx < -threshold) {
-            setTutorialPart(3);
-            rotateTarget = 0;
-            playRotate(*slot);
-            feedback::playOneShot(slot->soundRotate);
-            previousMousePosition = pointer;
+        // a steering key is a swipe longer than any swipe distance, in its direction
+        constexpr float kFar = std::numeric_limits<float>::infinity();
+        constexpr std::array<std::pair<KeyBindings::Action, eng::Vec2>, 4> kSteerKeys{{
+            {KeyBindings::Action::SteerUp, {0, -kFar}},
+            {KeyBindings::Action::SteerDown, {0, kFar}},
+            {KeyBindings::Action::SteerLeft, {kFar, 0}},
+            {KeyBindings::Action::SteerRight, {-kFar, 0}},
+        }};
+        for (const auto& [action, delta] : kSteerKeys) {
+            if (input.GetActionDown(KeyBindings::Info(action).name)) {
+                swipe(delta, *slot);
+            }
         }
     }
 
@@ -167,6 +165,35 @@ void SnakeManager::update() {
         if (!gm->DropPassengers && !slot->isDroppingPassengers) {
             eng::SetActive(directionArrow, false);
         }
+    }
+}
+
+// `delta` runs from where the pointer is back to where the swipe began: x positive when the pointer
+// moved left, y positive when it moved down.
+void SnakeManager::swipe(eng::Vec2 delta, GameManager& slot) {
+    const float threshold = swipeThreshold;
+    const float dx = delta.x;
+    const float dy = delta.y;
+    const bool tutorial = tutorialActive();
+    Direction chosen = Direction::Idle;
+    if (dx > threshold && !tutorial) {
+        chosen = Direction::Left;
+    } else if ((dx < -threshold && !tutorial) || tutorialPart() == 2) {
+        chosen = Direction::Right;
+    } else if (dy > threshold && !tutorial) {
+        chosen = Direction::Down;
+    } else if (dy < -threshold) {
+        chosen = Direction::Up;
+    }
+    if (chosen != Direction::Idle && !opposite(currentDirection, chosen)) {
+        turn(chosen);
+    }
+    if (tutorialActive() && tutorialPart() == 2 && dx < -threshold) {
+        setTutorialPart(3);
+        rotateTarget = 0;
+        playRotate(slot);
+        feedback::playOneShot(slot.soundRotate);
+        previousMousePosition = engine().input().mousePosition();
     }
 }
 

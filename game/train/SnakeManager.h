@@ -37,7 +37,7 @@ public:
     bool firstRun = true;
     eng::Vec2 previousMousePosition;
     float rotateTarget = -1;
-    float swipeThreshold = 65;
+    float swipeThreshold = 65; // the player's swipe distance, set from the options every frame
     eng::ObjectRef directionArrow;
     eng::ObjectRef DropTransform;
     eng::ObjectRef EndPoint;
@@ -70,6 +70,8 @@ public:
     }
 
 private:
+    // The turn a swipe asks for, by how far it went; the steering keys come here too.
+    void swipe(eng::Vec2 delta, GameManager& slot);
     void turn(Direction d);
     void keepPathBounded();
     bool sawPress_ = false; // the press of the pointer now held happened in this scene

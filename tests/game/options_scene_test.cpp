@@ -24,6 +24,12 @@ using Options = Plinthar::PlayerOptions;
 class OptionsSceneTest : public SceneTest {
 protected:
     Json state() { return Json::parse(app::stateJson(game->engine())); }
+    // The options in the state without the key bindings, which the controls tests look at.
+    Json options() {
+        Json o = state()["settings"];
+        o.erase("bindings");
+        return o;
+    }
     float clock() { return game->engine().time().timeScale; }
     // A game on a level past the tutorial with a game speed set for this run (0: none set).
     void startAt(int32_t runSpeed, std::map<std::string, int32_t> prefs = {}) {
@@ -204,10 +210,10 @@ TEST_F(OptionsSceneTest, OldOrStrangePreferencesLoadWithTheDefaults) {
             return keys;
         };
         const auto before = optionKeys();
-        EXPECT_EQ(state()["settings"], Json::parse(R"({"gameSpeed": 100, "reducedMotion": false,
+        EXPECT_EQ(options(), Json::parse(R"({"gameSpeed": 100, "reducedMotion": false,
             "textSize": 100, "sfxVolume": 100, "swipeDistance": 65, "sound": true,
             "vibrations": )" + std::string(prefs == old ? "false" : "true") +
-                                                   "}"));
+                                         "}"));
         EXPECT_FLOAT_EQ(clock(), 1.0f);
         openSettings();
         EXPECT_EQ(text("GAME SPEEDChooser"), "100 %");
@@ -265,7 +271,7 @@ TEST_F(OptionsSceneTest, TheStateShowsEveryOptionAndTheScreenStoresEach) {
     config.options.textSize = 150;
     start({{"LEVEL", 3}, {"LEVELINDEX", 2}, {Options::kSwipeDistanceKey, 40}, {"SettingsSoundFx", 0}},
           config);
-    EXPECT_EQ(state()["settings"], Json::parse(R"({"gameSpeed": 100, "reducedMotion": true, "textSize": 150,
+    EXPECT_EQ(options(), Json::parse(R"({"gameSpeed": 100, "reducedMotion": true, "textSize": 150,
         "sfxVolume": 100, "swipeDistance": 40, "sound": false, "vibrations": true})"));
     openSettings();
     EXPECT_EQ(sliderValue("REDUCED MOTIONSwitch"), 1.0f);
@@ -280,7 +286,7 @@ TEST_F(OptionsSceneTest, TheStateShowsEveryOptionAndTheScreenStoresEach) {
     EXPECT_EQ(stored(Options::kReducedMotionKey), 0);
     EXPECT_EQ(stored(Options::kTextSizeKey), 100);
     EXPECT_EQ(stored(Options::kSwipeDistanceKey), 100);
-    EXPECT_EQ(state()["settings"], Json::parse(R"({"gameSpeed": 100, "reducedMotion": false, "textSize": 100,
+    EXPECT_EQ(options(), Json::parse(R"({"gameSpeed": 100, "reducedMotion": false, "textSize": 100,
         "sfxVolume": 100, "swipeDistance": 100, "sound": false, "vibrations": true})"));
     closeSettings();
     reload();

@@ -16,6 +16,7 @@
 
 #include "app/window/input_queue.h"
 #include "app/window/windowed.h"
+#include "platform/keys.h"
 #include "platform/sdl/geometry.h"
 #include "platform/sdl/log_file.h"
 #include "platform/sdl/sdl_audio.h"
@@ -414,20 +415,37 @@ TEST(InputQueue, ATapIsAPressAndARelease) {
     expectFrame(q.next(), {true, true, false, {30, 40}});
 }
 
-TEST(InputQueue, AKeySwipesFromWhereItIsToldButNotDuringADrag) {
+// The engine's key table is SDL's: every name is the one the window sends for its code, and the code
+// is the one SDL gives that name, so a stored binding means the same key in every face.
+TEST(KeyTable, EveryKeyIsNamedAndNumberedAsSdlDoes) {
+    std::set<int32_t> codes;
+    for (const eng::keys::Key& k : eng::keys::table()) {
+        const std::string name(k.name);
+        EXPECT_EQ(SDL_GetKeyFromName(name.c_str()), k.code) << name;
+        EXPECT_EQ(SDL_GetKeyName(k.code), name) << k.code;
+        EXPECT_TRUE(codes.insert(k.code).second) << name << " twice";
+        EXPECT_EQ(eng::keys::codeOf(name), k.code);
+        EXPECT_EQ(eng::keys::nameOf(k.code), name);
+    }
+    EXPECT_EQ(eng::keys::codeOf("PadUp"), 0) << "controller buttons are no keys";
+    EXPECT_EQ(eng::keys::nameOf(0), "");
+}
+
+// A steering key is the game's to read: the queue passes it on by name in the next frame and never
+// makes a swipe of it, during a drag neither.
+TEST(InputQueue, AKeyGoesOnByNameAndLeavesThePointerAlone) {
     app::InputQueue q;
-    q.swipe(app::Steer::Left, {540, 960});
     q.key("Left");
     eng::InputFrame f = q.next();
-    expectFrame(f, {true, true, false, {540, 960}});
-    ASSERT_EQ(f.keysPressed.size(), 1u);
-    EXPECT_EQ(f.keysPressed[0], "Left");
-    expectFrame(q.next(), {false, true, false, {540 - app::InputQueue::kKeySwipePixels, 960}});
-    expectFrame(q.next(), {false, false, true, {540 - app::InputQueue::kKeySwipePixels, 960}});
+    expectFrame(f, {false, false, false, {0, 0}});
+    EXPECT_EQ(f.keysPressed, (std::vector<std::string>{"Left"}));
+    EXPECT_TRUE(q.empty());
 
     q.press({200, 200});
-    q.swipe(app::Steer::Up, {540, 960}); // the player is dragging: the key does not swipe
-    expectFrame(q.next(), {true, true, false, {200, 200}});
+    q.key("PadUp");
+    f = q.next();
+    expectFrame(f, {true, true, false, {200, 200}});
+    EXPECT_EQ(f.keysPressed, (std::vector<std::string>{"PadUp"}));
     expectFrame(q.next(), {false, true, false, {200, 200}});
     EXPECT_TRUE(q.empty());
 }

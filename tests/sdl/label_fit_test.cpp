@@ -161,3 +161,44 @@ TEST(LabelFit, EveryLabelFitsItsBoxWithTheWidestValuesTheGameShows) {
     }
     fs::remove_all(dir);
 }
+
+// The Controls screen with the longest words it shows: every row's keys and button, the status line
+// as it waits for a key, the fixed keys' note and both buttons.
+TEST(LabelFit, TheControlsScreenFitsEveryLabel) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const fs::path dir =
+        fs::temp_directory_path() / ("plinthar-label-fit-controls." + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // the widest player's keys there are, on the actions with the longest fixed keys
+    std::ofstream(dir / "prefs.json") << R"({"BindSettings": 1073742053, "BindSteerRight": 1073741922})";
+    app::GameConfig config;
+    config.dataDir = dir;
+    {
+        app::HeadlessGame game(config);
+        eng::Engine& e = game.engine();
+        game.runFrames(3);
+        game.key("Escape");
+        eng::GameObject* button = nullptr;
+        for (eng::GameObject* o : e.allObjects()) {
+            if (o->name() == "ControlsButton") {
+                button = o;
+            }
+        }
+        ASSERT_NE(button, nullptr);
+        button->getComponent<eng::Button>()->Click();
+        game.runFrames(20);
+        ASSERT_EQ(labelNamed(e, "Keys").text, "Up / W");
+        Output small(540, 960), large(1080, 1920);
+        constexpr int kControls = 22; // the Controls screen's canvas and every one over it
+        expectEveryLabelFits(small.draw(e), kControls, "on the Controls screen at 540x960");
+        expectEveryLabelFits(large.draw(e), kControls, "on the Controls screen at 1080x1920");
+        for (eng::GameObject* o : e.allObjects()) {
+            if (o->name() == "Status") {
+                o->getComponent<eng::Text>()->text = "New key for STEER RIGHT? Escape keeps it";
+            }
+        }
+        expectEveryLabelFits(large.draw(e), kControls, "waiting for a key at 1080x1920");
+    }
+    fs::remove_all(dir);
+}

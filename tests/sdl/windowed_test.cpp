@@ -246,6 +246,30 @@ TEST_F(WindowTest, AMouseOrTouchDragTurnsTheTrainExactlyAsTheSameSwipeHeadless) 
     }
 }
 
+// The swipe distance is in the game's screen pixels whatever the window's size: in a window half the
+// game's size a drag of 25 window pixels is 50 of the game's, and turns at a distance of 40, not at 65.
+TEST_F(WindowTest, TheSwipeDistanceCountsTheGamesPixelsNotTheWindows) {
+    const std::pair<int, bool> cases[] = {{40, true}, {65, false}};
+    for (const auto& [distance, turns] : cases) {
+        SCOPED_TRACE(distance);
+        std::ofstream(dir_ / "window" / "prefs.json")
+            << "{\"LEVEL\": 3, \"LEVELINDEX\": 2, \"SettingsSwipeDistance\": " << distance << "}";
+        open(options());
+        steps(40);
+        const Vec2 from{540, 700}, to{540, 750};
+        ASSERT_NEAR(game->gameToWindow(from).y - game->gameToWindow(to).y, 25, 0.01) << "a window of 540x960";
+        pushMouse(SDL_MOUSEBUTTONDOWN, game->gameToWindow(from));
+        steps(1);
+        pushMouse(SDL_MOUSEMOTION, game->gameToWindow(to));
+        steps(1);
+        pushMouse(SDL_MOUSEBUTTONUP, game->gameToWindow(to));
+        steps(2);
+        EXPECT_EQ(follower().currentDirection,
+                  turns ? Plinthar::SnakeManager::Direction::Up : Plinthar::SnakeManager::Direction::Idle);
+        game.reset();
+    }
+}
+
 // The script taps the gear, both switches and CLOSE, presses Escape twice and M, then steers and
 // asks for a shift: the window plays it through the same input path as headless.
 TEST_F(WindowTest, AnInputScriptWithTapsAndKeysGivesTheSameTraceAndStateAsHeadless) {
@@ -302,12 +326,13 @@ TEST_F(WindowTest, AnInputScriptWithTapsAndKeysGivesTheSameTraceAndStateAsHeadle
     EXPECT_EQ(lines(game->trace()), headlessTrace);
 }
 
-TEST_F(WindowTest, AnArrowKeyIsASwipeOfTheGamesOwnKind) {
-    const Vec2 centre{540, 960};
+// The window passes the arrow on by its name and the game's key bindings steer with it, as they do
+// headless: the same frames give the same game.
+TEST_F(WindowTest, AnArrowKeySteersAsTheSameKeyDoesHeadless) {
     const std::string want = headlessState([&](app::HeadlessGame& h) {
         h.runFrames(40);
-        h.swipe(centre, {-app::InputQueue::kKeySwipePixels, 0});
-        h.runFrames(30);
+        h.key("Left");
+        h.runFrames(32);
     });
     open(options());
     steps(40);
@@ -798,7 +823,7 @@ TEST_F(WindowTest, AControllersDPadAndLeftStickSteerLikeTheArrowKeys) {
     auto stick = [&](Sint16 x, Sint16 y) {
         SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, x);
         SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, y);
-        steps(4); // a swipe takes three frames
+        steps(4); // the game reads the D-pad name the stick sends in the next frame
     };
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_PRESSED);
     steps(1);
@@ -819,6 +844,15 @@ TEST_F(WindowTest, AControllersDPadAndLeftStickSteerLikeTheArrowKeys) {
     stick(-30000, 0);
     EXPECT_EQ(turns(), (std::vector<std::string>{"Up", "Right", "Down", "Left"}));
     EXPECT_EQ(follower().currentDirection, Plinthar::SnakeManager::Direction::Left);
+
+    // Start pauses as P does
+    eng::GameObject* paused = findObject(game->engine(), "PauseCanvas");
+    ASSERT_NE(paused, nullptr);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, SDL_PRESSED);
+    steps(1);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, SDL_RELEASED);
+    steps(2);
+    EXPECT_TRUE(paused->activeSelf());
 
     SDL_JoystickClose(pad);
     SDL_JoystickDetachVirtual(index);
