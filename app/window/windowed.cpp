@@ -226,6 +226,10 @@ void WindowedGame::handleKey(const SDL_KeyboardEvent& k) {
         break;
     }
     // every key also reaches the game by its name ("R", "M", "Escape", ...); the game acts on it
+    if (k.keysym.sym == SDLK_TAB && (k.keysym.mod & KMOD_SHIFT) != 0) {
+        input_.key("Shift+Tab"); // back through the screen's controls
+        return;
+    }
     const char* name = SDL_GetKeyName(k.keysym.sym);
     if (name != nullptr && name[0] != '\0') {
         input_.key(name);

@@ -14,6 +14,7 @@
 #include "game/scene/anim_states.h"
 #include "game/scene/looks.h"
 #include "game/scene/scene_parts.h"
+#include "game/shell/FocusKeys.h"
 #include "game/shell/HintLabel.h"
 #include "game/shell/Lessons.h"
 #include "game/shell/LevelPause.h"
@@ -467,6 +468,7 @@ OnboardingManager& buildTutorial(eng::Engine& e) {
 void buildKeys(eng::Engine& e, const Interface& ui) {
     GameObject& keys = e.CreateObject("Keys");
     keys.addComponent<SettingsKey>();
+    keys.addComponent<FocusKeys>().playScreen = ui.game;
     auto& soundKey = keys.addComponent<SoundKey>();
     soundKey.soundSwitch = ui.soundSwitch;
     soundKey.notice = ui.hint;

@@ -6,7 +6,7 @@
 #include "platform/engine.h"
 
 void SettingsKey::update() {
-    if (!engine().input().GetKeyDown(kKey)) {
+    if (!engine().input().GetKeyDown(kKey) && !engine().input().GetKeyDown(kPadKey)) {
         return;
     }
     eng::GameObject* front = ScreenStack::FrontScreen();
