@@ -304,6 +304,20 @@ void Interface::release(Vec2 at) {
 
 // ---------------------------------------------------------------- the focus
 
+namespace {
+
+// A stable sort of the few controls of a screen that needs no memory of its own (std::stable_sort
+// takes a buffer), so a frame that draws the focus ring allocates nothing.
+template <class It, class Less> void sortKeepingOrder(It begin, It end, Less less) {
+    for (It i = begin; i != end; ++i) {
+        for (It j = i; j != begin && less(*j, *(j - 1)); --j) {
+            std::iter_swap(j, j - 1);
+        }
+    }
+}
+
+} // namespace
+
 void controlsInReadingOrder(const Engine& engine, const GameObject& screen, std::vector<Control>& out,
                             std::vector<int>& rows) {
     out.clear();
@@ -323,7 +337,7 @@ void controlsInReadingOrder(const Engine& engine, const GameObject& screen, std:
         return (c.min + c.max) * 0.5f;
     };
     // top to bottom first (y grows upward); the walk's order keeps it the same every time
-    std::stable_sort(out.begin(), out.end(),
+    sortKeepingOrder(out.begin(), out.end(),
                      [&](const Control& a, const Control& b) { return centre(a).y > centre(b).y; });
     size_t first = 0;
     int row = 0;
@@ -341,7 +355,7 @@ void controlsInReadingOrder(const Engine& engine, const GameObject& screen, std:
         while (end < out.size() && rows[end] == rows[begin]) {
             ++end;
         }
-        std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(begin),
+        sortKeepingOrder(out.begin() + static_cast<std::ptrdiff_t>(begin),
                          out.begin() + static_cast<std::ptrdiff_t>(end),
                          [&](const Control& a, const Control& b) { return centre(a).x < centre(b).x; });
         begin = end;

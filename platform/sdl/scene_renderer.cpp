@@ -23,9 +23,9 @@ const Color kKnob{0.97f, 0.97f, 0.97f, 1};
 // the focus ring: yellow that stands out on every panel, with a dark edge on both sides for light ones
 const Color kRing{1.0f, 0.86f, 0.0f, 1};
 const Color kRingEdge{0.05f, 0.05f, 0.08f, 1};
-constexpr float kRingWidth = 6; // game pixels
+constexpr float kRingWidth = 8; // game pixels; never thinner than 4 output pixels
 constexpr float kRingEdgeWidth = 3;
-constexpr float kRingGap = 4; // between the control and the ring
+constexpr float kRingGap = 6; // between the control and the ring
 
 // A frame of this width inside the rectangle.
 void fillFrame(SDL_Renderer* r, SDL_FRect box, float width) {
@@ -167,15 +167,15 @@ void SceneRenderer::drawFocusRing(Engine& engine, const View& view) {
     if (!ring) {
         return;
     }
-    // the ring lies around the control, over everything; a dark edge outside and inside the yellow
+    // the ring lies around the control, over everything: a gap, then the yellow between two dark edges
     const float s = view.scale;
-    const float out = (kRingGap + kRingWidth + kRingEdgeWidth) * s;
+    const float edge = std::max(2.0f, kRingEdgeWidth * s);
+    const float width = std::max(4.0f, kRingWidth * s);
+    const float out = kRingGap * s + 2 * edge + width;
     const Vec2 topLeft = view.toOutput({ring->min.x, ring->max.y});
     const Vec2 bottomRight = view.toOutput({ring->max.x, ring->min.y});
     SDL_FRect box{topLeft.x - out, topLeft.y - out, bottomRight.x - topLeft.x + 2 * out,
                   bottomRight.y - topLeft.y + 2 * out};
-    const float edge = std::max(1.0f, kRingEdgeWidth * s);
-    const float width = std::max(2.0f, kRingWidth * s);
     setDrawColor(renderer_, kRingEdge);
     fillFrame(renderer_, box, 2 * edge + width);
     setDrawColor(renderer_, kRing);
