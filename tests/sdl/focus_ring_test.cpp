@@ -1,20 +1,24 @@
 // The ring around the control that has the keys' focus, drawn by the window's renderer over the real
 // scene: yellow with a dark edge around the focused control after a key, moving with the focus, and
-// gone after a press of the pointer.
+// gone after a press of the pointer; and in a real window, Tab and Shift+Tab from the keyboard.
 
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
 
+#include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "app/headless/headless.h"
+#include "app/window/windowed.h"
 #include "platform/interface.h"
 #include "platform/object.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/view.h"
 #include "render_stage.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -117,6 +121,48 @@ TEST(FocusRing, ARingIsDrawnAroundTheFocusedControlAfterAKeyAndNotAfterThePointe
     game.press({540, 1500});
     game.release({540, 1500});
     EXPECT_FALSE(anyYellowAround(stage.draw(e), vibration->min, vibration->max));
+}
+
+TEST(FocusRing, TabAndShiftTabInAWindowMoveTheRingThroughTheSettings) {
+    window_fixture::useOffscreenDrivers();
+    const std::filesystem::path dir = window_fixture::testFolder();
+    app::WindowedOptions o;
+    o.dataDir = dir;
+    o.seed = 1;
+    o.frames = 1000000; // frames of exactly 1/60 s
+    o.logToConsole = false;
+    std::ostringstream err;
+    int code = -1;
+    std::unique_ptr<app::WindowedGame> game = app::WindowedGame::create(o, err, code);
+    ASSERT_TRUE(game) << err.str();
+    auto steps = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(game->step());
+        }
+    };
+    steps(5);
+    window_fixture::pushKey(SDLK_ESCAPE);
+    window_fixture::pushKey(SDLK_TAB);
+    window_fixture::pushKey(SDLK_TAB);
+    SDL_Event back{};
+    back.type = SDL_KEYDOWN;
+    back.key.state = SDL_PRESSED;
+    back.key.keysym.sym = SDLK_TAB;
+    back.key.keysym.scancode = SDL_SCANCODE_TAB;
+    back.key.keysym.mod = KMOD_LSHIFT;
+    window_fixture::push(back);
+    steps(20); // the keys come in over the next frames; the settings fade in
+    eng::Engine& e = game->engine();
+    const eng::GameObject* focused = e.ui().focused(e);
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->name(), "VIBRATIONSwitch") << "down two, back one";
+    const std::optional<eng::Control> ring = e.ui().focusRing(e);
+    ASSERT_TRUE(ring);
+    const eng::sdl::Pixels px = game->capture();
+    ASSERT_EQ(px.width, 540); // the size the stage's view is made for
+    EXPECT_TRUE(ringedOnEverySide(px, ring->min, ring->max));
+    game.reset();
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
