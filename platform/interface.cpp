@@ -264,6 +264,7 @@ void Interface::press(const Engine& engine, Vec2 at) {
         syncFocus(engine);
         if (GameObject* o = objectOf(*pressed_); o != nullptr && focusable(*o)) {
             focused_ = *o; // a press elsewhere leaves the focus where it was
+            readFocusOrder(engine); // and its place in the reading order
         }
     }
     slidePressed(at);
@@ -391,6 +392,7 @@ void Interface::syncFocus(const Engine& engine) {
         }
         front_ = frontCanvas;
         focused_ = nullptr;
+        focusIndex_ = 0;
         auto back = std::find_if(remembered_.begin(), remembered_.end(),
                                  [&](const Remembered& r) { return r.screen == front_; });
         if (back != remembered_.end()) {
@@ -401,8 +403,17 @@ void Interface::syncFocus(const Engine& engine) {
             focused_ = order_.empty() ? nullptr : objectOf(order_.front());
         }
     }
-    if (GameObject* f = focused_.get(); f != nullptr && !focusable(*f)) {
-        focused_ = nullptr; // it went, or can no longer be used
+    const bool placed = !(focused_ == ObjectRef{});
+    if (GameObject* f = focused_.get(); !placed || (f != nullptr && focusable(*f))) {
+        return;
+    }
+    // the focused control went or can no longer be used: the one that took its place has the focus
+    focused_ = nullptr;
+    if (GameObject* screen = front_.get()) {
+        controlsInReadingOrder(engine, *screen, order_, rows_);
+        if (!order_.empty()) {
+            focused_ = objectOf(order_[std::min(focusIndex_, order_.size() - 1)]);
+        }
     }
 }
 
@@ -416,6 +427,7 @@ std::optional<size_t> Interface::readFocusOrder(const Engine& engine) {
     const GameObject* f = focused_.get();
     for (size_t i = 0; f != nullptr && i < order_.size(); ++i) {
         if (objectOf(order_[i]) == f) {
+            focusIndex_ = i;
             return i;
         }
     }
@@ -435,7 +447,8 @@ void Interface::moveFocus(const Engine& engine, FocusMove move) {
         return;
     }
     if (!from) {
-        focused_ = objectOf(move == FocusMove::Previous ? order_.back() : order_.front());
+        focusIndex_ = move == FocusMove::Previous ? n - 1 : 0;
+        focused_ = objectOf(order_[focusIndex_]);
         return;
     }
     const size_t at = *from;
@@ -475,6 +488,7 @@ void Interface::moveFocus(const Engine& engine, FocusMove move) {
         break;
     }
     }
+    focusIndex_ = to;
     focused_ = objectOf(order_[to]);
 }
 

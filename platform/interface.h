@@ -26,8 +26,10 @@
 // does what a tap does: a button clicks, a switch flips. A screen that comes to the front puts the
 // focus on its first control, or on none when it says so; a screen that comes back to the front
 // because one in front of it closed gets back the control it had. A press of the pointer on a
-// control of the front screen moves the focus there. The ring that shows the focus is shown while
-// the last input was a key or a controller, hidden after a press of the pointer.
+// control of the front screen moves the focus there. When the focused control goes or can no longer
+// be used, the control that took its place in the reading order has the focus. The ring that shows
+// the focus is shown while the last input was a key or a controller, hidden after a press of the
+// pointer.
 
 #include <cstddef>
 #include <functional>
@@ -142,6 +144,7 @@ private:
     std::vector<FocusScreen> screensNow_; // kept from one call to the next
     ObjectRef front_;                     // the screen the focus is in
     ObjectRef focused_;
+    size_t focusIndex_ = 0;              // the focused control's place in the reading order, when last seen
     std::vector<Remembered> remembered_; // of the screens behind the front one
     std::vector<Control> order_;
     std::vector<int> rows_;

@@ -186,15 +186,21 @@ TEST_F(Focus, AScreenInFrontTakesTheFocusAndGivesItBackWhenItCloses) {
     EXPECT_EQ(focused(), "Sw");
 }
 
-TEST_F(Focus, AFocusedControlThatGoesOrCannotBeUsedLosesTheFocus) {
+TEST_F(Focus, WhenTheFocusedControlGoesTheOneThatTookItsPlaceHasTheFocus) {
     move(FocusMove::Next); // B
-    GameObject* b = engine.ui().focused(engine);
-    b->getComponent<eng::Button>()->interactable = false;
-    EXPECT_EQ(focused(), "");
-    move(FocusMove::Next);
-    EXPECT_EQ(focused(), "A") << "from none, next is the first";
+    engine.ui().focused(engine)->getComponent<eng::Button>()->interactable = false;
+    EXPECT_EQ(focused(), "Volume");
     engine.ui().focused(engine)->setActive(false);
-    EXPECT_EQ(focused(), "");
+    EXPECT_EQ(focused(), "C");
+    tap("Sw"); // the last one
+    engine.ui().focused(engine)->setActive(false);
+    EXPECT_EQ(focused(), "E");
+    for (const char* next : {"C", "A"}) { // the last one's place goes to the one before it
+        engine.ui().focused(engine)->setActive(false);
+        EXPECT_EQ(focused(), next);
+    }
+    engine.ui().focused(engine)->setActive(false);
+    EXPECT_EQ(focused(), "") << "nothing left to take it";
 }
 
 TEST_F(Focus, APressMovesTheFocusAndHidesTheRingWhichKeysShowAgain) {
