@@ -263,7 +263,7 @@ void Interface::press(const Engine& engine, Vec2 at) {
     if (pressed_) {
         syncFocus(engine);
         if (GameObject* o = objectOf(*pressed_); o != nullptr && focusable(*o)) {
-            focused_ = *o; // a press elsewhere leaves the focus where it was
+            focused_ = *o;          // a press elsewhere leaves the focus where it was
             readFocusOrder(engine); // and its place in the reading order
         }
     }
