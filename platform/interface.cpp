@@ -262,9 +262,11 @@ void Interface::press(const Engine& engine, Vec2 at) {
     ringShown_ = false;
     if (pressed_) {
         syncFocus(engine);
+        // the focus goes to the control pressed, and notes its place in the reading order; a press on
+        // no control, or on one behind the front screen, leaves the focus where it was
         if (GameObject* o = objectOf(*pressed_); o != nullptr && focusable(*o)) {
-            focused_ = *o;          // a press elsewhere leaves the focus where it was
-            readFocusOrder(engine); // and its place in the reading order
+            focused_ = *o;
+            readFocusOrder(engine);
         }
     }
     slidePressed(at);
