@@ -1,9 +1,9 @@
 #pragma once
-// The screens without a pointer: Tab and Shift+Tab (and a controller's Back button) go through the
-// controls of the screen in front, Enter, Space and a controller's A use the focused one as a tap
-// would, and on a modal screen the arrow keys and the D-pad move the focus (and a focused slider
-// that is no switch by a tenth of its range with left and right). Escape and a controller's B go
-// back, through SettingsKey.
+// The screens without a pointer: Tab (or a controller's Back button) and Shift+Tab go forward and
+// back through the controls of the screen in front, Enter, Space and a controller's A use the
+// focused one as a tap would, and on a modal screen the arrow keys and the D-pad move the focus
+// (and a focused slider that is no switch by a tenth of its range with left and right). Escape and
+// a controller's B go back, through SettingsKey.
 //
 // While no modal screen is open the arrow keys and the D-pad steer the train, so the game's own
 // canvas takes the focus by Tab only and starts with none: Tab reaches the settings and the level
