@@ -60,6 +60,7 @@ bool Input::GetActionDown(std::string_view action) const {
 
 void Input::sample(const InputFrame& frame) {
     frame_ = frame;
+    keysTaken_ = actionsHeld_;
     for (size_t i = 0; i < bindings_.size(); ++i) {
         const std::vector<std::string>& keys = bindings_[i].keys;
         actionDown_[i] = !actionsHeld_ && std::any_of(keys.begin(), keys.end(),

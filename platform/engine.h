@@ -94,6 +94,9 @@ public:
     // binding). Taking effect at the next frame's input step.
     void HoldActions(bool held) { actionsHeld_ = held; }
     bool actionsHeld() const { return actionsHeld_; }
+    // Whether this frame's keys were sampled while held: then they are for the one choosing a key
+    // and for nothing else, also after the choice ended within the frame.
+    bool keysTaken() const { return keysTaken_; }
 
 private:
     friend class Engine;
@@ -104,6 +107,7 @@ private:
     std::vector<KeyBinding> bindings_;
     std::vector<uint8_t> actionDown_; // one flag per binding, for this frame
     bool actionsHeld_ = false;
+    bool keysTaken_ = false;
 };
 
 struct EngineConfig {

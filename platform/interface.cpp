@@ -71,9 +71,10 @@ CanvasMap screenMap(const Engine& engine, float scaleFactor) {
         scaleFactor};
 }
 
-// Walks an element and its children in drawing order; the last control under `point` is on top.
-void hitTest(const GameObject& o, Vec2 parentCentre, const CanvasMap& map, Vec2 point, int depth,
-             std::optional<Control>& top) {
+// Walks an element and its children in drawing order and hands `visit` every control on the way
+// (a button, a slider, or an image in the pointer's way), as it lies on the screen.
+template <class Visit>
+void walkControls(const GameObject& o, Vec2 parentCentre, const CanvasMap& map, int depth, Visit& visit) {
     if (depth > kMaxDepth) {
         return;
     }
@@ -86,21 +87,56 @@ void hitTest(const GameObject& o, Vec2 parentCentre, const CanvasMap& map, Vec2 
     const bool inTheWay = image != nullptr && image->raycastTarget && image->color.a > 0.01f;
     if (rect != nullptr && (button != nullptr || slider != nullptr || inTheWay)) {
         const Vec2 a = inner(centre - rect->size * 0.5f), b = inner(centre + rect->size * 0.5f);
-        Control c{button,
-                  slider,
-                  {std::min(a.x, b.x), std::min(a.y, b.y)},
-                  {std::max(a.x, b.x), std::max(a.y, b.y)}};
-        if (c.contains(point)) {
-            top = c;
-        }
+        visit(Control{button,
+                      slider,
+                      {std::min(a.x, b.x), std::min(a.y, b.y)},
+                      {std::max(a.x, b.x), std::max(a.y, b.y)}});
     }
     for (const ObjectRef& ref : o.transform().children()) {
         const GameObject* child = ref.get();
         if (child == nullptr || !child->activeSelf() || child->getComponent<Canvas>() != nullptr) {
             continue; // a nested canvas is laid out on its own, in its sort order
         }
-        hitTest(*child, centre, inner, point, depth + 1, top);
+        walkControls(*child, centre, inner, depth + 1, visit);
     }
+}
+
+// The last control under `point` is on top.
+void hitTest(const GameObject& o, const CanvasMap& map, Vec2 point, std::optional<Control>& top) {
+    auto visit = [&](const Control& c) {
+        if (c.contains(point)) {
+            top = c;
+        }
+    };
+    walkControls(o, {0, 0}, map, 0, visit);
+}
+
+// A tap on a switch flips it.
+void flip(Slider& s) {
+    s.setValue(s.maxValue - (s.value() - s.minValue));
+}
+
+// The object a control belongs to.
+GameObject* objectOf(const Control& c) {
+    if (Button* b = c.button.get()) {
+        return &b->gameObject();
+    }
+    if (Slider* s = c.slider.get()) {
+        return &s->gameObject();
+    }
+    return nullptr;
+}
+
+// The canvas an element is laid out by: the first up its chain.
+const GameObject* canvasOf(const GameObject& element) {
+    int depth = 0;
+    for (const GameObject* o = &element; o != nullptr && depth <= kMaxDepth;
+         o = o->transform().parent(), ++depth) {
+        if (o->getComponent<Canvas>() != nullptr) {
+            return o;
+        }
+    }
+    return nullptr;
 }
 
 // Puts a slider at the fraction of its width where the pointer is.
@@ -194,7 +230,7 @@ std::optional<Control> Interface::controlAt(const Engine& engine, Vec2 point) {
     canvasesInDrawOrder(engine, canvases_);
     std::optional<Control> top;
     for (const Canvas* c : canvases_) {
-        hitTest(c->gameObject(), {0, 0}, screenMap(engine, c->scaleFactor), point, 0, top);
+        hitTest(c->gameObject(), screenMap(engine, c->scaleFactor), point, top);
     }
     canvases_.clear(); // no pointer to a component is kept past the frame
     return top;
@@ -222,6 +258,16 @@ void Interface::press(const Engine& engine, Vec2 at) {
     pressed_ = controlAt(engine, at);
     if (pressed_ && !pressed_->button && !pressed_->slider) {
         pressed_.reset(); // an image in the way: the press reaches nothing
+    }
+    ringShown_ = false;
+    if (pressed_) {
+        syncFocus(engine);
+        // the focus goes to the control pressed, and notes its place in the reading order; a press on
+        // no control, or on one behind the front screen, leaves the focus where it was
+        if (GameObject* o = objectOf(*pressed_); o != nullptr && focusable(*o)) {
+            focused_ = *o;
+            readFocusOrder(engine);
+        }
     }
     slidePressed(at);
 }
@@ -252,11 +298,235 @@ void Interface::release(Vec2 at) {
     }
     if (Slider* s = liveSlider(c); s != nullptr && isSwitch(*s)) {
         if (!dragged_ && c.contains(at)) {
-            s->setValue(s->maxValue - (s->value() - s->minValue)); // a tap flips the switch
+            flip(*s);
         } else {
             setSliderAt(*s, c, at); // a drag leaves it on the side it was let go
         }
     }
+}
+
+// ---------------------------------------------------------------- the focus
+
+namespace {
+
+// A stable sort of the few controls of a screen that needs no memory of its own (std::stable_sort
+// takes a buffer), so a frame that draws the focus ring allocates nothing.
+template <class It, class Less> void sortKeepingOrder(It begin, It end, Less less) {
+    for (It i = begin; i != end; ++i) {
+        for (It j = i; j != begin && less(*j, *(j - 1)); --j) {
+            std::iter_swap(j, j - 1);
+        }
+    }
+}
+
+} // namespace
+
+void controlsInReadingOrder(const Engine& engine, const GameObject& screen, std::vector<Control>& out,
+                            std::vector<int>& rows) {
+    out.clear();
+    rows.clear();
+    const Canvas* canvas = screen.getComponent<Canvas>();
+    if (canvas == nullptr || !screen.isLive()) {
+        return;
+    }
+    auto visit = [&out](const Control& c) {
+        const Button* b = c.button.get();
+        if ((b != nullptr && b->interactable) || c.slider) {
+            out.push_back(c);
+        }
+    };
+    walkControls(screen, {0, 0}, screenMap(engine, canvas->scaleFactor), 0, visit);
+    auto centre = [](const Control& c) {
+        return (c.min + c.max) * 0.5f;
+    };
+    // top to bottom first (y grows upward); the walk's order keeps it the same every time
+    sortKeepingOrder(out.begin(), out.end(),
+                     [&](const Control& a, const Control& b) { return centre(a).y > centre(b).y; });
+    size_t first = 0;
+    int row = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const Control& lead = out[first];
+        if (centre(out[i]).y < centre(lead).y - (lead.max.y - lead.min.y) * 0.5f) {
+            first = i;
+            ++row;
+        }
+        rows.push_back(row);
+    }
+    // left to right in a row
+    for (size_t begin = 0; begin < out.size();) {
+        size_t end = begin;
+        while (end < out.size() && rows[end] == rows[begin]) {
+            ++end;
+        }
+        sortKeepingOrder(out.begin() + static_cast<std::ptrdiff_t>(begin),
+                         out.begin() + static_cast<std::ptrdiff_t>(end),
+                         [&](const Control& a, const Control& b) { return centre(a).x < centre(b).x; });
+        begin = end;
+    }
+}
+
+bool Interface::focusable(const GameObject& o) const {
+    if (!front_ || !o.isLive() || canvasOf(o) != front_.get()) {
+        return false;
+    }
+    const Button* b = o.getEnabledComponent<Button>();
+    return (b != nullptr && b->interactable) || o.getEnabledComponent<Slider>() != nullptr;
+}
+
+void Interface::syncFocus(const Engine& engine) {
+    screensNow_.clear();
+    if (focusScreens_) {
+        focusScreens_(screensNow_);
+    }
+    std::erase_if(screensNow_, [](const FocusScreen& s) { return s.canvas == nullptr; });
+    auto open = [this](const ObjectRef& screen) {
+        return screen && std::any_of(screensNow_.begin(), screensNow_.end(),
+                                     [&](const FocusScreen& s) { return s.canvas == screen.get(); });
+    };
+    // a screen that closed opens on its first control again
+    std::erase_if(remembered_, [&](const Remembered& r) { return !open(r.screen); });
+    const FocusScreen* front = screensNow_.empty() ? nullptr : &screensNow_.back();
+    GameObject* frontCanvas = front != nullptr ? front->canvas : nullptr;
+    if (frontCanvas != front_.get()) {
+        if (open(front_)) {
+            std::erase_if(remembered_, [&](const Remembered& r) { return r.screen == front_; });
+            remembered_.push_back({front_, focused_}); // a screen opened in front of it
+        }
+        front_ = frontCanvas;
+        focused_ = nullptr;
+        focusIndex_ = 0;
+        auto back = std::find_if(remembered_.begin(), remembered_.end(),
+                                 [&](const Remembered& r) { return r.screen == front_; });
+        if (back != remembered_.end()) {
+            focused_ = back->focused;
+            remembered_.erase(back);
+        } else if (front != nullptr && front->startsOnFirst) {
+            controlsInReadingOrder(engine, *frontCanvas, order_, rows_);
+            focused_ = order_.empty() ? nullptr : objectOf(order_.front());
+        }
+    }
+    const bool placed = !(focused_ == ObjectRef{});
+    if (GameObject* f = focused_.get(); !placed || (f != nullptr && focusable(*f))) {
+        return;
+    }
+    // the focused control went or can no longer be used: the one that took its place has the focus
+    focused_ = nullptr;
+    if (GameObject* screen = front_.get()) {
+        controlsInReadingOrder(engine, *screen, order_, rows_);
+        if (!order_.empty()) {
+            focused_ = objectOf(order_[std::min(focusIndex_, order_.size() - 1)]);
+        }
+    }
+}
+
+std::optional<size_t> Interface::readFocusOrder(const Engine& engine) {
+    syncFocus(engine);
+    order_.clear();
+    rows_.clear();
+    if (GameObject* screen = front_.get()) {
+        controlsInReadingOrder(engine, *screen, order_, rows_);
+    }
+    const GameObject* f = focused_.get();
+    for (size_t i = 0; f != nullptr && i < order_.size(); ++i) {
+        if (objectOf(order_[i]) == f) {
+            focusIndex_ = i;
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+GameObject* Interface::focused(const Engine& engine) {
+    syncFocus(engine);
+    return focused_.get();
+}
+
+void Interface::moveFocus(const Engine& engine, FocusMove move) {
+    ringShown_ = true;
+    const std::optional<size_t> from = readFocusOrder(engine);
+    const size_t n = order_.size();
+    if (n == 0) {
+        return;
+    }
+    if (!from) {
+        focusIndex_ = move == FocusMove::Previous ? n - 1 : 0;
+        focused_ = objectOf(order_[focusIndex_]);
+        return;
+    }
+    const size_t at = *from;
+    size_t to = at;
+    switch (move) {
+    case FocusMove::Next:
+        to = (at + 1) % n;
+        break;
+    case FocusMove::Previous:
+        to = (at + n - 1) % n;
+        break;
+    case FocusMove::Left:
+        if (at > 0 && rows_[at - 1] == rows_[at]) {
+            to = at - 1;
+        }
+        break;
+    case FocusMove::Right:
+        if (at + 1 < n && rows_[at + 1] == rows_[at]) {
+            to = at + 1;
+        }
+        break;
+    case FocusMove::Up:
+    case FocusMove::Down: {
+        // the control of the row above or below whose centre is nearest across
+        const int row = rows_[at] + (move == FocusMove::Up ? -1 : 1);
+        auto across = [this](size_t i) {
+            return (order_[i].min.x + order_[i].max.x) * 0.5f;
+        };
+        float best = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const float d = std::fabs(across(i) - across(at));
+            if (rows_[i] == row && (to == at || d < best)) {
+                to = i;
+                best = d;
+            }
+        }
+        break;
+    }
+    }
+    focusIndex_ = to;
+    focused_ = objectOf(order_[to]);
+}
+
+void Interface::activateFocused(const Engine& engine) {
+    ringShown_ = true;
+    GameObject* f = focused(engine);
+    if (f == nullptr) {
+        return;
+    }
+    if (Button* b = f->getEnabledComponent<Button>()) {
+        b->Click();
+    } else if (Slider* s = f->getEnabledComponent<Slider>(); s != nullptr && isSwitch(*s)) {
+        flip(*s);
+    }
+}
+
+bool Interface::stepFocusedSlider(const Engine& engine, int direction) {
+    GameObject* f = focused(engine);
+    Slider* s = f != nullptr ? f->getEnabledComponent<Slider>() : nullptr;
+    if (s == nullptr || isSwitch(*s)) {
+        return false;
+    }
+    ringShown_ = true;
+    s->setValue(s->value() + static_cast<float>(direction) * (s->maxValue - s->minValue) / kSliderSteps);
+    return true;
+}
+
+std::optional<Control> Interface::focusRing(const Engine& engine) {
+    if (!ringShown_) {
+        return std::nullopt;
+    }
+    const std::optional<size_t> at = readFocusOrder(engine);
+    if (!at) {
+        return std::nullopt;
+    }
+    return order_[*at];
 }
 
 } // namespace eng

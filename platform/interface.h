@@ -16,7 +16,23 @@
 // follows the pointer from then on; moving more than 12 pixels from the press makes it a drag; a
 // release inside the pressed button clicks it; a tap on a switch flips it, and a drag leaves it on
 // the side it was let go.
+//
+// The focus, for the keys and a controller: one control of the screen in front (the last of the
+// screens the game says are open) has it. A screen's controls are its active, interactable buttons
+// and sliders, in reading order: rows from top to bottom (a control whose centre lies within half
+// the height of a row's first control is in that row), left to right in a row. Next and previous go
+// through them and wrap; up and down go to the nearest control of the row above or below, left and
+// right to the neighbour in the row; at an edge the focus stays. Activating the focused control
+// does what a tap does: a button clicks, a switch flips. A screen that comes to the front puts the
+// focus on its first control, or on none when it says so; a screen that comes back to the front
+// because one in front of it closed gets back the control it had. A press of the pointer on a
+// control of the front screen moves the focus there. When the focused control goes or can no longer
+// be used, the control that took its place in the reading order has the focus. The ring that shows
+// the focus is shown while the last input was a key or a controller, hidden after a press of the
+// pointer.
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -52,9 +68,28 @@ Vec2 screenPointOf(const Engine& engine, const GameObject& element);
 // a rect, or whose place does not move with its rect (a scale of 0 above it), stays where it is.
 void moveToScreenPoint(const Engine& engine, GameObject& element, Vec2 point);
 
+// The active, interactable buttons and sliders of a screen (a canvas' object; nothing under a nested
+// canvas) in reading order, into `out` (emptied first; its storage is kept). `rows` gets each one's
+// row, counted from the top.
+void controlsInReadingOrder(const Engine& engine, const GameObject& screen, std::vector<Control>& out,
+                            std::vector<int>& rows);
+
+// A screen the focus can be in: its canvas' object, and whether the focus starts on its first
+// control when it comes to the front, or on none.
+struct FocusScreen {
+    GameObject* canvas = nullptr;
+    bool startsOnFirst = true;
+};
+
+enum class FocusMove { Next, Previous, Up, Down, Left, Right };
+
 class Interface {
 public:
-    static constexpr float kDragPixels = 12; // a press that moves farther is a drag, not a tap
+    static constexpr float kDragPixels = 12;  // a press that moves farther is a drag, not a tap
+    static constexpr float kSliderSteps = 10; // a key moves a slider by a tenth of its range
+
+    // Who says which screens are open, the one in front last; asked whenever the focus is needed.
+    using FocusScreens = std::function<void(std::vector<FocusScreen>&)>;
 
     // The pointer of the frame the engine has just sampled.
     void route(Engine& engine);
@@ -64,6 +99,22 @@ public:
     const Control* pressed() const { return pressed_ ? &*pressed_ : nullptr; }
     // Lets go of the pressed control without a click or a flip (the face lost the pointer).
     void cancelPress() { pressed_.reset(); }
+
+    // ---- the focus
+    void setFocusScreens(FocusScreens screens) { focusScreens_ = std::move(screens); }
+    // The element that has the focus, or nullptr.
+    GameObject* focused(const Engine& engine);
+    // Moves the focus, and shows its ring.
+    void moveFocus(const Engine& engine, FocusMove move);
+    // What a tap does to the focused control: a button clicks, a switch flips. Shows the ring.
+    void activateFocused(const Engine& engine);
+    // Moves the focused slider, when it is no switch, a step down (-1) or up (+1) and answers true;
+    // false when the focus is on no such slider.
+    bool stepFocusedSlider(const Engine& engine, int direction);
+    // The last input was a key or a controller.
+    void showFocusRing() { ringShown_ = true; }
+    // The focused control, as it lies on the screen now, while its ring is shown.
+    std::optional<Control> focusRing(const Engine& engine);
 
 private:
     void press(const Engine& engine, Vec2 at);
@@ -77,6 +128,27 @@ private:
     Vec2 pressedAt_;
     Vec2 last_; // the pointer's place in the frame before
     bool dragged_ = false;
+
+    // Brings the focus up to date with the screens open now.
+    void syncFocus(const Engine& engine);
+    // Whether `o` is a control that can have the focus on the front screen.
+    bool focusable(const GameObject& o) const;
+    // The front screen's controls in reading order, into order_ and rows_; the focused one's place.
+    std::optional<size_t> readFocusOrder(const Engine& engine);
+
+    struct Remembered {
+        ObjectRef screen;
+        ObjectRef focused;
+    };
+    FocusScreens focusScreens_;
+    std::vector<FocusScreen> screensNow_; // kept from one call to the next
+    ObjectRef front_;                     // the screen the focus is in
+    ObjectRef focused_;
+    size_t focusIndex_ = 0;              // the focused control's place in the reading order, when last seen
+    std::vector<Remembered> remembered_; // of the screens behind the front one
+    std::vector<Control> order_;
+    std::vector<int> rows_;
+    bool ringShown_ = false;
 };
 
 } // namespace eng

@@ -205,6 +205,9 @@ std::string stateJson(eng::Engine& engine) {
     j["frontScreen"] = frontCanvas != nullptr && !frontCanvas->screenName.empty()
                            ? Json(frontCanvas->screenName)
                            : Json(nullptr);
+    // the control the keys and a controller work, by its name
+    const eng::GameObject* focused = engine.ui().focused(engine);
+    j["focus"] = focused != nullptr ? Json(focused->name()) : Json(nullptr);
     if (const auto* manager = Plinthar::VQLevelManager::Instance.get()) {
         if (const auto* coins = manager->coinResource.get()) {
             j["coins"] = {{"value", coins->value}, {"total", coins->TotalEarned}};

@@ -46,6 +46,10 @@ const char* padButtonName(Uint8 button) {
         return "PadStart";
     case SDL_CONTROLLER_BUTTON_BACK:
         return "PadBack";
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return "PadLB";
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return "PadRB";
     default:
         return nullptr;
     }
@@ -220,6 +224,10 @@ void WindowedGame::handleKey(const SDL_KeyboardEvent& k) {
     }
     // every other key reaches the game by its name ("Up", "W", "M", "Escape", ...); the game's key
     // bindings say what it does
+    if (k.keysym.sym == SDLK_TAB && (k.keysym.mod & KMOD_SHIFT) != 0) {
+        input_.key("Shift+Tab"); // back through the screen's controls
+        return;
+    }
     const char* name = SDL_GetKeyName(k.keysym.sym);
     if (name != nullptr && name[0] != '\0') {
         input_.key(name);

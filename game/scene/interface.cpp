@@ -15,6 +15,7 @@
 #include "game/scene/looks.h"
 #include "game/scene/scene_parts.h"
 #include "game/shell/ControlsScreen.h"
+#include "game/shell/FocusKeys.h"
 #include "game/shell/HintLabel.h"
 #include "game/shell/Lessons.h"
 #include "game/shell/LevelPause.h"
@@ -606,6 +607,7 @@ OnboardingManager& buildTutorial(eng::Engine& e) {
 void buildKeys(eng::Engine& e, const Interface& ui) {
     GameObject& keys = e.CreateObject("Keys");
     keys.addComponent<SettingsKey>();
+    keys.addComponent<FocusKeys>().playScreen = ui.game;
     auto& soundKey = keys.addComponent<SoundKey>();
     soundKey.soundSwitch = ui.soundSwitch;
     soundKey.notice = ui.hint;

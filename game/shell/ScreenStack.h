@@ -28,6 +28,8 @@ public:
 
     eng::GameObject* Front() const;
     bool Empty() const;
+    // The open screens, oldest first; a screen whose object went reads as empty until the next change.
+    const std::vector<eng::ObjectRef>& Open() const { return open_; }
     // The time scale the level runs at now: the game speed, or 0 while a screen is open.
     float LevelClock() const { return Empty() ? gameSpeed : 0.0f; }
     // Sets the engine's time scale to the level clock.

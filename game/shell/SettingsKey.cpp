@@ -8,7 +8,8 @@
 
 void SettingsKey::update() {
     if (!engine().input().GetActionDown(
-            Plinthar::KeyBindings::Info(Plinthar::KeyBindings::Action::Settings).name)) {
+            Plinthar::KeyBindings::Info(Plinthar::KeyBindings::Action::Settings).name) &&
+        !engine().input().GetKeyDown(kPadKey)) {
         return;
     }
     eng::GameObject* front = ScreenStack::FrontScreen();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/animator.h"
 #include "platform/engine.h"
@@ -19,6 +20,21 @@ const Color kSwitchOn{0.30f, 0.80f, 0.45f, 1};
 const Color kSwitchOff{0.40f, 0.43f, 0.48f, 1};
 const Color kTrack{0.30f, 0.32f, 0.38f, 1};
 const Color kKnob{0.97f, 0.97f, 0.97f, 1};
+// the focus ring: yellow that stands out on every panel, with a dark edge on both sides for light ones
+const Color kRing{1.0f, 0.86f, 0.0f, 1};
+const Color kRingEdge{0.05f, 0.05f, 0.08f, 1};
+constexpr float kRingWidth = 8; // game pixels; never thinner than 4 output pixels
+constexpr float kRingEdgeWidth = 3;
+constexpr float kRingGap = 6; // between the control and the ring
+
+// A frame of this width inside the rectangle.
+void fillFrame(SDL_Renderer* r, SDL_FRect box, float width) {
+    const SDL_FRect sides[4] = {{box.x, box.y, box.w, width},
+                                {box.x, box.y + box.h - width, box.w, width},
+                                {box.x, box.y + width, width, box.h - 2 * width},
+                                {box.x + box.w - width, box.y + width, width, box.h - 2 * width}};
+    SDL_RenderFillRectsF(r, sides, 4);
+}
 
 float luma(Color c) {
     return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
@@ -140,9 +156,30 @@ void SceneRenderer::draw(Engine& engine, const View& view) {
         drawCanvas(*c, view, now);
     }
     batch_.flush();
+    drawFocusRing(engine, view);
     SDL_RenderSetClipRect(renderer_, nullptr);
     text_.endFrame();
     forgetUnusedSprites();
+}
+
+void SceneRenderer::drawFocusRing(Engine& engine, const View& view) {
+    const std::optional<Control> ring = engine.ui().focusRing(engine);
+    if (!ring) {
+        return;
+    }
+    // the ring lies around the control, over everything: a gap, then the yellow between two dark edges
+    const float s = view.scale;
+    const float edge = std::max(2.0f, kRingEdgeWidth * s);
+    const float width = std::max(4.0f, kRingWidth * s);
+    const float out = kRingGap * s + 2 * edge + width;
+    const Vec2 topLeft = view.toOutput({ring->min.x, ring->max.y});
+    const Vec2 bottomRight = view.toOutput({ring->max.x, ring->min.y});
+    SDL_FRect box{topLeft.x - out, topLeft.y - out, bottomRight.x - topLeft.x + 2 * out,
+                  bottomRight.y - topLeft.y + 2 * out};
+    setDrawColor(renderer_, kRingEdge);
+    fillFrame(renderer_, box, 2 * edge + width);
+    setDrawColor(renderer_, kRing);
+    fillFrame(renderer_, {box.x + edge, box.y + edge, box.w - 2 * edge, box.h - 2 * edge}, width);
 }
 
 // ---------------------------------------------------------------- the world

@@ -4,7 +4,8 @@
 // then every active canvas in its sort order. The renderer only reads the scene. A mesh renderer is
 // drawn as its generic shape unless its look key has a painter in the registry it was given; the
 // animation responses come from the function it was given, which reads the controllers' records; the
-// button the pointer holds down (the engine's interface knows which) is drawn pressed.
+// button the pointer holds down (the engine's interface knows which) is drawn pressed, and the
+// control that has the keys' focus gets a yellow ring while the interface shows it.
 
 #include <SDL2/SDL.h>
 
@@ -128,6 +129,8 @@ private:
     void drawCanvas(const Canvas& canvas, const View& view, double now);
     void drawElement(const GameObject& o, Vec2 parentCentre, UiMap map, float alpha, double now, int depth);
     void drawSlider(const Slider& s, Vec2 centre, const UiMap& map, float alpha);
+    // The outline around the control that has the focus of the keys, while the interface shows it.
+    void drawFocusRing(Engine& engine, const View& view);
     // A text wider than it may be: made smaller, or (interface labels much too long) broken into lines.
     enum class Fit : uint8_t { Wrap, Shrink };
     // Draws a label; `anchor` is its centre (or its left or right end). It is made smaller to fit

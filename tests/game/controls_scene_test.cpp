@@ -231,6 +231,13 @@ TEST_F(ControlsSceneTest, FixedKeysAndControllerButtonsAreRefusedAndDoNothingWhi
     EXPECT_EQ(stored("BindSteerLeft"), code("J"));
     game->key("M"); // the choice is over: M is the sound key again
     EXPECT_EQ(stored(Plinthar::VQSettings::kSoundFxKey), 1 - sound);
+
+    // Enter is a key like any other while one is awaited: it is bound, and it does not also use the
+    // focused row (which would start the choice again)
+    choose(KeyBindings::Action::SteerRight);
+    game->key("Return");
+    EXPECT_EQ(stored("BindSteerRight"), code("Return"));
+    EXPECT_FALSE(controls().Choosing());
 }
 
 // Reset to defaults gives every action its first key again, and the keys a player bound hold in the
