@@ -404,7 +404,7 @@ ProgressKeeper& buildProgress(eng::Engine& e, const Sounds& s, const Interface& 
     riderBadge.raycastTarget = false;
     eng::Image& rider =
         uiPanel(e, riderBadge.gameObject(), "Rider", {-34, 0}, {52, 60}, {0.55f, 0.82f, 0.70f, 1});
-    rider.look = looks::kPerson;
+    rider.look = looks::kRider;
     rider.raycastTarget = false;
     eng::Text& riding = uiLabel(e, riderBadge.gameObject(), "RidersOnBoard", "0", {28, 0}, {60, 64}, 46);
     riding.align = eng::TextAlign::Left;

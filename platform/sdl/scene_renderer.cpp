@@ -110,6 +110,7 @@ void SceneRenderer::collect(Engine& engine, double now) {
 
 void SceneRenderer::draw(Engine& engine, const View& view) {
     ++frame_;
+    engine_ = &engine;
     const double now = engine.time().realtimeSinceStartup;
     collect(engine, now);
     drawn_.clear();
@@ -142,7 +143,9 @@ void SceneRenderer::draw(Engine& engine, const View& view) {
     batch_.flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
     text_.endFrame();
+    art_.endFrame();
     forgetUnusedSprites();
+    engine_ = nullptr;
 }
 
 // ---------------------------------------------------------------- the world
@@ -209,6 +212,10 @@ void SceneRenderer::drawMesh(const WorldItem& item, const View& view, double now
         return;
     }
     const Look look = lookOf(mesh);
+    if (drawArt(look, map, pivot + (map.origin - pivot) * ((fx.scaleX + fx.scaleY) * 0.5f) + fx.shake * unit,
+                fx, unit)) {
+        return;
+    }
     const bool still = look.painter == nullptr || look.painter->keepAsPicture;
     if (const Sprite* sp = still && fx.flashAmount < 0.01f ? spriteFor(look, map, unit) : nullptr) {
         // a small upright shape: one copy of its picture, moved, scaled and faded by the response
@@ -233,6 +240,66 @@ void SceneRenderer::drawMesh(const WorldItem& item, const View& view, double now
     Look shown = look;
     shown.color = applyToColor(fx, look.color);
     emitShape(shown, map, unit, still ? 0.0 : shownFor(mesh, now));
+}
+
+bool SceneRenderer::drawArt(const Look& look, const Affine& map, Vec2 centre, const Effect& fx, float unit) {
+    if (look.painter == nullptr || look.painter->art.empty() || engine_ == nullptr) {
+        return false;
+    }
+    const float length = map.u.length() * std::fabs(look.size.x);
+    const Engine& engine = *engine_;
+    const ArtLibrary::Picture* picture =
+        art_.picture(look.painter->art, length, engine.resources(), [&engine](const std::string& text) {
+            const_cast<Engine&>(engine).Log(text, LogLevel::Warning);
+        });
+    if (picture == nullptr) {
+        return false;
+    }
+    // a picture drawn for within a few percent of this size is copied at its own size: sharp, and
+    // not rasterised again
+    const float k = std::fabs(picture->length - length) <= 0.02f * length ? 1.0f : length / picture->length;
+    const float w = static_cast<float>(picture->width) * k * fx.scaleX;
+    const float h = static_cast<float>(picture->height) * k * fx.scaleY;
+    SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    if (fx.scaleX == 1 && fx.scaleY == 1) {
+        dst.x = std::round(dst.x);
+        dst.y = std::round(dst.y);
+    }
+    // the drawing's x is the look's x; its y runs down the file, which on the screen is the look's -y
+    const double angle = std::atan2(map.u.y, map.u.x) * 180.0 / kPi;
+    const bool mirrored = map.u.x * map.v.y - map.u.y * map.v.x > 0;
+    const SDL_RendererFlip flip = mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    const bool turned = std::fabs(angle) > 0.01;
+    auto copy = [&](SDL_Texture* t, const SDL_FRect& to) {
+        if (turned || mirrored) {
+            SDL_RenderCopyExF(renderer_, t, nullptr, &to, angle, nullptr, flip);
+        } else {
+            SDL_RenderCopyF(renderer_, t, nullptr, &to);
+        }
+    };
+    batch_.flush();
+    const Color color = applyToColor(fx, look.color);
+    if (look.shadow) {
+        // the picture's own outline, dark and soft below and to the right, as if lit from the upper left
+        SDL_FRect below = dst;
+        below.x += 0.06f * unit;
+        below.y += 0.09f * unit;
+        SDL_SetTextureColorMod(picture->tinted, 0, 0, 0);
+        SDL_SetTextureAlphaMod(picture->tinted, byte(kShadow.a * color.a));
+        copy(picture->tinted, below);
+    }
+    SDL_SetTextureColorMod(picture->tinted, byte(color.r), byte(color.g), byte(color.b));
+    SDL_SetTextureAlphaMod(picture->tinted, byte(color.a));
+    copy(picture->tinted, dst);
+    if (picture->fixed != nullptr) {
+        // the parts in their own colours take a flash's colour only as far as a tint can
+        const float f = fx.flashAmount;
+        SDL_SetTextureColorMod(picture->fixed, byte(1 + (fx.flash.r - 1) * f), byte(1 + (fx.flash.g - 1) * f),
+                               byte(1 + (fx.flash.b - 1) * f));
+        SDL_SetTextureAlphaMod(picture->fixed, byte(color.a));
+        copy(picture->fixed, dst);
+    }
+    return true;
 }
 
 SceneRenderer::Sprite* SceneRenderer::spriteFor(const Look& look, const Affine& map, float unit) {
@@ -525,7 +592,14 @@ void SceneRenderer::drawElement(const GameObject& o, Vec2 parentCentre, UiMap ma
         a.origin = map(centre);
         a.u = {map.scale, 0};
         a.v = {0, -map.scale};
-        if (const Painter* painter = looks_.find(img->look)) {
+        const Painter* painter = looks_.find(img->look);
+        Look art;
+        art.painter = painter;
+        art.size = img->rect.size;
+        art.color = c;
+        if (painter != nullptr && fill >= 1.0f && drawArt(art, a, a.origin, Effect{}, map.scale)) {
+            // drawn from its file
+        } else if (painter != nullptr) {
             const double shown = painter->keepAsPicture ? 0.0 : shownFor(*img, now);
             painter->paint(batch_,
                            PaintContext{a, img->rect.size, c, Finish::Matte, c.a, map.scale, shown, fill});
@@ -613,7 +687,7 @@ void SceneRenderer::drawSlider(const Slider& s, Vec2 centre, const UiMap& map, f
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextCache& text, LookRegistry looks,
                              AnimatorEffects effects)
     : renderer_(renderer), text_(text), looks_(std::move(looks)), effects_(std::move(effects)),
-      batch_(renderer) {
+      art_(renderer), batch_(renderer) {
     spritesSupported_ = SDL_RenderTargetSupported(renderer) == SDL_TRUE;
 }
 
@@ -645,6 +719,7 @@ void SceneRenderer::forgetUnusedSprites() {
 }
 
 void SceneRenderer::forgetTextures() {
+    art_.forgetTextures();
     for (auto& [key, sp] : sprites_) {
         SDL_DestroyTexture(sp.texture);
     }

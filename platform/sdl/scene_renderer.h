@@ -17,6 +17,7 @@
 #include "platform/math.h"
 #include "platform/ref.h"
 #include "platform/render.h"
+#include "platform/sdl/art.h"
 #include "platform/sdl/effects.h"
 #include "platform/sdl/geometry.h"
 #include "platform/sdl/looks.h"
@@ -51,6 +52,8 @@ public:
     void forgetTextures();
     // How many shape pictures were made since the start (the benchmark reads it).
     int64_t spriteRenders() const { return spriteRenders_; }
+    // How many pictures of the looks' vector files were rasterised since the start.
+    int64_t artRasterised() const { return art_.rasterised(); }
 
     // An element of the interface as the last frame drew it, in output pixels: a panel's rect, or a
     // label's box and its text as drawn (the glyphs' line box, without the outline). Tests read them
@@ -120,6 +123,9 @@ private:
     Look lookOf(const MeshRenderer& mesh) const;
     Effect effectOf(const Animator& a, double now) const;
     void drawMesh(const WorldItem& item, const View& view, double now);
+    // The look's vector picture, centred at `centre`, turned and mirrored as `map` and scaled by the
+    // response; false when the look has no picture that can be drawn (its painter draws it then).
+    bool drawArt(const Look& look, const Affine& map, Vec2 centre, const Effect& fx, float unit);
     Sprite* spriteFor(const Look& look, const Affine& map, float unit);
     // The look's shadow, then the look: its painter's, or the generic shape. `shown` as for a painter.
     void emitShape(const Look& look, const Affine& map, float unit, double shown);
@@ -148,6 +154,8 @@ private:
     TextCache& text_;
     LookRegistry looks_;
     AnimatorEffects effects_;
+    ArtLibrary art_;
+    const Engine* engine_ = nullptr; // the one being drawn: its resources hold the looks' files
     Batch batch_;
     std::vector<WorldItem> items_;
     std::vector<const Canvas*> canvases_;
