@@ -32,7 +32,8 @@ constexpr float kRiderRadius = 0.25f;
 
 // A person seen from above, in a shirt of this colour, on the object that turns as the person does:
 // a rider, or (the other look) one of the townsfolk.
-void personLook(GameObject& o, float size, Color shirt, int layer = 2, const eng::LookKey& look = looks::kRider) {
+void personLook(GameObject& o, float size, Color shirt, int layer = 2,
+                const eng::LookKey& look = looks::kRider) {
     addLook(o, eng::Shape::Circle, {size, size}, material("Shirt", shirt), layer).look = look;
 }
 
@@ -68,7 +69,8 @@ std::vector<eng::ObjectRef> buildSeatedRiderTemplates(eng::Engine& e) {
     std::vector<eng::ObjectRef> list;
     for (int i = 0; i < 3; ++i) {
         GameObject& rider = e.CreateTemplate("Rider" + std::to_string(i + 1));
-        personLook(rider, 1.3f, kShirts[i + 1], 3); // at the seat's scale of 0.3, over the part's body
+        // at the seat's scale of 0.3: over the part's body, under its number
+        personLook(rider, 1.45f, kShirts[i + 1], 2);
         rider.addComponent<eng::Animator>();
         rider.addComponent<Person>();
         list.emplace_back(rider);

@@ -36,7 +36,8 @@ bool drawsSomething(SDL_Surface* s) {
     bool any = false;
     SDL_LockSurface(argb);
     for (int y = 0; y < argb->h && !any; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
         for (int x = 0; x < argb->w; ++x) {
             if ((row[x] >> 24) != 0) {
                 any = true;
@@ -73,7 +74,8 @@ ArtLibrary::~ArtLibrary() {
     forgetTextures();
 }
 
-ArtLibrary::Source ArtLibrary::load(std::string_view file, const Resources& resources, const Warn& warn) const {
+ArtLibrary::Source ArtLibrary::load(std::string_view file, const Resources& resources,
+                                    const Warn& warn) const {
     Source s;
     s.file = std::string(file);
     auto refuse = [&](const std::string& where, const std::string& why) {
@@ -140,9 +142,10 @@ bool ArtLibrary::rasterise(const Source& s, int width, Picture& out) {
     return out.tinted != nullptr;
 }
 
-const ArtLibrary::Picture* ArtLibrary::picture(std::string_view file, float length, const Resources& resources,
-                                               const Warn& warn) {
-    auto it = std::find_if(sources_.begin(), sources_.end(), [file](const Source& s) { return s.file == file; });
+const ArtLibrary::Picture* ArtLibrary::picture(std::string_view file, float length,
+                                               const Resources& resources, const Warn& warn) {
+    auto it =
+        std::find_if(sources_.begin(), sources_.end(), [file](const Source& s) { return s.file == file; });
     if (it == sources_.end()) {
         sources_.push_back(load(file, resources, warn));
         it = sources_.end() - 1;
@@ -176,6 +179,11 @@ const ArtLibrary::Picture* ArtLibrary::picture(std::string_view file, float leng
     }
     s.sizes.push_back(sized);
     return &s.sizes.back().picture;
+}
+
+bool ArtLibrary::kept(std::string_view file) const {
+    return std::any_of(sources_.begin(), sources_.end(),
+                       [file](const Source& s) { return s.file == file && s.usable && !s.sizes.empty(); });
 }
 
 void ArtLibrary::endFrame() {

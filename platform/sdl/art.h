@@ -50,6 +50,8 @@ public:
     void forgetTextures();
     // How many pictures were rasterised since the start.
     int64_t rasterised() const { return rasterised_; }
+    // Whether `file` was read and a picture of it is kept.
+    bool kept(std::string_view file) const;
 
 private:
     struct Sized {

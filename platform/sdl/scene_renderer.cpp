@@ -253,6 +253,7 @@ bool SceneRenderer::drawArt(const Look& look, const Affine& map, Vec2 centre, co
             const_cast<Engine&>(engine).Log(text, LogLevel::Warning);
         });
     if (picture == nullptr) {
+        ++artFallbacks_;
         return false;
     }
     // a picture drawn for within a few percent of this size is copied at its own size: sharp, and

@@ -52,8 +52,10 @@ public:
     void forgetTextures();
     // How many shape pictures were made since the start (the benchmark reads it).
     int64_t spriteRenders() const { return spriteRenders_; }
-    // How many pictures of the looks' vector files were rasterised since the start.
-    int64_t artRasterised() const { return art_.rasterised(); }
+    // The pictures of the looks' vector files, and how many looks that have a file were painted
+    // instead since the start (their file is missing or broken).
+    const ArtLibrary& art() const { return art_; }
+    int64_t artFallbacks() const { return artFallbacks_; }
 
     // An element of the interface as the last frame drew it, in output pixels: a panel's rect, or a
     // label's box and its text as drawn (the glyphs' line box, without the outline). Tests read them
@@ -165,6 +167,7 @@ private:
     std::unordered_map<SpriteKey, Sprite, SpriteHash> sprites_;
     bool spritesSupported_ = false;
     int64_t spriteRenders_ = 0;
+    int64_t artFallbacks_ = 0;
     SDL_Rect clip_{};
     const Camera* camera_ = nullptr;
     Ref<Button> pressedButton_;

@@ -69,8 +69,8 @@ TEST(GameLooks, EveryLookTheSceneNamesHasAPainter) {
     // the scene gives these their looks (riders and pedestrians are people)
     for (const eng::LookKey& key :
          {scene::looks::kLocomotive, scene::looks::kWagon, scene::looks::kBlockToken, scene::looks::kObstacle,
-          scene::looks::kStation, scene::looks::kPerson, scene::looks::kConfetti, scene::looks::kCoin,
-          scene::looks::kProgressBar}) {
+          scene::looks::kStation, scene::looks::kPerson, scene::looks::kRider, scene::looks::kConfetti,
+          scene::looks::kCoin, scene::looks::kProgressBar}) {
         EXPECT_EQ(named.count(key.name()), 1u) << "nothing in the scene looks like " << key.name();
     }
 }
@@ -183,7 +183,10 @@ TEST(GameEffects, StatesRespondBrieflyAndThenLeaveTheObjectAsItIs) {
     }
     EXPECT_TRUE(stateEffect(anim::kIdle, 0.1).none());
     EXPECT_TRUE(stateEffect(anim::kProgress, 0.1).none()) << "the bar shows it by its fill alone";
-    EXPECT_GT(stateEffect(anim::kPickup, 0.15).scaleX, 1.2f);
+    // eating squashes a part along its length and widens it across; a merge pops it past its size
+    EXPECT_LT(stateEffect(anim::kPickup, 0.14).scaleX, 0.85f);
+    EXPECT_GT(stateEffect(anim::kPickup, 0.14).scaleY, 1.12f);
+    EXPECT_GT(stateEffect(anim::kMerge, 0.1).scaleX, 1.3f);
     EXPECT_LT(stateEffect(anim::kClick, 0.1).scaleX, 0.9f);
     EXPECT_NE(stateEffect(anim::kCrash, 0.05).shake, Vec2{});
     EXPECT_GT(stateEffect(anim::kMerge, 0.01).flashAmount, 0.5f);
@@ -310,10 +313,11 @@ std::vector<LookCase> gameLooks() {
     namespace key = scene::looks;
     return {{key::kLocomotive, eng::Shape::RoundedBox, {0.99f, 0.77f}, true},
             {key::kWagon, eng::Shape::RoundedBox, {0.81f, 0.77f}, true},
-            {key::kBlockToken, eng::Shape::Circle, {0.9f, 0.9f}, false},
+            {key::kBlockToken, eng::Shape::Circle, {0.9f, 0.9f}, true},
             {key::kObstacle, eng::Shape::RoundedBox, {0.9f, 0.9f}, true},
             {key::kStation, eng::Shape::RoundedBox, {2.8f, 1.5f}, true},
             {key::kPerson, eng::Shape::Circle, {0.5f, 0.5f}, true},
+            {key::kRider, eng::Shape::Circle, {0.5f, 0.5f}, true},
             {key::kConfetti, eng::Shape::Circle, {4, 4}, true}};
 }
 
@@ -356,7 +360,8 @@ TEST(GameLooks, ConfettiMovesWhileShownAndALookThatStaysIsKeptAsOnePicture) {
     wagon.show(eng::Shape::RoundedBox, {0.81f, 0.77f}, scene::looks::kWagon);
     const eng::sdl::Pixels still = wagon.draw();
     EXPECT_EQ(wagon.draw(0.3).argb, still.argb);
-    EXPECT_EQ(wagon.renderer().spriteRenders(), 1);
+    EXPECT_EQ(wagon.renderer().art().rasterised(), 1); // from its file, once
+    EXPECT_EQ(wagon.renderer().spriteRenders(), 0);
 }
 
 // ---------------------------------------------------------------- the interface's looks
