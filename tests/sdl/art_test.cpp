@@ -179,7 +179,7 @@ double greenShare(const eng::sdl::Pixels& px, eng::Vec2 centre, float unit, eng:
 }
 
 const char* kGreenLocomotive =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="-64 -48 128 96" width="128" height="96">)"
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="-64 -50 128 100" width="128" height="100">)"
     R"(<rect x="-50" y="-40" width="100" height="80" fill="#00ff00"/></svg>)";
 
 } // namespace
