@@ -22,6 +22,7 @@
 #include "game/scene/anim_states.h"
 #include "game/scene/game_scene.h"
 #include "game/scene/looks.h"
+#include "game/shell/PlayerOptions.h"
 #include "platform/animator.h"
 #include "platform/recording.h"
 #include "platform/render.h"
@@ -224,6 +225,23 @@ TEST(GameEffects, StatesRespondBrieflyAndThenLeaveTheObjectAsItIs) {
         EXPECT_NEAR(stateEffect(outro, 0.25).alpha, 0.5f, 0.01f);
         EXPECT_EQ(stateEffect(outro, 0.7).alpha, 0.0f);
     }
+}
+
+TEST(GameEffects, WithReducedMotionTheSquashAndThePopOnlyFlash) {
+    using app::looks::stateEffect;
+    namespace anim = scene::anim;
+    const bool was = Plinthar::CurrentOptions.reducedMotion;
+    Plinthar::CurrentOptions.reducedMotion = true;
+    for (const eng::AnimKey& state : {anim::kPickup, anim::kMerge}) {
+        SCOPED_TRACE(state.name());
+        for (double t : {0.05, 0.1, 0.14, 0.2}) {
+            const eng::sdl::Effect e = stateEffect(state, t);
+            EXPECT_EQ(e.scaleX, 1.0f) << "at " << t;
+            EXPECT_EQ(e.scaleY, 1.0f) << "at " << t;
+            EXPECT_GT(e.flashAmount, 0.05f) << "at " << t << ": still seen to happen";
+        }
+    }
+    Plinthar::CurrentOptions.reducedMotion = was;
 }
 
 // ---------------------------------------------------------------- painting
