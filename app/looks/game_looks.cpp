@@ -16,8 +16,8 @@ void registerGameLooks(eng::sdl::LookRegistry& registry) {
     registry.add(key::kWagon, {paintWagon, true, "art/wagon"});
     registry.add(key::kBlockToken, {paintBlockToken, true, "art/block"});
     registry.add(key::kObstacle, {paintObstacle, true, "art/obstacle"});
-    // one large look standing alone: a picture of it would save little
-    registry.add(key::kStation, {paintStation, false, "art/station"});
+    // kept as one picture where it is small enough: its file's layers and shadow in one copy
+    registry.add(key::kStation, {paintStation, true, "art/station"});
     registry.add(key::kPerson, {paintPerson, true, "art/pedestrian"});
     registry.add(key::kRider, {paintPerson, true, "art/rider"});
     registry.add(key::kConfetti, {paintConfetti, false, ""});

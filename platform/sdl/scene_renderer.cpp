@@ -212,10 +212,6 @@ void SceneRenderer::drawMesh(const WorldItem& item, const View& view, double now
         return;
     }
     const Look look = lookOf(mesh);
-    if (drawArt(look, map, pivot + (map.origin - pivot) * ((fx.scaleX + fx.scaleY) * 0.5f) + fx.shake * unit,
-                fx, unit)) {
-        return;
-    }
     const bool still = look.painter == nullptr || look.painter->keepAsPicture;
     if (const Sprite* sp = still && fx.flashAmount < 0.01f ? spriteFor(look, map, unit) : nullptr) {
         // a small upright shape: one copy of its picture, moved, scaled and faded by the response
@@ -234,12 +230,26 @@ void SceneRenderer::drawMesh(const WorldItem& item, const View& view, double now
         SDL_RenderCopyF(renderer_, sp->texture, nullptr, &dst);
         return;
     }
+    // a look turning, flashing or too large to keep: its file's picture copied as it is now
+    if (drawArt(look, map, pivot + (map.origin - pivot) * ((fx.scaleX + fx.scaleY) * 0.5f) + fx.shake * unit,
+                fx, unit)) {
+        return;
+    }
     if (!fx.none()) {
         map = map.scaledAbout(pivot, fx.scaleX, fx.scaleY, fx.shake * unit);
     }
     Look shown = look;
     shown.color = applyToColor(fx, look.color);
-    emitShape(shown, map, unit, still ? 0.0 : shownFor(mesh, now));
+    emitShape(shown, map, unit, still ? 0.0 : shownFor(mesh, now), false);
+}
+
+const ArtLibrary::Picture* SceneRenderer::artFor(const Look& look, const Affine& map) {
+    if (look.painter == nullptr || look.painter->art.empty() || engine_ == nullptr) {
+        return nullptr;
+    }
+    Engine& engine = *engine_;
+    return art_.picture(look.painter->art, map.u.length() * std::fabs(look.size.x), engine.resources(),
+                        [&engine](const std::string& text) { engine.Log(text, LogLevel::Warning); });
 }
 
 bool SceneRenderer::drawArt(const Look& look, const Affine& map, Vec2 centre, const Effect& fx, float unit) {
@@ -247,11 +257,7 @@ bool SceneRenderer::drawArt(const Look& look, const Affine& map, Vec2 centre, co
         return false;
     }
     const float length = map.u.length() * std::fabs(look.size.x);
-    const Engine& engine = *engine_;
-    const ArtLibrary::Picture* picture =
-        art_.picture(look.painter->art, length, engine.resources(), [&engine](const std::string& text) {
-            const_cast<Engine&>(engine).Log(text, LogLevel::Warning);
-        });
+    const ArtLibrary::Picture* picture = artFor(look, map);
     if (picture == nullptr) {
         ++artFallbacks_;
         return false;
@@ -309,8 +315,16 @@ SceneRenderer::Sprite* SceneRenderer::spriteFor(const Look& look, const Affine& 
     }
     // the picture's extent: the shape with what sticks out of it (couplings), its shadow and fringe
     const float ex = 0.65f * std::fabs(look.size.x), ey = 0.55f * std::fabs(look.size.y);
-    const float pw = std::fabs(map.u.x) * ex + std::fabs(map.v.x) * ey;
-    const float ph = std::fabs(map.u.y) * ex + std::fabs(map.v.y) * ey;
+    float pw = std::fabs(map.u.x) * ex + std::fabs(map.v.x) * ey;
+    float ph = std::fabs(map.u.y) * ex + std::fabs(map.v.y) * ey;
+    if (const ArtLibrary::Picture* art = artFor(look, map)) {
+        // or the file's drawing, turned as the look is
+        const bool acrossX = std::fabs(map.u.x) >= std::fabs(map.u.y);
+        const float aw = static_cast<float>(acrossX ? art->width : art->height) * 0.5f;
+        const float ah = static_cast<float>(acrossX ? art->height : art->width) * 0.5f;
+        pw = std::max(pw, aw);
+        ph = std::max(ph, ah);
+    }
     const float margin = 0.1f * unit + 3;
     const int w = static_cast<int>(std::ceil(2 * (pw + margin)));
     const int h = static_cast<int>(std::ceil(2 * (ph + margin)));
@@ -350,7 +364,7 @@ SceneRenderer::Sprite* SceneRenderer::spriteFor(const Look& look, const Affine& 
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         Affine local = map;
         local.origin = {static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f};
-        emitShape(look, local, unit, 0);
+        emitShape(look, local, unit, 0, true);
         batch_.flush();
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderSetClipRect(renderer_, &clip_);
@@ -361,7 +375,10 @@ SceneRenderer::Sprite* SceneRenderer::spriteFor(const Look& look, const Affine& 
     return &it->second;
 }
 
-void SceneRenderer::emitShape(const Look& look, const Affine& map, float unit, double shown) {
+void SceneRenderer::emitShape(const Look& look, const Affine& map, float unit, double shown, bool art) {
+    if (art && drawArt(look, map, map.origin, Effect{}, unit)) {
+        return;
+    }
     const Vec2 size = look.size;
     const Color color = look.color;
     const float alpha = color.a;

@@ -128,9 +128,12 @@ private:
     // The look's vector picture, centred at `centre`, turned and mirrored as `map` and scaled by the
     // response; false when the look has no picture that can be drawn (its painter draws it then).
     bool drawArt(const Look& look, const Affine& map, Vec2 centre, const Effect& fx, float unit);
+    // The picture of the look's file at the size `map` shows it; nullptr: it has none that draws.
+    const ArtLibrary::Picture* artFor(const Look& look, const Affine& map);
     Sprite* spriteFor(const Look& look, const Affine& map, float unit);
-    // The look's shadow, then the look: its painter's, or the generic shape. `shown` as for a painter.
-    void emitShape(const Look& look, const Affine& map, float unit, double shown);
+    // The look's shadow, then the look: its file's picture (when `art` and it has one), its painter's,
+    // or the generic shape. `shown` as for a painter.
+    void emitShape(const Look& look, const Affine& map, float unit, double shown, bool art);
     void forgetUnusedSprites();
     void drawWorldLabel(const WorldItem& item, const View& view, double now);
     void drawCanvas(const Canvas& canvas, const View& view, double now);
@@ -157,7 +160,7 @@ private:
     LookRegistry looks_;
     AnimatorEffects effects_;
     ArtLibrary art_;
-    const Engine* engine_ = nullptr; // the one being drawn: its resources hold the looks' files
+    Engine* engine_ = nullptr; // the one being drawn: its resources hold the looks' files
     Batch batch_;
     std::vector<WorldItem> items_;
     std::vector<const Canvas*> canvases_;

@@ -379,7 +379,7 @@ TEST(GameLooks, ConfettiMovesWhileShownAndALookThatStaysIsKeptAsOnePicture) {
     const eng::sdl::Pixels still = wagon.draw();
     EXPECT_EQ(wagon.draw(0.3).argb, still.argb);
     EXPECT_EQ(wagon.renderer().art().rasterised(), 1); // from its file, once
-    EXPECT_EQ(wagon.renderer().spriteRenders(), 0);
+    EXPECT_EQ(wagon.renderer().spriteRenders(), 1);    // and kept in its colour as one picture
 }
 
 // ---------------------------------------------------------------- the interface's looks
