@@ -23,6 +23,8 @@ void registerGameLooks(eng::sdl::LookRegistry& registry) {
     registry.add(key::kConfetti, {paintConfetti, false, ""});
     registry.add(key::kCoin, {paintCoin, true, "art/coin"});
     registry.add(key::kProgressBar, {paintProgressBar, true, ""});
+    registry.add(key::kSettingsButton, {paintSettingsButton, true, "art/settings-button"});
+    registry.add(key::kLevelsButton, {paintLevelsButton, true, "art/levels-button"});
 }
 
 } // namespace app::looks

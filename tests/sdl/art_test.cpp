@@ -36,9 +36,9 @@ namespace key = scene::looks;
 
 // Every look the game draws from a file.
 const std::vector<eng::LookKey>& lookKeysWithArt() {
-    static const std::vector<eng::LookKey> keys{key::kLocomotive, key::kWagon,   key::kBlockToken,
-                                                key::kObstacle,   key::kStation, key::kPerson,
-                                                key::kRider,      key::kCoin};
+    static const std::vector<eng::LookKey> keys{
+        key::kLocomotive, key::kWagon, key::kBlockToken, key::kObstacle,       key::kStation,
+        key::kPerson,     key::kRider, key::kCoin,       key::kSettingsButton, key::kLevelsButton};
     return keys;
 }
 
@@ -209,7 +209,7 @@ TEST(GameArt, TheLocomotiveOnTheScreenIsDrawnFromItsFile) {
     float unit = 0;
     const eng::Vec2 at = changed.locomotiveOnScreen(unit);
     EXPECT_GT(greenShare(changed.draw(), at, unit, {0.9f, 0.7f}), 0.3);
-    EXPECT_TRUE(changed.warnings().empty());
+    EXPECT_TRUE(changed.warnings().empty()) << changed.warnings().front();
     float builtInUnit = 0;
     const eng::Vec2 builtInAt = builtIn.locomotiveOnScreen(builtInUnit);
     EXPECT_EQ(greenShare(builtIn.draw(), builtInAt, builtInUnit, {0.9f, 0.7f}), 0.0);
