@@ -22,4 +22,11 @@ FileText Resources::Load(std::string_view path) const {
     return txt.outcome == FileText::Outcome::Missing ? json : txt;
 }
 
+FileText Resources::Load(std::string_view path, std::string_view extension) const {
+    if (dir_.empty()) {
+        return Load(path);
+    }
+    return readFile(dir_ / (std::string(path) + std::string(extension)), kMaxFileBytes);
+}
+
 } // namespace eng

@@ -21,6 +21,9 @@ public:
     // The resource's text, or why there is none. A path that is in neither form in the folder is
     // missing as DIR/path.json.
     FileText Load(std::string_view path) const;
+    // A resource of one kind of file (".svg"): DIR/path plus the extension from a folder, the
+    // built-in copy otherwise.
+    FileText Load(std::string_view path, std::string_view extension) const;
     const std::filesystem::path& dir() const { return dir_; }
 
 private:

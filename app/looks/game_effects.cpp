@@ -7,6 +7,7 @@
 
 #include "game/board/FoodManager.h"
 #include "game/scene/anim_states.h"
+#include "game/shell/PlayerOptions.h"
 #include "platform/animator.h"
 
 namespace app::looks {
@@ -69,22 +70,39 @@ void despawning(Effect& e, double t) {
     }
 }
 
+// A part that eats a block or takes a new value: a short squash along its length, as if it gulped,
+// and back. With reduced motion it only brightens for a moment.
+void pickingUp(Effect& e, double t) {
+    const float b = bump(t, 0.28);
+    if (Plinthar::CurrentOptions.reducedMotion) {
+        e.flash = kWhite;
+        e.flashAmount = 0.3f * b;
+        return;
+    }
+    e.scaleX *= 1 - 0.2f * b;
+    e.scaleY *= 1 + 0.16f * b;
+}
+
+// A wagon that took the value of the one behind it pops: it swells fast, past its size and back,
+// with a white flash. With reduced motion only the flash is left.
+void merging(Effect& e, double t) {
+    e.flash = kWhite;
+    e.flashAmount = 0.7f * fall(t, 0.4);
+    if (Plinthar::CurrentOptions.reducedMotion || t >= 0.35) {
+        return;
+    }
+    const float k = static_cast<float>(t / 0.35);
+    swell(e, 0.6f * std::sin(k * kPi) * (1 - k));
+}
+
 // Every state the game names, with its response. Made on first use: the names are made before.
 const std::vector<StateResponse>& responses() {
     static const std::vector<StateResponse> table{
         {anim::kIdle,
          [](Effect&, double) {
          }},
-        {anim::kPickup,
-         [](Effect& e, double t) {
-             swell(e, 0.25f * bump(t, 0.3));
-         }},
-        {anim::kMerge,
-         [](Effect& e, double t) {
-             swell(e, 0.35f * bump(t, 0.4));
-             e.flash = kWhite;
-             e.flashAmount = 0.7f * fall(t, 0.4);
-         }},
+        {anim::kPickup, pickingUp},
+        {anim::kMerge, merging},
         {anim::kRotate,
          [](Effect& e, double t) {
              swell(e, 0.12f * bump(t, 0.18));

@@ -12,7 +12,13 @@ using eng::sdl::lighter;
 using eng::sdl::scaled;
 using eng::sdl::withAlpha;
 
-namespace {} // namespace
+namespace {
+const Color kIcon{0.10f, 0.12f, 0.16f, 1}; // the dark of the board's surroundings
+
+void buttonFace(eng::sdl::Batch& batch, const eng::sdl::PaintContext& c) {
+    batch.roundedBox(c.size, c.size.y * 0.3f, c.map, c.color);
+}
+} // namespace
 
 void paintCoin(eng::sdl::Batch& batch, const eng::sdl::PaintContext& c) {
     // a darker rim, the face with a raised ring, and a glint at the upper left
@@ -44,6 +50,31 @@ void paintProgressBar(eng::sdl::Batch& batch, const eng::sdl::PaintContext& c) {
     const float head = -w * 0.5f + h * 0.15f + (w - h * 0.3f) * c.fill;
     batch.ellipse({h * 0.9f, h * 0.9f}, c.map.movedTo({std::min(head, w * 0.5f - h * 0.45f), 0}),
                   lighter(c.color, 0.55f));
+}
+
+void paintSettingsButton(eng::sdl::Batch& batch, const eng::sdl::PaintContext& c) {
+    buttonFace(batch, c);
+    // a ring with eight teeth round it, and its hole in the face's colour
+    const float d = std::min(c.size.x, c.size.y);
+    const Color ink = withAlpha(kIcon, c.alpha);
+    for (int k = 0; k < 4; ++k) {
+        const float a = static_cast<float>(k) * eng::kPi / 4;
+        Affine tooth = c.map;
+        tooth.u = c.map.u * std::cos(a) + c.map.v * std::sin(a);
+        tooth.v = c.map.v * std::cos(a) - c.map.u * std::sin(a);
+        batch.box({d * 0.6f, d * 0.13f}, tooth, ink);
+    }
+    batch.ellipse({d * 0.46f, d * 0.46f}, c.map, ink);
+    batch.ellipse({d * 0.2f, d * 0.2f}, c.map, c.color);
+}
+
+void paintLevelsButton(eng::sdl::Batch& batch, const eng::sdl::PaintContext& c) {
+    buttonFace(batch, c);
+    const float d = std::min(c.size.x, c.size.y);
+    for (int k = -1; k <= 1; ++k) {
+        batch.roundedBox({d * 0.5f, d * 0.1f}, d * 0.05f,
+                         c.map.movedTo({0, static_cast<float>(k) * d * 0.2f}), withAlpha(kIcon, c.alpha));
+    }
 }
 
 } // namespace app::looks

@@ -13,7 +13,7 @@ namespace scene::anim {
 
 inline const eng::AnimKey kSpawn{"Spawn"};     // a number block appears where it was placed
 inline const eng::AnimKey kDespawn{"Despawn"}; // a block's lifetime runs out: it blinks, then moves
-inline const eng::AnimKey kPickup{"Pickup"};   // a train part takes a new value (a shift)
+inline const eng::AnimKey kPickup{"Pickup"};   // a part takes a new value (a shift) or eats a block
 inline const eng::AnimKey kMerge{"Merge"};     // a part took the value of the equal one behind it
 inline const eng::AnimKey kRotate{"Rotate"};   // the locomotive turns
 inline const eng::AnimKey kCrash{"Crash"};     // the locomotive crashed

@@ -360,10 +360,17 @@ Interface buildInterface(eng::Engine& e) {
     uiLabel(e, game, "TargetCaption", "TARGET", {300, 880}, {160, 60}, 30);
     ui.targetIcon = &uiPanel(e, game, "TargetIcon", {450, 880}, {150, 120}, kWhite, 26);
     ui.target = &uiLabel(e, ui.targetIcon->gameObject(), "TargetLabel", "16", {0, 0}, {130, 110}, 50, kWhite);
-    uiButton(e, game, "SettingsButton", "\u2699", {-460, 880}, {110, 110}, {1, 1, 1, 0.85f})
-        .AddListener(onScreens(&UIManager::ShowSettingsScreen));
+    eng::Button& gear =
+        uiButton(e, game, "SettingsButton", "\u2699", {-460, 880}, {110, 110}, {1, 1, 1, 0.85f});
+    gear.AddListener(onScreens(&UIManager::ShowSettingsScreen));
     eng::Button& path =
         uiButton(e, game, "LevelsButton", "\u2630", {-330, 880}, {110, 110}, {1, 1, 1, 0.85f});
+    // the two show a picture of what they open in place of their glyphs
+    for (auto [button, look] :
+         {std::pair{&gear, &looks::kSettingsButton}, std::pair{&path, &looks::kLevelsButton}}) {
+        button->gameObject().getComponent<eng::Image>()->look = *look;
+        button->gameObject().getComponentInChildren<eng::Text>()->text.clear();
+    }
     ui.shift = &uiButton(e, game, "ShiftButton", "SHIFT", {400, -900}, {220, 90});
     ui.shift->gameObject().setActive(false);
 
@@ -544,7 +551,7 @@ ProgressKeeper& buildProgress(eng::Engine& e, const Sounds& s, const Interface& 
     riderBadge.raycastTarget = false;
     eng::Image& rider =
         uiPanel(e, riderBadge.gameObject(), "Rider", {-34, 0}, {52, 60}, {0.55f, 0.82f, 0.70f, 1});
-    rider.look = looks::kPerson;
+    rider.look = looks::kRider;
     rider.raycastTarget = false;
     eng::Text& riding = uiLabel(e, riderBadge.gameObject(), "RidersOnBoard", "0", {28, 0}, {60, 64}, 46);
     riding.align = eng::TextAlign::Left;

@@ -30,9 +30,11 @@ const std::vector<Vec3> kPointsOfInterest{{-3.2f, 9.9f, 0}, {-0.8f, 8.3f, 0}, {1
 // A waiting rider's trigger, which the train's parts meet.
 constexpr float kRiderRadius = 0.25f;
 
-// A person seen from above, in a shirt of this colour, on the object that turns as the person does.
-void personLook(GameObject& o, float size, Color shirt, int layer = 2) {
-    addLook(o, eng::Shape::Circle, {size, size}, material("Shirt", shirt), layer).look = looks::kPerson;
+// A person seen from above, in a shirt of this colour, on the object that turns as the person does:
+// a rider, or (the other look) one of the townsfolk.
+void personLook(GameObject& o, float size, Color shirt, int layer = 2,
+                const eng::LookKey& look = looks::kRider) {
+    addLook(o, eng::Shape::Circle, {size, size}, material("Shirt", shirt), layer).look = look;
 }
 
 const Color kShirts[] = {
@@ -52,7 +54,7 @@ std::vector<eng::ObjectRef> buildPedestrianTemplates(eng::Engine& e,
         // the agent turns the object's x axis the way it walks; the shoulders lie across it
         GameObject& figure = e.CreateObject("Figure", &person);
         figure.transform().setLocalEulerAngles({0, 0, 90});
-        personLook(figure, 0.6f, kShirts[(i + 1) % 4]);
+        personLook(figure, 0.6f, kShirts[(i + 1) % 4], 2, looks::kPerson);
         list.emplace_back(person);
     }
     return list;
@@ -67,7 +69,8 @@ std::vector<eng::ObjectRef> buildSeatedRiderTemplates(eng::Engine& e) {
     std::vector<eng::ObjectRef> list;
     for (int i = 0; i < 3; ++i) {
         GameObject& rider = e.CreateTemplate("Rider" + std::to_string(i + 1));
-        personLook(rider, 1.3f, kShirts[i + 1], 3); // at the seat's scale of 0.3, over the part's body
+        // at the seat's scale of 0.3: over the part's body, under its number
+        personLook(rider, 1.45f, kShirts[i + 1], 2);
         rider.addComponent<eng::Animator>();
         rider.addComponent<Person>();
         list.emplace_back(rider);

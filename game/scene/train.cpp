@@ -33,17 +33,21 @@ constexpr float kPartSize = 0.9f;
 constexpr float kLocomotiveRadius = 0.3f;
 constexpr float kWagonRadius = 0.25f;
 
-// Four seats on a train part, at the corners of its body, clear of the number in its middle at any
-// heading: a seated rider reads at a glance and never hides the value. They sit on the drawn body,
-// so they turn with it.
+// Four seats on a train part: at the corners of a wagon, and two by two in the locomotive's open cab
+// at its back. Seated riders are drawn over the body and under its number, which stays readable at
+// any heading. They sit on the drawn body, so they turn with it.
+enum class SeatPlaces { Corners, Cab };
 VQRiders& addSeats(eng::Engine& e, GameObject& part, GameObject& body, float length,
-                   const std::vector<eng::ObjectRef>& riders) {
+                   const std::vector<eng::ObjectRef>& riders, SeatPlaces places) {
     auto& seats = part.addComponent<VQRiders>();
     seats.minRiders = 0;
     seats.maxRiders = 4;
     seats.ridersTransform = riders;
-    const float x = length * 0.37f, y = kPartSize * 0.43f;
-    for (Vec3 at : {Vec3{x, y, -0.15f}, Vec3{x, -y, -0.15f}, Vec3{-x, y, -0.15f}, Vec3{-x, -y, -0.15f}}) {
+    const bool cab = places == SeatPlaces::Cab;
+    const float front = cab ? -length * 0.19f : length * 0.37f, back = cab ? -length * 0.4f : -length * 0.37f;
+    const float y = cab ? kPartSize * 0.22f : kPartSize * 0.43f;
+    for (Vec3 at :
+         {Vec3{front, y, -0.15f}, Vec3{front, -y, -0.15f}, Vec3{back, y, -0.15f}, Vec3{back, -y, -0.15f}}) {
         GameObject& seat = e.CreateObject("Seat", &body);
         seat.transform().setLocalPosition(at);
         seats.ridersSeats.emplace_back(seat);
@@ -70,7 +74,7 @@ PartLooks partLooks(eng::Engine& e, GameObject& part, float length, const eng::L
 GameObject& buildWagonTemplate(eng::Engine& e, const std::vector<eng::ObjectRef>& riders) {
     GameObject& wagon = e.CreateTemplate("Wagon");
     PartLooks view = partLooks(e, wagon, kPartSize * 0.9f, looks::kWagon);
-    addSeats(e, wagon, *view.view, kPartSize * 0.9f, riders);
+    addSeats(e, wagon, *view.view, kPartSize * 0.9f, riders, SeatPlaces::Corners);
     auto& w = wagon.addComponent<Plinthar::VQWagon>();
     w.thisRenderer = view.body;
     w.valueText = view.number;
@@ -93,7 +97,7 @@ GameObject& buildLocomotiveTemplate(eng::Engine& e, const Sounds& s, GameObject&
                                     const eng::ObjectRef& arrow, const std::vector<eng::ObjectRef>& riders) {
     GameObject& loco = e.CreateTemplate("Locomotive");
     PartLooks view = partLooks(e, loco, kPartSize * 1.1f, looks::kLocomotive);
-    addSeats(e, loco, *view.view, kPartSize * 1.1f, riders);
+    addSeats(e, loco, *view.view, kPartSize * 1.1f, riders, SeatPlaces::Cab);
     loco.addComponent<Plinthar::HeadingLook>().view = *view.view;
 
     auto& animator = loco.addComponent<eng::Animator>();

@@ -35,7 +35,14 @@ void EatingSnakeManager::Grow(VQBlock& block) {
     }
     const size_t n = sm->snakeBody.size();
     const int32_t v = block.value;
+    // the locomotive gulps down a block that becomes a wagon of its own
+    auto gulp = [sm] {
+        if (VQWagon* head = wagonOf(sm->snakeBody.front())) {
+            eng::PlayState(head->thisAnimator, scene::anim::kPickup);
+        }
+    };
     if (n == 1) {
+        gulp();
         // the first wagon is always added, whatever the locomotive's value
         feedback::pulse(engine(), eng::HapticType::HeavyImpact);
         feedback::playOneShot(gm->soundGrow);
@@ -48,6 +55,7 @@ void EatingSnakeManager::Grow(VQBlock& block) {
         return;
     }
     if (tail->value != v) {
+        gulp();
         sm->AddBodyParts(snakeBodyObj, v);
         feedback::playOneShot(gm->soundGrow);
         gm->highestNum = std::max(gm->highestNum, v);

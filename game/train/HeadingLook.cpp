@@ -1,5 +1,8 @@
 #include "game/train/HeadingLook.h"
 
+#include <cmath>
+
+#include "game/shell/PlayerOptions.h"
 #include "game/train/SnakeManager.h"
 #include "platform/engine.h"
 
@@ -7,6 +10,7 @@ namespace Plinthar {
 
 void HeadingLook::start() {
     follower = engine().FindObjectOfType<SnakeManager>();
+    shown = heading;
     update();
 }
 
@@ -14,8 +18,16 @@ void HeadingLook::update() {
     if (const SnakeManager* sm = follower.get(); sm != nullptr && sm->rotateTarget != -1) {
         heading = sm->rotateTarget; // -1 is the follower's "stand still", not a heading
     }
+    // the shorter way round, eased: fast at first, settling into the new heading
+    const float left = std::remainder(heading - shown, 360.0f);
+    const float dt = engine().time().deltaTime;
+    if (CurrentOptions.reducedMotion || std::fabs(left) < 0.5f) {
+        shown = heading;
+    } else {
+        shown += left * (1 - std::exp(-dt / kTurnEase));
+    }
     if (eng::GameObject* body = view.get()) {
-        body->transform().setLocalEulerAngles({0, 0, heading - transform().eulerAngles().z});
+        body->transform().setLocalEulerAngles({0, 0, shown - transform().eulerAngles().z});
     }
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // Painters of the scene's own looks. The window face draws generic shapes itself; a mesh renderer
 // or an interface image whose look key has a painter here is drawn by that painter instead, through
-// the same batch of filled shapes (an image's look in its rect, in reference pixels). The renderer
-// still draws the soft shadow below a raised look, from the renderer's generic shape. The game
-// registers its painters (app/looks); the engine knows none of them.
+// the same batch of filled shapes (an image's look in its rect, in reference pixels), or by the
+// look's vector file where it has one that can be drawn (platform/sdl/art.h). The renderer still
+// draws the soft shadow below a raised look. The game registers its painters and files
+// (app/looks); the engine knows none of them.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/assets.h"
@@ -33,6 +35,9 @@ struct Painter {
     // into a picture of its own and copied from then on; one that moves with time (a burst of
     // confetti) is drawn afresh every frame.
     bool keepAsPicture = true;
+    // The look's vector file ("art/locomotive", platform/sdl/art.h), drawn in place of the painter
+    // when it can be; the painter stays the fallback. Empty: the look is always painted.
+    std::string art;
 };
 
 class LookRegistry {

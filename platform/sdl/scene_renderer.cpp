@@ -126,6 +126,7 @@ void SceneRenderer::collect(Engine& engine, double now) {
 
 void SceneRenderer::draw(Engine& engine, const View& view) {
     ++frame_;
+    engine_ = &engine;
     const double now = engine.time().realtimeSinceStartup;
     collect(engine, now);
     drawn_.clear();
@@ -159,7 +160,9 @@ void SceneRenderer::draw(Engine& engine, const View& view) {
     drawFocusRing(engine, view);
     SDL_RenderSetClipRect(renderer_, nullptr);
     text_.endFrame();
+    art_.endFrame();
     forgetUnusedSprites();
+    engine_ = nullptr;
 }
 
 void SceneRenderer::drawFocusRing(Engine& engine, const View& view) {
@@ -264,12 +267,83 @@ void SceneRenderer::drawMesh(const WorldItem& item, const View& view, double now
         SDL_RenderCopyF(renderer_, sp->texture, nullptr, &dst);
         return;
     }
+    // a look turning, flashing or too large to keep: its file's picture copied as it is now
+    if (drawArt(look, map, pivot + (map.origin - pivot) * ((fx.scaleX + fx.scaleY) * 0.5f) + fx.shake * unit,
+                fx, unit)) {
+        return;
+    }
     if (!fx.none()) {
         map = map.scaledAbout(pivot, fx.scaleX, fx.scaleY, fx.shake * unit);
     }
     Look shown = look;
     shown.color = applyToColor(fx, look.color);
-    emitShape(shown, map, unit, still ? 0.0 : shownFor(mesh, now));
+    emitShape(shown, map, unit, still ? 0.0 : shownFor(mesh, now), false);
+}
+
+const ArtLibrary::Picture* SceneRenderer::artFor(const Look& look, const Affine& map) {
+    if (look.painter == nullptr || look.painter->art.empty() || engine_ == nullptr) {
+        return nullptr;
+    }
+    Engine& engine = *engine_;
+    return art_.picture(look.painter->art, map.u.length() * std::fabs(look.size.x), engine.resources(),
+                        [&engine](const std::string& text) { engine.Log(text, LogLevel::Warning); });
+}
+
+bool SceneRenderer::drawArt(const Look& look, const Affine& map, Vec2 centre, const Effect& fx, float unit) {
+    if (look.painter == nullptr || look.painter->art.empty() || engine_ == nullptr) {
+        return false;
+    }
+    const float length = map.u.length() * std::fabs(look.size.x);
+    const ArtLibrary::Picture* picture = artFor(look, map);
+    if (picture == nullptr) {
+        ++artFallbacks_;
+        return false;
+    }
+    // a picture drawn for within a few percent of this size is copied at its own size: sharp, and
+    // not rasterised again
+    const float k = std::fabs(picture->length - length) <= 0.02f * length ? 1.0f : length / picture->length;
+    const float w = static_cast<float>(picture->width) * k * fx.scaleX;
+    const float h = static_cast<float>(picture->height) * k * fx.scaleY;
+    SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    if (fx.scaleX == 1 && fx.scaleY == 1) {
+        dst.x = std::round(dst.x);
+        dst.y = std::round(dst.y);
+    }
+    // the drawing's x is the look's x; its y runs down the file, which on the screen is the look's -y
+    const double angle = std::atan2(map.u.y, map.u.x) * 180.0 / kPi;
+    const bool mirrored = map.u.x * map.v.y - map.u.y * map.v.x > 0;
+    const SDL_RendererFlip flip = mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    const bool turned = std::fabs(angle) > 0.01;
+    auto copy = [&](SDL_Texture* t, const SDL_FRect& to) {
+        if (turned || mirrored) {
+            SDL_RenderCopyExF(renderer_, t, nullptr, &to, angle, nullptr, flip);
+        } else {
+            SDL_RenderCopyF(renderer_, t, nullptr, &to);
+        }
+    };
+    batch_.flush();
+    const Color color = applyToColor(fx, look.color);
+    if (look.shadow) {
+        // the picture's own outline, dark and soft below and to the right, as if lit from the upper left
+        SDL_FRect below = dst;
+        below.x += 0.06f * unit;
+        below.y += 0.09f * unit;
+        SDL_SetTextureColorMod(picture->tinted, 0, 0, 0);
+        SDL_SetTextureAlphaMod(picture->tinted, byte(kShadow.a * color.a));
+        copy(picture->tinted, below);
+    }
+    SDL_SetTextureColorMod(picture->tinted, byte(color.r), byte(color.g), byte(color.b));
+    SDL_SetTextureAlphaMod(picture->tinted, byte(color.a));
+    copy(picture->tinted, dst);
+    if (picture->fixed != nullptr) {
+        // the parts in their own colours take a flash's colour only as far as a tint can
+        const float f = fx.flashAmount;
+        SDL_SetTextureColorMod(picture->fixed, byte(1 + (fx.flash.r - 1) * f), byte(1 + (fx.flash.g - 1) * f),
+                               byte(1 + (fx.flash.b - 1) * f));
+        SDL_SetTextureAlphaMod(picture->fixed, byte(color.a));
+        copy(picture->fixed, dst);
+    }
+    return true;
 }
 
 SceneRenderer::Sprite* SceneRenderer::spriteFor(const Look& look, const Affine& map, float unit) {
@@ -278,8 +352,16 @@ SceneRenderer::Sprite* SceneRenderer::spriteFor(const Look& look, const Affine& 
     }
     // the picture's extent: the shape with what sticks out of it (couplings), its shadow and fringe
     const float ex = 0.65f * std::fabs(look.size.x), ey = 0.55f * std::fabs(look.size.y);
-    const float pw = std::fabs(map.u.x) * ex + std::fabs(map.v.x) * ey;
-    const float ph = std::fabs(map.u.y) * ex + std::fabs(map.v.y) * ey;
+    float pw = std::fabs(map.u.x) * ex + std::fabs(map.v.x) * ey;
+    float ph = std::fabs(map.u.y) * ex + std::fabs(map.v.y) * ey;
+    if (const ArtLibrary::Picture* art = artFor(look, map)) {
+        // or the file's drawing, turned as the look is
+        const bool acrossX = std::fabs(map.u.x) >= std::fabs(map.u.y);
+        const float aw = static_cast<float>(acrossX ? art->width : art->height) * 0.5f;
+        const float ah = static_cast<float>(acrossX ? art->height : art->width) * 0.5f;
+        pw = std::max(pw, aw);
+        ph = std::max(ph, ah);
+    }
     const float margin = 0.1f * unit + 3;
     const int w = static_cast<int>(std::ceil(2 * (pw + margin)));
     const int h = static_cast<int>(std::ceil(2 * (ph + margin)));
@@ -319,7 +401,7 @@ SceneRenderer::Sprite* SceneRenderer::spriteFor(const Look& look, const Affine& 
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         Affine local = map;
         local.origin = {static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f};
-        emitShape(look, local, unit, 0);
+        emitShape(look, local, unit, 0, true);
         batch_.flush();
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderSetClipRect(renderer_, &clip_);
@@ -330,7 +412,10 @@ SceneRenderer::Sprite* SceneRenderer::spriteFor(const Look& look, const Affine& 
     return &it->second;
 }
 
-void SceneRenderer::emitShape(const Look& look, const Affine& map, float unit, double shown) {
+void SceneRenderer::emitShape(const Look& look, const Affine& map, float unit, double shown, bool art) {
+    if (art && drawArt(look, map, map.origin, Effect{}, unit)) {
+        return;
+    }
     const Vec2 size = look.size;
     const Color color = look.color;
     const float alpha = color.a;
@@ -562,7 +647,14 @@ void SceneRenderer::drawElement(const GameObject& o, Vec2 parentCentre, UiMap ma
         a.origin = map(centre);
         a.u = {map.scale, 0};
         a.v = {0, -map.scale};
-        if (const Painter* painter = looks_.find(img->look)) {
+        const Painter* painter = looks_.find(img->look);
+        Look art;
+        art.painter = painter;
+        art.size = img->rect.size;
+        art.color = c;
+        if (painter != nullptr && fill >= 1.0f && drawArt(art, a, a.origin, Effect{}, map.scale)) {
+            // drawn from its file
+        } else if (painter != nullptr) {
             const double shown = painter->keepAsPicture ? 0.0 : shownFor(*img, now);
             painter->paint(batch_,
                            PaintContext{a, img->rect.size, c, Finish::Matte, c.a, map.scale, shown, fill});
@@ -650,7 +742,7 @@ void SceneRenderer::drawSlider(const Slider& s, Vec2 centre, const UiMap& map, f
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextCache& text, LookRegistry looks,
                              AnimatorEffects effects)
     : renderer_(renderer), text_(text), looks_(std::move(looks)), effects_(std::move(effects)),
-      batch_(renderer) {
+      art_(renderer), batch_(renderer) {
     spritesSupported_ = SDL_RenderTargetSupported(renderer) == SDL_TRUE;
 }
 
@@ -682,6 +774,7 @@ void SceneRenderer::forgetUnusedSprites() {
 }
 
 void SceneRenderer::forgetTextures() {
+    art_.forgetTextures();
     for (auto& [key, sp] : sprites_) {
         SDL_DestroyTexture(sp.texture);
     }

@@ -18,6 +18,7 @@
 #include "platform/math.h"
 #include "platform/ref.h"
 #include "platform/render.h"
+#include "platform/sdl/art.h"
 #include "platform/sdl/effects.h"
 #include "platform/sdl/geometry.h"
 #include "platform/sdl/looks.h"
@@ -52,6 +53,10 @@ public:
     void forgetTextures();
     // How many shape pictures were made since the start (the benchmark reads it).
     int64_t spriteRenders() const { return spriteRenders_; }
+    // The pictures of the looks' vector files, and how many looks that have a file were painted
+    // instead since the start (their file is missing or broken).
+    const ArtLibrary& art() const { return art_; }
+    int64_t artFallbacks() const { return artFallbacks_; }
 
     // An element of the interface as the last frame drew it, in output pixels: a panel's rect, or a
     // label's box and its text as drawn (the glyphs' line box, without the outline). Tests read them
@@ -121,9 +126,15 @@ private:
     Look lookOf(const MeshRenderer& mesh) const;
     Effect effectOf(const Animator& a, double now) const;
     void drawMesh(const WorldItem& item, const View& view, double now);
+    // The look's vector picture, centred at `centre`, turned and mirrored as `map` and scaled by the
+    // response; false when the look has no picture that can be drawn (its painter draws it then).
+    bool drawArt(const Look& look, const Affine& map, Vec2 centre, const Effect& fx, float unit);
+    // The picture of the look's file at the size `map` shows it; nullptr: it has none that draws.
+    const ArtLibrary::Picture* artFor(const Look& look, const Affine& map);
     Sprite* spriteFor(const Look& look, const Affine& map, float unit);
-    // The look's shadow, then the look: its painter's, or the generic shape. `shown` as for a painter.
-    void emitShape(const Look& look, const Affine& map, float unit, double shown);
+    // The look's shadow, then the look: its file's picture (when `art` and it has one), its painter's,
+    // or the generic shape. `shown` as for a painter.
+    void emitShape(const Look& look, const Affine& map, float unit, double shown, bool art);
     void forgetUnusedSprites();
     void drawWorldLabel(const WorldItem& item, const View& view, double now);
     void drawCanvas(const Canvas& canvas, const View& view, double now);
@@ -151,6 +162,8 @@ private:
     TextCache& text_;
     LookRegistry looks_;
     AnimatorEffects effects_;
+    ArtLibrary art_;
+    Engine* engine_ = nullptr; // the one being drawn: its resources hold the looks' files
     Batch batch_;
     std::vector<WorldItem> items_;
     std::vector<const Canvas*> canvases_;
@@ -160,6 +173,7 @@ private:
     std::unordered_map<SpriteKey, Sprite, SpriteHash> sprites_;
     bool spritesSupported_ = false;
     int64_t spriteRenders_ = 0;
+    int64_t artFallbacks_ = 0;
     SDL_Rect clip_{};
     const Camera* camera_ = nullptr;
     Ref<Button> pressedButton_;

@@ -22,6 +22,7 @@
 #include "game/scene/anim_states.h"
 #include "game/scene/game_scene.h"
 #include "game/scene/looks.h"
+#include "game/shell/PlayerOptions.h"
 #include "platform/animator.h"
 #include "platform/recording.h"
 #include "platform/render.h"
@@ -69,8 +70,8 @@ TEST(GameLooks, EveryLookTheSceneNamesHasAPainter) {
     // the scene gives these their looks (riders and pedestrians are people)
     for (const eng::LookKey& key :
          {scene::looks::kLocomotive, scene::looks::kWagon, scene::looks::kBlockToken, scene::looks::kObstacle,
-          scene::looks::kStation, scene::looks::kPerson, scene::looks::kConfetti, scene::looks::kCoin,
-          scene::looks::kProgressBar}) {
+          scene::looks::kStation, scene::looks::kPerson, scene::looks::kRider, scene::looks::kConfetti,
+          scene::looks::kCoin, scene::looks::kProgressBar}) {
         EXPECT_EQ(named.count(key.name()), 1u) << "nothing in the scene looks like " << key.name();
     }
 }
@@ -183,7 +184,10 @@ TEST(GameEffects, StatesRespondBrieflyAndThenLeaveTheObjectAsItIs) {
     }
     EXPECT_TRUE(stateEffect(anim::kIdle, 0.1).none());
     EXPECT_TRUE(stateEffect(anim::kProgress, 0.1).none()) << "the bar shows it by its fill alone";
-    EXPECT_GT(stateEffect(anim::kPickup, 0.15).scaleX, 1.2f);
+    // eating squashes a part along its length and widens it across; a merge pops it past its size
+    EXPECT_LT(stateEffect(anim::kPickup, 0.14).scaleX, 0.85f);
+    EXPECT_GT(stateEffect(anim::kPickup, 0.14).scaleY, 1.12f);
+    EXPECT_GT(stateEffect(anim::kMerge, 0.1).scaleX, 1.3f);
     EXPECT_LT(stateEffect(anim::kClick, 0.1).scaleX, 0.9f);
     EXPECT_NE(stateEffect(anim::kCrash, 0.05).shake, Vec2{});
     EXPECT_GT(stateEffect(anim::kMerge, 0.01).flashAmount, 0.5f);
@@ -221,6 +225,23 @@ TEST(GameEffects, StatesRespondBrieflyAndThenLeaveTheObjectAsItIs) {
         EXPECT_NEAR(stateEffect(outro, 0.25).alpha, 0.5f, 0.01f);
         EXPECT_EQ(stateEffect(outro, 0.7).alpha, 0.0f);
     }
+}
+
+TEST(GameEffects, WithReducedMotionTheSquashAndThePopOnlyFlash) {
+    using app::looks::stateEffect;
+    namespace anim = scene::anim;
+    const bool was = Plinthar::CurrentOptions.reducedMotion;
+    Plinthar::CurrentOptions.reducedMotion = true;
+    for (const eng::AnimKey& state : {anim::kPickup, anim::kMerge}) {
+        SCOPED_TRACE(state.name());
+        for (double t : {0.05, 0.1, 0.14, 0.2}) {
+            const eng::sdl::Effect e = stateEffect(state, t);
+            EXPECT_EQ(e.scaleX, 1.0f) << "at " << t;
+            EXPECT_EQ(e.scaleY, 1.0f) << "at " << t;
+            EXPECT_GT(e.flashAmount, 0.05f) << "at " << t << ": still seen to happen";
+        }
+    }
+    Plinthar::CurrentOptions.reducedMotion = was;
 }
 
 // ---------------------------------------------------------------- painting
@@ -310,10 +331,11 @@ std::vector<LookCase> gameLooks() {
     namespace key = scene::looks;
     return {{key::kLocomotive, eng::Shape::RoundedBox, {0.99f, 0.77f}, true},
             {key::kWagon, eng::Shape::RoundedBox, {0.81f, 0.77f}, true},
-            {key::kBlockToken, eng::Shape::Circle, {0.9f, 0.9f}, false},
+            {key::kBlockToken, eng::Shape::Circle, {0.9f, 0.9f}, true},
             {key::kObstacle, eng::Shape::RoundedBox, {0.9f, 0.9f}, true},
             {key::kStation, eng::Shape::RoundedBox, {2.8f, 1.5f}, true},
             {key::kPerson, eng::Shape::Circle, {0.5f, 0.5f}, true},
+            {key::kRider, eng::Shape::Circle, {0.5f, 0.5f}, true},
             {key::kConfetti, eng::Shape::Circle, {4, 4}, true}};
 }
 
@@ -356,7 +378,8 @@ TEST(GameLooks, ConfettiMovesWhileShownAndALookThatStaysIsKeptAsOnePicture) {
     wagon.show(eng::Shape::RoundedBox, {0.81f, 0.77f}, scene::looks::kWagon);
     const eng::sdl::Pixels still = wagon.draw();
     EXPECT_EQ(wagon.draw(0.3).argb, still.argb);
-    EXPECT_EQ(wagon.renderer().spriteRenders(), 1);
+    EXPECT_EQ(wagon.renderer().art().rasterised(), 1); // from its file, once
+    EXPECT_EQ(wagon.renderer().spriteRenders(), 1);    // and kept in its colour as one picture
 }
 
 // ---------------------------------------------------------------- the interface's looks
