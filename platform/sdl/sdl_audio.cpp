@@ -37,6 +37,7 @@ SdlAudio::SdlAudio(LogSink& log, bool muted) {
 
 SdlAudio::~SdlAudio() {
     if (synthesis_.joinable()) {
+        stopSynthesis_ = true; // a game that ends at once waits for one sound, not all of them
         synthesis_.join();
     }
     if (!open_) {
@@ -66,8 +67,11 @@ void SdlAudio::prepareSounds() {
     if (pending_.empty() || synthesis_.joinable()) {
         return;
     }
-    synthesis_ = std::thread([sounds = &pending_, rate = rate_] {
+    synthesis_ = std::thread([sounds = &pending_, rate = rate_, stop = &stopSynthesis_] {
         for (Pending& p : *sounds) {
+            if (*stop) {
+                return;
+            }
             p.mono = synthesize(p.recipe, rate, p.noiseSeed);
         }
     });

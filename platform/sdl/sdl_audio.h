@@ -10,6 +10,7 @@
 
 #include <SDL2/SDL_mixer.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -63,6 +64,7 @@ private:
 
     std::vector<Pending> pending_; // the synthesis thread's alone while it runs
     std::thread synthesis_;
+    std::atomic<bool> stopSynthesis_{false}; // set as the audio goes: the thread leaves the rest
 
     bool open_ = false;
     bool paused_ = false;
