@@ -9,6 +9,16 @@
 #include "platform/engine.h"
 #include "platform/physics_world.h"
 
+// Box2D times every step, and every island of bodies within it, for a profile that the game never
+// reads: two to four clock reads an island, which cost a sixth of a headless game's time. These
+// definitions take the place of its timer's (the library calls them through its symbol table) and
+// read no clock; the profile then says 0 ms throughout.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0.0f;
+}
+
 namespace eng {
 
 namespace {
