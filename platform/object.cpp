@@ -75,7 +75,14 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
 
 Vec3 Transform::position() const {
     GameObject* p = parent();
-    return p != nullptr ? p->transform().transformPoint(localPosition_) : localPosition_;
+    if (p == nullptr) {
+        return localPosition_;
+    }
+    if (lastChange() > worldPositionAt_) {
+        worldPosition_ = p->transform().transformPoint(localPosition_);
+        worldPositionAt_ = changeClock_;
+    }
+    return worldPosition_;
 }
 
 void Transform::setPosition(Vec3 world) {
@@ -86,7 +93,14 @@ void Transform::setPosition(Vec3 world) {
 
 Quat Transform::rotation() const {
     GameObject* p = parent();
-    return p != nullptr ? p->transform().rotation() * localRotation_ : localRotation_;
+    if (p == nullptr) {
+        return localRotation_;
+    }
+    if (lastChange() > worldRotationAt_) {
+        worldRotation_ = p->transform().rotation() * localRotation_;
+        worldRotationAt_ = changeClock_;
+    }
+    return worldRotation_;
 }
 
 void Transform::setRotation(Quat q) {
