@@ -1,6 +1,7 @@
 #include "platform/object.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/engine.h"
 
@@ -28,17 +29,31 @@ void GameObject::attach(std::unique_ptr<Component> c) {
 
 // ---------------------------------------------------------------- transform
 
+namespace {
+// Bit for bit, so that 0 and -0 differ: a value written over itself changes nothing, and the
+// transform (with what was copied from it, a body's pose, a kept world pose) stays as it was.
+template <class T> bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+} // namespace
+
 void Transform::setLocalPosition(Vec3 p) {
-    localPosition_ = p;
-    changed();
+    if (!sameBits(localPosition_, p)) {
+        localPosition_ = p;
+        changed();
+    }
 }
 void Transform::setLocalRotation(Quat q) {
-    localRotation_ = q;
-    changed();
+    if (!sameBits(localRotation_, q)) {
+        localRotation_ = q;
+        changed();
+    }
 }
 void Transform::setLocalScale(Vec3 s) {
-    localScale_ = s;
-    changed();
+    if (!sameBits(localScale_, s)) {
+        localScale_ = s;
+        changed();
+    }
 }
 
 namespace {
@@ -87,8 +102,7 @@ Vec3 Transform::position() const {
 
 void Transform::setPosition(Vec3 world) {
     GameObject* p = parent();
-    localPosition_ = p != nullptr ? p->transform().inverseTransformPoint(world) : world;
-    changed();
+    setLocalPosition(p != nullptr ? p->transform().inverseTransformPoint(world) : world);
 }
 
 Quat Transform::rotation() const {
@@ -105,8 +119,7 @@ Quat Transform::rotation() const {
 
 void Transform::setRotation(Quat q) {
     GameObject* p = parent();
-    localRotation_ = p != nullptr ? p->transform().rotation().inverse() * q : q;
-    changed();
+    setLocalRotation(p != nullptr ? p->transform().rotation().inverse() * q : q);
 }
 
 Vec3 Transform::lossyScale() const {

@@ -15,7 +15,8 @@ void HeadingLook::update() {
         heading = sm->rotateTarget; // -1 is the follower's "stand still", not a heading
     }
     if (eng::GameObject* body = view.get()) {
-        body->transform().setLocalEulerAngles({0, 0, heading - transform().eulerAngles().z});
+        // the z angle alone, as eulerAngles() gives it, without working out the other two
+        body->transform().setLocalEulerAngles({0, 0, heading - transform().rotation().eulerZ()});
     }
 }
 
