@@ -1,7 +1,6 @@
 #include "platform/object.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/engine.h"
 
@@ -29,14 +28,8 @@ void GameObject::attach(std::unique_ptr<Component> c) {
 
 // ---------------------------------------------------------------- transform
 
-namespace {
-// Bit for bit, so that 0 and -0 differ: a value written over itself changes nothing, and the
-// transform (with what was copied from it, a body's pose, a kept world pose) stays as it was.
-template <class T> bool sameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-} // namespace
-
+// A value written over itself (bit for bit: sameBits) changes nothing, and the transform, with what was
+// copied from it (a body's pose, a kept world pose), stays as it was.
 void Transform::setLocalPosition(Vec3 p) {
     if (!sameBits(localPosition_, p)) {
         localPosition_ = p;

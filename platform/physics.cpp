@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <box2d/box2d.h>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "platform/assert.h"
@@ -270,7 +269,7 @@ bool nearlyEqual(Vec3 a, Vec3 b) {
 // (a train part that drives straight on keeps its rotation step after step).
 float keptHeadingOf(const Transform& t, KeptHeading& kept) {
     const Quat q = t.rotation();
-    if (!kept.known || std::memcmp(&q, &kept.from, sizeof q) != 0) {
+    if (!kept.known || !sameBits(q, kept.from)) {
         kept = {q, q.eulerZ() * kDegToRad, true};
     }
     return kept.heading;

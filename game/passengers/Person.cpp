@@ -1,9 +1,7 @@
 #include "game/passengers/Person.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <optional>
 
 #include "game/train/SnakeManager.h"
@@ -44,7 +42,7 @@ void Person::update() {
     // only for a new tilt: a rider that stands still keeps its look frame after frame
     static const eng::Quat kTurnY = eng::Quat::axisAngle({0, 1, 0}, -90);
     static const eng::Quat kTurnZ = eng::Quat::axisAngle({0, 0, 1}, 90);
-    if (!lookKnown_ || std::bit_cast<uint32_t>(tilt) != std::bit_cast<uint32_t>(lookTilt_)) {
+    if (!lookKnown_ || !eng::sameBits(tilt, lookTilt_)) {
         look_ = kTurnY * eng::Quat::axisAngle({1, 0, 0}, tilt) * kTurnZ;
         lookTilt_ = tilt;
         lookKnown_ = true;

@@ -13,12 +13,12 @@ namespace {
 struct Base : eng::ComponentOf<Base> {};
 struct Derived : eng::ComponentOf<Derived, Base> {};
 struct Other : eng::ComponentOf<Other> {};
-template <int N> struct Many : eng::ComponentOf<Many<N>> {};
+template <int Group, int N> struct Many : eng::ComponentOf<Many<Group, N>> {};
 
-template <int... N> std::vector<std::unique_ptr<eng::Component>> manyOf(std::integer_sequence<int, N...>) {
-    std::vector<std::unique_ptr<eng::Component>> out;
-    (out.push_back(std::make_unique<Many<N>>()), ...);
-    return out;
+// One of each Many<Group, N>, in groups of 150 (a longer fold is too deep for some compilers).
+template <int Group, int... N>
+void addMany(std::vector<std::unique_ptr<eng::Component>>& out, std::integer_sequence<int, N...>) {
+    (out.push_back(std::make_unique<Many<Group, N>>()), ...);
 }
 
 TEST(ComponentAs, GivesWhatDynamicCastGivesOnEveryLook) {
@@ -36,14 +36,16 @@ TEST(ComponentAs, GivesWhatDynamicCastGivesOnEveryLook) {
         EXPECT_EQ(eng::componentAs<Other>(nullptr), nullptr);
     }
     // three hundred classes, more than the lookup remembers: the ones it cannot keep are asked anew
-    const auto many = manyOf(std::make_integer_sequence<int, 300>{});
+    std::vector<std::unique_ptr<eng::Component>> many;
+    addMany<0>(many, std::make_integer_sequence<int, 150>{});
+    addMany<1>(many, std::make_integer_sequence<int, 150>{});
     for (int look = 0; look < 2; ++look) {
         for (const auto& c : many) {
             ASSERT_EQ(eng::componentAs<Base>(c.get()), nullptr);
         }
-        EXPECT_EQ(eng::componentAs<Many<0>>(many[0].get()), many[0].get());
-        EXPECT_EQ(eng::componentAs<Many<299>>(many[299].get()), many[299].get());
-        EXPECT_EQ(eng::componentAs<Many<299>>(many[298].get()), nullptr);
+        EXPECT_EQ((eng::componentAs<Many<0, 0>>(many[0].get())), many[0].get());
+        EXPECT_EQ((eng::componentAs<Many<1, 149>>(many[299].get())), many[299].get());
+        EXPECT_EQ((eng::componentAs<Many<1, 149>>(many[298].get())), nullptr);
         EXPECT_EQ(eng::componentAs<Base>(&derived), static_cast<Base*>(&derived));
     }
 }

@@ -39,7 +39,7 @@ TEST(RendererChoice, AGraphicsDeviceIsACardOrRenderNodeOrNvidiasOwn) {
     fs::remove_all(dev);
     fs::create_directories(dev / "dri");
     EXPECT_FALSE(eng::sdl::hasGraphicsDevice(dev)); // an empty dri folder, as in some containers
-    std::ofstream(dev / "dri" / "by-path");
+    std::ofstream(dev / "dri" / "by-path").put('\n');
     EXPECT_FALSE(eng::sdl::hasGraphicsDevice(dev));
     for (const char* node : {"dri/card0", "dri/renderD128", "nvidia0"}) {
         SCOPED_TRACE(node);
