@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
+#include "bench/bench_main.h"
 #include "bench/bench_scene.h"
 
 namespace {
@@ -113,4 +114,6 @@ BENCHMARK(BM_Destroy)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrose
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runBenchmarks(argc, argv);
+}

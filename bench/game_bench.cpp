@@ -17,6 +17,7 @@
 #include "app/headless/headless.h"
 #include "app/tools/bot.h"
 #include "bench/alloc_counter.h"
+#include "bench/bench_main.h"
 #include "game/board/FoodManager.h"
 #include "game/flow/GameManager.h"
 #include "game/train/EatingSnakeManager.h"
@@ -163,4 +164,6 @@ BENCHMARK(BM_BotFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runBenchmarks(argc, argv);
+}

@@ -18,6 +18,7 @@
 #include "app/headless/headless.h"
 #include "app/looks/game_effects.h"
 #include "app/looks/game_looks.h"
+#include "bench_main.h"
 #include "game/board/VQThemeManager.h"
 #include "game/scene/looks.h"
 #include "platform/animator.h"
@@ -143,4 +144,6 @@ BENCHMARK(BM_DrawSteadyFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runBenchmarks(argc, argv);
+}

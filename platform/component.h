@@ -2,6 +2,7 @@
 // The base of every component. The engine calls the lifecycle steps in the order written down in
 // engine.h; a component overrides the ones it needs.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -149,23 +150,34 @@ public:
 
 // The component as a T, or nullptr: what dynamic_cast gives, for the lookups a frame makes many times
 // over. Whether a class of component is a T is found by dynamic_cast the first time it is met and
-// remembered by the address of its type_info (two addresses for one class would only be asked twice).
+// remembered by the address of its type_info (two addresses for one class would only be asked twice),
+// in a small table hashed by that address: a scene has a few dozen classes, looked up every frame.
 template <class T> T* componentAs(Component* c) {
     using Plain = std::remove_cv_t<T>;
     if constexpr (std::is_base_of_v<Component, Plain>) {
         if (c == nullptr) {
             return nullptr;
         }
-        thread_local std::vector<std::pair<const std::type_info*, bool>> known;
-        const std::type_info* type = &typeid(*c);
-        for (const auto& [t, is] : known) {
-            if (t == type) {
-                return is ? static_cast<T*>(c) : nullptr;
+        // an entry is the type_info's address with its lowest bit set when the class is a T (a
+        // type_info is at least pointer-aligned, so that bit is free); 0 is an empty slot
+        constexpr size_t kSlots = 128; // a power of two, above the game's classes of component
+        thread_local std::array<uintptr_t, kSlots> known{};
+        // the dynamic type's, taken apart first: inside the cast GCC 12 gives the static type's
+        const std::type_info* info = &typeid(*c);
+        const auto type = reinterpret_cast<uintptr_t>(info);
+        size_t slot = (type >> 3) & (kSlots - 1); // type_infos stand 16 or 24 bytes apart
+        for (size_t probes = 0; probes < kSlots; ++probes, slot = (slot + 1) & (kSlots - 1)) {
+            const uintptr_t k = known[slot];
+            if ((k & ~uintptr_t{1}) == type) {
+                return (k & 1) != 0 ? static_cast<T*>(c) : nullptr;
+            }
+            if (k == 0) {
+                T* cast = dynamic_cast<T*>(c);
+                known[slot] = type | (cast != nullptr ? 1 : 0);
+                return cast;
             }
         }
-        T* cast = dynamic_cast<T*>(c);
-        known.emplace_back(type, cast != nullptr);
-        return cast;
+        return dynamic_cast<T*>(c); // a full table: asked every time
     } else {
         return dynamic_cast<T*>(c); // an interface beside Component
     }

@@ -253,6 +253,9 @@ private:
     void destroyNow(GameObject& root);
     void destroyComponentNow(Component& c);
     void collectHierarchy(GameObject& root, std::vector<GameObject*>& out) const;
+    // The hierarchies whose activation is changing, one after the other: a change made by a step that
+    // a change calls adds its own after them and takes it off again. Kept, so a switch allocates nothing.
+    std::vector<GameObject*> activating_;
 
     // ---- template copies (templates.cpp)
     GameObject& cloneHierarchy(const GameObject& original, GameObject* parent);

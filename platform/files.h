@@ -41,7 +41,8 @@ bool isTemporaryFileName(const std::string& name);
 
 // Writes `text` to `file` atomically: a temporary file beside it (temporaryFileOf, made new: whatever
 // stands at that name, left by a killed run that had the same process id or put there by anyone, is
-// removed first and never written through), fsync, rename over, fsync the folder. Returns an error
+// removed first and never written through), fsync, rename over, and fsync the folder when the file is
+// new there (a lost replacement leaves the old file, whole). Returns an error
 // text, empty on success; a failed write leaves the old file and no temporary one.
 std::string writeFileAtomically(const std::filesystem::path& file, const std::string& text);
 

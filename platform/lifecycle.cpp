@@ -92,9 +92,11 @@ void Engine::activationChanged(GameObject& obj, bool wasActiveInHierarchy) {
     if (now == wasActiveInHierarchy) {
         return;
     }
-    std::vector<GameObject*> objs;
-    collectHierarchy(obj, objs);
-    for (GameObject* o : objs) {
+    const size_t first = activating_.size();
+    collectHierarchy(obj, activating_);
+    const size_t end = activating_.size();
+    for (size_t k = first; k < end; ++k) {
+        GameObject* o = activating_[k]; // by index: a nested change may grow the list
         if (o->activeInHierarchy() != now) {
             continue; // a descendant that is inactive on its own is not affected
         }
@@ -124,6 +126,7 @@ void Engine::activationChanged(GameObject& obj, bool wasActiveInHierarchy) {
             }
         }
     }
+    activating_.resize(first);
 }
 
 void Engine::componentEnabledChanged(Component& c) {

@@ -1,7 +1,9 @@
 #pragma once
 // Small vector, rotation and colour types of the engine layer, with the helpers the game relies on.
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace eng {
 
@@ -79,5 +81,17 @@ Vec3 lerp(Vec3 a, Vec3 b, float t);                  // t clamped to 0..1
 Vec3 moveTowards(Vec3 from, Vec3 to, float maxStep); // never overshoots
 // Turns `from` toward `to` about the origin: direction by angle, length linearly; t clamped to 0..1.
 Vec3 slerp(Vec3 from, Vec3 to, float t);
+
+// Equal bit for bit, where == is not: 0 and -0 differ, a NaN equals itself. A value that is the same
+// in this sense gives the same results in every later sum.
+inline bool sameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+inline bool sameBits(Vec3 a, Vec3 b) {
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
+}
+inline bool sameBits(Quat a, Quat b) {
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z) && sameBits(a.w, b.w);
+}
 
 } // namespace eng

@@ -28,17 +28,25 @@ void GameObject::attach(std::unique_ptr<Component> c) {
 
 // ---------------------------------------------------------------- transform
 
+// A value written over itself (bit for bit: sameBits) changes nothing, and the transform, with what was
+// copied from it (a body's pose, a kept world pose), stays as it was.
 void Transform::setLocalPosition(Vec3 p) {
-    localPosition_ = p;
-    changed();
+    if (!sameBits(localPosition_, p)) {
+        localPosition_ = p;
+        changed();
+    }
 }
 void Transform::setLocalRotation(Quat q) {
-    localRotation_ = q;
-    changed();
+    if (!sameBits(localRotation_, q)) {
+        localRotation_ = q;
+        changed();
+    }
 }
 void Transform::setLocalScale(Vec3 s) {
-    localScale_ = s;
-    changed();
+    if (!sameBits(localScale_, s)) {
+        localScale_ = s;
+        changed();
+    }
 }
 
 namespace {
@@ -75,24 +83,36 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
 
 Vec3 Transform::position() const {
     GameObject* p = parent();
-    return p != nullptr ? p->transform().transformPoint(localPosition_) : localPosition_;
+    if (p == nullptr) {
+        return localPosition_;
+    }
+    if (lastChange() > worldPositionAt_) {
+        worldPosition_ = p->transform().transformPoint(localPosition_);
+        worldPositionAt_ = changeClock_;
+    }
+    return worldPosition_;
 }
 
 void Transform::setPosition(Vec3 world) {
     GameObject* p = parent();
-    localPosition_ = p != nullptr ? p->transform().inverseTransformPoint(world) : world;
-    changed();
+    setLocalPosition(p != nullptr ? p->transform().inverseTransformPoint(world) : world);
 }
 
 Quat Transform::rotation() const {
     GameObject* p = parent();
-    return p != nullptr ? p->transform().rotation() * localRotation_ : localRotation_;
+    if (p == nullptr) {
+        return localRotation_;
+    }
+    if (lastChange() > worldRotationAt_) {
+        worldRotation_ = p->transform().rotation() * localRotation_;
+        worldRotationAt_ = changeClock_;
+    }
+    return worldRotation_;
 }
 
 void Transform::setRotation(Quat q) {
     GameObject* p = parent();
-    localRotation_ = p != nullptr ? p->transform().rotation().inverse() * q : q;
-    changed();
+    setLocalRotation(p != nullptr ? p->transform().rotation().inverse() * q : q);
 }
 
 Vec3 Transform::lossyScale() const {

@@ -72,6 +72,12 @@ private:
     static inline thread_local uint64_t changeClock_ = 0;
     GameObject* owner_;
     uint64_t changedAt_ = ++changeClock_;
+    // The world position and rotation as last worked out, and the change clock then: while neither
+    // this transform nor a parent has changed since, they are what working them out again would give.
+    mutable Vec3 worldPosition_;
+    mutable Quat worldRotation_;
+    mutable uint64_t worldPositionAt_ = 0;
+    mutable uint64_t worldRotationAt_ = 0;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_{1, 1, 1};

@@ -9,6 +9,16 @@
 #include "platform/engine.h"
 #include "platform/physics_world.h"
 
+// Box2D times every step, and every island of bodies within it, for a profile that the game never
+// reads: two to four clock reads an island, which cost a sixth of a headless game's time. These
+// definitions take the place of its timer's (the library calls them through its symbol table) and
+// read no clock; the profile then says 0 ms throughout.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0.0f;
+}
+
 namespace eng {
 
 namespace {
@@ -255,9 +265,18 @@ bool nearlyEqual(Vec3 a, Vec3 b) {
            std::fabs(a.z - b.z) <= kTolerance;
 }
 
-void pushPose(b2Body* body, const Transform& t) {
+// `t`'s heading, as headingOf gives it, worked out again only for a rotation other than the last one
+// (a train part that drives straight on keeps its rotation step after step).
+float keptHeadingOf(const Transform& t, KeptHeading& kept) {
+    const Quat q = t.rotation();
+    if (!kept.known || !sameBits(q, kept.from)) {
+        kept = {q, q.eulerZ() * kDegToRad, true};
+    }
+    return kept.heading;
+}
+
+void pushPose(b2Body* body, const Transform& t, float angle) {
     Vec3 p = t.position();
-    float angle = headingOf(t);
     PLINTHAR_ASSERT(allFinite(p) && std::isfinite(angle), notFinite("the place or heading", t.gameObject()));
     b2Vec2 bp = body->GetPosition();
     if (bp.x != p.x || bp.y != p.y || body->GetAngle() != angle) {
@@ -278,7 +297,7 @@ void PhysicsWorld::syncBody(Rigidbody2D& rb) {
     } else {
         // a static body moves only when its transform does; the others are set from it every step
         if (rb.body_->GetType() != b2_staticBody || rb.transform().lastChange() > rb.posedAt_) {
-            pushPose(rb.body_, rb.transform());
+            pushPose(rb.body_, rb.transform(), keptHeadingOf(rb.transform(), rb.heading_));
             rb.posedAt_ = Transform::changeClock();
         }
         if (rb.body_->GetType() != box2dType(&rb)) {
@@ -311,7 +330,7 @@ void PhysicsWorld::syncCollider(Collider2D& col) {
         if (col.ownBody_ == nullptr) {
             col.ownBody_ = makeBody(nullptr, col.gameObject());
         } else if (changed > col.fittedAt_) {
-            pushPose(col.ownBody_, col.transform());
+            pushPose(col.ownBody_, col.transform(), headingOf(col.transform()));
         }
         target = col.ownBody_;
     } else if (col.ownBody_ != nullptr) {

@@ -20,6 +20,13 @@ class PhysicsWorld;
 
 enum class BodyType { Static, Kinematic, Dynamic };
 
+// A heading worked out from a rotation, kept with it.
+struct KeptHeading {
+    Quat from;
+    float heading = 0;
+    bool known = false;
+};
+
 class Rigidbody2D : public ComponentOf<Rigidbody2D> {
 public:
     Rigidbody2D() = default;
@@ -43,6 +50,7 @@ private:
     size_t worldIndex_ = 0;                 // its place in the world's list
     std::vector<Collider2D*> fixturesHere_; // the colliders whose fixtures hang on this body
     uint64_t posedAt_ = 0;                  // the transforms' change clock when its pose was last set
+    KeptHeading heading_;                   // its transform's heading as last pushed
 };
 
 class Collider2D : public Component {

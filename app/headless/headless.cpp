@@ -125,9 +125,14 @@ int runHeadless(const HeadlessOptions& o, std::ostream& err) {
         game.engine().Log(folder.warning(), eng::LogLevel::Warning);
     }
     // Every event goes to the file as it happens, so a crash still leaves the trace up to it, and none
-    // is kept: in memory, the trace of a long run would grow without end.
-    game.trace().streamTo(
-        [&traceOut](const eng::TraceEvent& e) { traceOut.write(eng::Trace::toJsonLine(e) + "\n"); });
+    // is kept: in memory, the trace of a long run would grow without end. Without a file, none is
+    // written out as text either.
+    if (o.trace) {
+        game.trace().streamTo(
+            [&traceOut](const eng::TraceEvent& e) { traceOut.write(eng::Trace::toJsonLine(e) + "\n"); });
+    } else {
+        game.trace().streamTo({});
+    }
 
     InputPlayer player(std::move(events));
     int64_t frames = 0;

@@ -346,15 +346,20 @@ bool Planner::planFor(const Sight& s, const Goal& goal, Plan& best, int& steps) 
             }
         }
     }
-    std::stable_sort(detours_.begin(), detours_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // in order of cost, those of one cost as they were made: their costs and places are sorted, not
+    // the plans themselves (a few hundred of them, moved about by a stable sort)
+    detourOrder_.clear();
+    for (size_t i = 0; i < detours_.size(); ++i) {
+        detourOrder_.emplace_back(detours_[i].first, i);
+    }
+    std::sort(detourOrder_.begin(), detourOrder_.end());
     auto same = [](const Plan& a, const Plan& b) {
         return a.count == b.count && std::equal(a.legs, a.legs + a.count, b.legs, [](Leg x, Leg y) {
                    return x.heading == y.heading && std::fabs(x.length - y.length) < 1e-4f;
                });
     };
-    for (const auto& detour : detours_) {
-        const Plan& p = detour.second;
+    for (const auto& costAndPlace : detourOrder_) {
+        const Plan& p = detours_[costAndPlace.second].second;
         if (static_cast<int>(tried_.size()) >= kMaxTries) {
             break;
         }

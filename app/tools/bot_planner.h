@@ -156,7 +156,8 @@ private:
     eng::Vec2 aim_{1e9f, 1e9f};    // where it is heading: a block's place, or a spot across the board
     eng::Vec2 start_;              // where a turn made now takes effect
     std::vector<eng::Vec2> ahead_; // the locomotive's points along a plan, one a fixed step
-    std::vector<std::pair<float, Plan>> detours_; // by their cost
+    std::vector<std::pair<float, Plan>> detours_;       // with their cost
+    std::vector<std::pair<float, size_t>> detourOrder_; // their costs and places, cheapest first
     std::vector<Plan> tried_;
     std::vector<bool> avoid_; // per block: not worth eating
     Reach reach_;

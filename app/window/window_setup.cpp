@@ -15,6 +15,7 @@
 #include "app/looks/game_sounds.h"
 #include "app/window/windowed.h"
 #include "platform/sdl/icon.h"
+#include "platform/sdl/renderer_choice.h"
 
 namespace app {
 
@@ -142,11 +143,17 @@ std::unique_ptr<WindowedGame> WindowedGame::create(const WindowedOptions& option
     }
     // Vsync paces a player's frames; a run of counted frames goes as fast as it can.
     Uint32 rflags = g->countedFrames_ ? 0u : static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC);
-    // A window without a display of its own (asked for by name, above) has no graphics card to use:
-    // an accelerated renderer there is Mesa drawing on the processor behind EGL, which more than
-    // doubled the start-up; the software renderer draws the same picture.
-    const bool offscreen = driver == "offscreen" || driver == "dummy";
-    if (!offscreen) {
+    // An accelerated renderer only where there is a graphics card to draw on: without one (or without a
+    // display of its own) OpenGL is Mesa drawing on the processor, which loaded for 100 ms of the start
+    // and took most of the window's memory; SDL_RENDER_DRIVER, when set, decides instead.
+    const char* askedRenderer = std::getenv("SDL_RENDER_DRIVER");
+    const eng::sdl::RendererChoice choice =
+        eng::sdl::chooseRenderer({.askedDriver = askedRenderer != nullptr ? askedRenderer : "",
+                                  .displayOfItsOwn = driver != "offscreen" && driver != "dummy",
+                                  .graphicsDevice = eng::sdl::hasGraphicsDevice()});
+    if (choice == eng::sdl::RendererChoice::AsAsked) {
+        g->renderer_ = SDL_CreateRenderer(g->window_, -1, rflags);
+    } else if (choice == eng::sdl::RendererChoice::Accelerated) {
         g->renderer_ = SDL_CreateRenderer(g->window_, -1, rflags | SDL_RENDERER_ACCELERATED);
     }
     if (g->renderer_ == nullptr) {
@@ -176,6 +183,8 @@ std::unique_ptr<WindowedGame> WindowedGame::create(const WindowedOptions& option
         o.dataDir, o.mute, g->recording_.get(),
         o.logToConsole ? eng::ConsoleLog::standard(o.verbose) : eng::ConsoleLog());
     looks::registerGameSounds(g->services_->audio());
+    // made on their own thread while the game loads and draws its first frames; ready at the first cue
+    g->services_->audio().prepareSounds();
 
     GameConfig config;
     config.dataDir = o.dataDir;

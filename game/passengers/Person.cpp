@@ -38,8 +38,14 @@ void Person::update() {
     } else {
         tilt = t.eulerAngles().x; // nothing to face: as it stands
     }
-    // Quat::fromEuler({tilt, -90, 90}), its two fixed turns made once
+    // Quat::fromEuler({tilt, -90, 90}), its two fixed turns made once, and the whole worked out again
+    // only for a new tilt: a rider that stands still keeps its look frame after frame
     static const eng::Quat kTurnY = eng::Quat::axisAngle({0, 1, 0}, -90);
     static const eng::Quat kTurnZ = eng::Quat::axisAngle({0, 0, 1}, 90);
-    t.setRotation(kTurnY * eng::Quat::axisAngle({1, 0, 0}, tilt) * kTurnZ);
+    if (!lookKnown_ || !eng::sameBits(tilt, lookTilt_)) {
+        look_ = kTurnY * eng::Quat::axisAngle({1, 0, 0}, tilt) * kTurnZ;
+        lookTilt_ = tilt;
+        lookKnown_ = true;
+    }
+    t.setRotation(look_);
 }

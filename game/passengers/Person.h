@@ -3,6 +3,7 @@
 // target, then it walks there at 3.5 units a second and stays, facing it. It turns about one axis.
 
 #include "platform/component.h"
+#include "platform/math.h"
 #include "platform/ref.h"
 
 namespace Plinthar {
@@ -24,4 +25,8 @@ public:
 private:
     eng::Ref<Plinthar::SnakeManager> snakeManager;
     bool lookAtTarget = true; // kept: the game does not read it
+    // the look last worked out, and the tilt it was worked out for
+    eng::Quat look_;
+    float lookTilt_ = 0;
+    bool lookKnown_ = false;
 };

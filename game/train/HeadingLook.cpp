@@ -27,7 +27,8 @@ void HeadingLook::update() {
         shown += left * (1 - std::exp(-dt / kTurnEase));
     }
     if (eng::GameObject* body = view.get()) {
-        body->transform().setLocalEulerAngles({0, 0, shown - transform().eulerAngles().z});
+        // the z angle alone, as eulerAngles() gives it, without working out the other two
+        body->transform().setLocalEulerAngles({0, 0, shown - transform().rotation().eulerZ()});
     }
 }
 

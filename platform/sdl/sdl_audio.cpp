@@ -33,10 +33,14 @@ SdlAudio::SdlAudio(LogSink& log, bool muted) {
     Mix_AllocateChannels(24);
     Mix_MasterVolume(MIX_MAX_VOLUME); // the effects' full gain, as a new game starts, whatever ran before
     open_ = true;
-    blip_ = make(blipRecipe(), 0);
+    blip_ = make(synthesize(blipRecipe(), rate_, 0));
 }
 
 SdlAudio::~SdlAudio() {
+    if (synthesis_.joinable()) {
+        stopSynthesis_ = true; // a game that ends at once waits for one sound, not all of them
+        synthesis_.join();
+    }
     if (!open_) {
         return;
     }
@@ -49,22 +53,57 @@ SdlAudio::~SdlAudio() {
 }
 
 void SdlAudio::addSound(std::string_view name, const Recipe& recipe) {
-    std::unique_ptr<Cue>& cue = cues_[std::string(name)];
-    if (cue != nullptr && cue->chunk != nullptr) {
-        // the old samples go: no channel may still be playing them
-        for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch) {
-            if (Mix_GetChunk(ch) == cue->chunk) {
-                Mix_HaltChannel(ch);
-            }
-        }
-        Mix_FreeChunk(cue->chunk);
+    if (!open_) {
+        cues_[std::string(name)] = std::make_unique<Cue>();
+        return;
     }
-    cue = open_ ? make(recipe, noiseSeedOf(name)) : std::make_unique<Cue>();
+    if (synthesis_.joinable()) {
+        finishSounds(); // the thread reads the list that this one joins
+    }
+    cues_.try_emplace(std::string(name), std::make_unique<Cue>()); // silent until it is made
+    pending_.push_back({std::string(name), recipe, noiseSeedOf(name), {}});
 }
 
-std::unique_ptr<SdlAudio::Cue> SdlAudio::make(const Recipe& recipe, uint32_t noiseSeed) {
+void SdlAudio::prepareSounds() {
+    if (pending_.empty() || synthesis_.joinable()) {
+        return;
+    }
+    synthesis_ = std::thread([sounds = &pending_, rate = rate_, stop = &stopSynthesis_] {
+        for (Pending& p : *sounds) {
+            if (*stop) {
+                return;
+            }
+            p.mono = synthesize(p.recipe, rate, p.noiseSeed);
+        }
+    });
+}
+
+void SdlAudio::finishSounds() {
+    if (synthesis_.joinable()) {
+        synthesis_.join();
+    } else {
+        for (Pending& p : pending_) {
+            p.mono = synthesize(p.recipe, rate_, p.noiseSeed);
+        }
+    }
+    for (Pending& p : pending_) {
+        std::unique_ptr<Cue>& cue = cues_[p.name];
+        if (cue != nullptr && cue->chunk != nullptr) {
+            // the old samples go: no channel may still be playing them
+            for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch) {
+                if (Mix_GetChunk(ch) == cue->chunk) {
+                    Mix_HaltChannel(ch);
+                }
+            }
+            Mix_FreeChunk(cue->chunk);
+        }
+        cue = make(p.mono);
+    }
+    pending_.clear();
+}
+
+std::unique_ptr<SdlAudio::Cue> SdlAudio::make(const std::vector<float>& mono) {
     auto cue = std::make_unique<Cue>();
-    std::vector<float> mono = synthesize(recipe, rate_, noiseSeed);
     cue->samples.resize(mono.size() * static_cast<size_t>(channels_) * sizeof(int16_t));
     auto* out = reinterpret_cast<int16_t*>(cue->samples.data());
     for (size_t i = 0; i < mono.size(); ++i) {
@@ -85,6 +124,9 @@ Mix_Chunk* SdlAudio::chunkFor(std::string_view name) {
 void SdlAudio::playOneShot(const AudioClip& clip, float volume) {
     if (!open_ || paused_ || !(volume > 0.001f)) {
         return;
+    }
+    if (!pending_.empty()) {
+        finishSounds();
     }
     Mix_Chunk* chunk = chunkFor(clip.name);
     if (chunk == nullptr) {

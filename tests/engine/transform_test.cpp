@@ -67,6 +67,75 @@ TEST_F(Transforms, ReparentingKeepsTheWorldPoseUnlessAskedNotTo) {
     expectNear(child->transform().localPosition(), world); // the local pose stays as it was
 }
 
+// A world pose read once is kept until the transform or a parent changes: every way of changing one
+// up the hierarchy shows in the next read, exactly as working it out afresh gives it.
+TEST_F(Transforms, AWorldPoseReadBeforeAParentChangesIsWorkedOutAgainAfter) {
+    eng::GameObject& grandchild = engine.CreateObject("grandchild", child);
+    grandchild.transform().setLocalPosition({0, 1, 0});
+    grandchild.transform().setLocalEulerAngles({0, 0, 30});
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const std::vector<Case> cases{
+        {"the parent's local position",
+         [&] {
+             parent->transform().setLocalPosition({3, -1, 0});
+         }},
+        {"the parent's world position",
+         [&] {
+             parent->transform().setPosition({0, 5, 0});
+         }},
+        {"the parent's rotation",
+         [&] {
+             parent->transform().setEulerAngles({0, 0, 45});
+         }},
+        {"the parent's local rotation",
+         [&] {
+             parent->transform().setLocalEulerAngles({0, 0, -60});
+         }},
+        {"the parent's scale",
+         [&] {
+             parent->transform().setLocalScale({3, 3, 3});
+         }},
+        {"the middle one's place",
+         [&] {
+             child->transform().setLocalPosition({2, 2, 0});
+         }},
+        {"the middle one's new parent",
+         [&] {
+             child->transform().setParent(other, false);
+         }},
+        {"the middle one's parent let go",
+         [&] {
+             child->transform().setParent(nullptr, false);
+         }},
+        {"the object's own place",
+         [&] {
+             grandchild.transform().setLocalPosition({1, 1, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const eng::Vec3 before = grandchild.transform().position(); // read, and so kept
+        (void)grandchild.transform().rotation();
+        c.apply();
+        const eng::Transform* p = grandchild.transform().parent() != nullptr
+                                      ? &grandchild.transform().parent()->transform()
+                                      : nullptr;
+        const eng::Vec3 fresh = p != nullptr ? p->transformPoint(grandchild.transform().localPosition())
+                                             : grandchild.transform().localPosition();
+        const eng::Vec3 now = grandchild.transform().position();
+        EXPECT_TRUE(now.x == fresh.x && now.y == fresh.y && now.z == fresh.z);
+        EXPECT_FALSE(now.x == before.x && now.y == before.y) << "the kept position was read";
+        const eng::Quat turned = grandchild.transform().rotation();
+        const eng::Quat freshTurn = p != nullptr ? p->rotation() * grandchild.transform().localRotation()
+                                                 : grandchild.transform().localRotation();
+        EXPECT_TRUE(turned.x == freshTurn.x && turned.y == freshTurn.y && turned.z == freshTurn.z &&
+                    turned.w == freshTurn.w);
+    }
+}
+
 TEST_F(Transforms, ReparentingUnderAnInactiveParentDeactivatesInHierarchy) {
     Probe& p = addProbe(*child, events, "p");
     other->setActive(false);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -122,6 +123,66 @@ TEST(Sound, ACuePlaysOnceAtTheVolumeTheGameAsksFor) {
     eng::sdl::SdlAudio silent(muted, true);
     EXPECT_FALSE(silent.open());
     EXPECT_EQ(muted.lines, (std::vector<std::string>{"Sound output muted (--mute)"}));
+}
+
+TEST(Sound, CuesMadeOnTheSynthesisThreadPlayTheirOwnSamplesAndAReplacementWins) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    struct Quiet : eng::LogSink {
+        void log(eng::LogLevel, std::string_view) override {}
+    } log;
+    {
+        eng::sdl::SdlAudio audio(log, false);
+        ASSERT_TRUE(audio.open());
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&frequency, &format, &channels);
+        // what the cue's first channel should hold: the samples made here, in 16 bits
+        auto firstChannel = [&](std::string_view name, const eng::sdl::Recipe& r) {
+            std::vector<int16_t> out;
+            for (float v : eng::sdl::synthesize(r, frequency, eng::sdl::noiseSeedOf(name))) {
+                out.push_back(static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32000.0f)));
+            }
+            return out;
+        };
+        auto played = [&](int ch) {
+            const Mix_Chunk* c = Mix_GetChunk(ch);
+            const auto* s = reinterpret_cast<const int16_t*>(c->abuf);
+            std::vector<int16_t> out;
+            for (size_t i = 0; i < c->alen / sizeof(int16_t); i += static_cast<size_t>(channels)) {
+                out.push_back(s[i]);
+            }
+            return out;
+        };
+        const eng::sdl::Recipe noise{{eng::sdl::Wave::Noise, 0, 0.2, 0, 0, 0.5, 0.001, 7}};
+        const eng::sdl::Recipe chirp{{eng::sdl::Wave::Sine, 0, 0.3, 400, 800, 0.5, 0.002, 4}};
+        const eng::sdl::Recipe low{{eng::sdl::Wave::Triangle, 0, 0.1, 200, 200, 0.5, 0.002, 4}};
+        audio.addSound("crash", noise);
+        audio.addSound("merge", chirp);
+        audio.prepareSounds();
+        EXPECT_TRUE(audio.hasSound("crash")); // known at once, while their samples are being made
+        audio.playOneShot(eng::AudioClip{"crash"}, 1.0f);
+        audio.playOneShot(eng::AudioClip{"merge"}, 1.0f);
+        ASSERT_EQ(Mix_Playing(-1), 2);
+        EXPECT_EQ(played(0), firstChannel("crash", noise));
+        EXPECT_EQ(played(1), firstChannel("merge", chirp));
+        // added after the thread has run: made when it is next played, in place of the old one
+        audio.addSound("merge", low);
+        EXPECT_EQ(Mix_Playing(1), 1) << "the old samples still play until the new ones are made";
+        audio.playOneShot(eng::AudioClip{"merge"}, 1.0f);
+        // a sound added and never prepared is made at its first play
+        audio.addSound("coin", noise);
+        audio.playOneShot(eng::AudioClip{"coin"}, 1.0f);
+        std::vector<std::vector<int16_t>> playing;
+        for (int ch = 0; ch < 24; ++ch) {
+            if (Mix_Playing(ch) != 0) {
+                playing.push_back(played(ch));
+            }
+        }
+        EXPECT_EQ(playing,
+                  (std::vector<std::vector<int16_t>>{firstChannel("crash", noise), firstChannel("merge", low),
+                                                     firstChannel("coin", noise)}));
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 // The effects' gain is the mixer's master volume: it scales what already plays and what comes, and
