@@ -1,7 +1,9 @@
 // Drawing one frame of the window face with SDL's software renderer at the reference size 1080 x 1920:
 // the real game scene and its interface with the game's own looks and animation responses, with a
 // 30-part train and 12 number blocks standing on the board. Reports the time, the heap allocations,
-// the label textures and the shape pictures rendered per frame (a steady frame should render none).
+// the label textures and the shape pictures rendered per frame (a steady frame should render none),
+// and how often the still part of the picture was composed. The unchanged scene, and the same with
+// the train moving every frame, as in play.
 
 #include <benchmark/benchmark.h>
 
@@ -11,8 +13,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "alloc_counter.h"
 #include "app/headless/headless.h"
@@ -45,8 +49,8 @@ eng::MaterialRef materialOf(int value) {
 
 // A train part or a block: a rounded body with the value's material (and the train part's look, if
 // given), its number on top, an animation controller.
-void addPiece(eng::Engine& e, const char* name, const eng::LookKey& look, eng::Vec3 at, float angle,
-              int value, float size) {
+eng::GameObject& addPiece(eng::Engine& e, const char* name, const eng::LookKey& look, eng::Vec3 at,
+                          float angle, int value, float size) {
     eng::GameObject& part = e.CreateObject(name);
     part.transform().setPosition(at);
     part.transform().setEulerAngles({0, 0, angle});
@@ -62,6 +66,7 @@ void addPiece(eng::Engine& e, const char* name, const eng::LookKey& look, eng::V
     auto& t = label.addComponent<eng::Text>();
     t.text = std::to_string(value);
     t.fontSize = 42;
+    return part;
 }
 
 struct Stage {
@@ -86,10 +91,10 @@ struct Stage {
         for (int i = 0; i < 30; ++i) {
             int row = i / 8, col = i % 8;
             float x = row % 2 == 0 ? 3.5f - static_cast<float>(col) : -3.5f + static_cast<float>(col);
-            addPiece(e, i == 0 ? "Locomotive" : "Wagon",
-                     i == 0 ? scene::looks::kLocomotive : scene::looks::kWagon,
-                     {x, 5.0f - 1.3f * static_cast<float>(row), 0}, row % 2 == 0 ? 180.0f : 0.0f,
-                     2 << (i % 11), 0.9f);
+            train.push_back(&addPiece(e, i == 0 ? "Locomotive" : "Wagon",
+                                      i == 0 ? scene::looks::kLocomotive : scene::looks::kWagon,
+                                      {x, 5.0f - 1.3f * static_cast<float>(row), 0},
+                                      row % 2 == 0 ? 180.0f : 0.0f, 2 << (i % 11), 0.9f));
         }
         // and 12 number blocks below it
         for (int i = 0; i < 12; ++i) {
@@ -114,7 +119,25 @@ struct Stage {
     std::unique_ptr<eng::sdl::SceneRenderer> scene;
     std::unique_ptr<app::HeadlessGame> game;
     eng::sdl::View view;
+    std::vector<eng::GameObject*> train;
 };
+
+// The figures and the picture of the frame that was measured.
+void report(benchmark::State& state, Stage& stage, uint64_t allocs, int64_t renders, int64_t pictures,
+            int64_t compositions, int64_t frames) {
+    state.counters["allocs/frame"] =
+        static_cast<double>(bench::allocations() - allocs) / static_cast<double>(frames);
+    state.counters["texts/frame"] =
+        static_cast<double>(stage.text->renderCount() - renders) / static_cast<double>(frames);
+    state.counters["pictures/frame"] =
+        static_cast<double>(stage.scene->spriteRenders() - pictures) / static_cast<double>(frames);
+    state.counters["composed/frame"] =
+        static_cast<double>(stage.scene->compositions() - compositions) / static_cast<double>(frames);
+    // PLINTHAR_BENCH_PICTURE=FILE saves the frame that was measured, to look at
+    if (const char* file = std::getenv("PLINTHAR_BENCH_PICTURE")) {
+        eng::sdl::savePng(eng::sdl::readPixels(stage.renderer), file);
+    }
+}
 
 void BM_DrawSteadyFrame(benchmark::State& state) {
     Stage stage;
@@ -122,25 +145,66 @@ void BM_DrawSteadyFrame(benchmark::State& state) {
     const uint64_t allocs = bench::allocations();
     const int64_t renders = stage.text->renderCount();
     const int64_t pictures = stage.scene->spriteRenders();
+    const int64_t compositions = stage.scene->compositions();
     int64_t frames = 0;
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop
         stage.scene->draw(e, stage.view);
         SDL_RenderFlush(stage.renderer);
         ++frames;
     }
-    state.counters["allocs/frame"] =
-        static_cast<double>(bench::allocations() - allocs) / static_cast<double>(frames);
-    state.counters["texts/frame"] =
-        static_cast<double>(stage.text->renderCount() - renders) / static_cast<double>(frames);
-    state.counters["pictures/frame"] =
-        static_cast<double>(stage.scene->spriteRenders() - pictures) / static_cast<double>(frames);
-    // PLINTHAR_BENCH_PICTURE=FILE saves the frame that was measured, to look at
-    if (const char* file = std::getenv("PLINTHAR_BENCH_PICTURE")) {
-        eng::sdl::savePng(eng::sdl::readPixels(stage.renderer), file);
-    }
+    report(state, stage, allocs, renders, pictures, compositions, frames);
 }
 BENCHMARK(BM_DrawSteadyFrame)->Unit(benchmark::kMillisecond);
 
+// The train's parts move a little every frame, as in play; the board, the blocks and the interface
+// stay.
+void BM_DrawMovingTrain(benchmark::State& state) {
+    Stage stage;
+    eng::Engine& e = stage.game->engine();
+    std::vector<eng::Vec3> home;
+    for (eng::GameObject* part : stage.train) {
+        home.push_back(part->transform().position());
+    }
+    const uint64_t allocs = bench::allocations();
+    const int64_t renders = stage.text->renderCount();
+    const int64_t pictures = stage.scene->spriteRenders();
+    const int64_t compositions = stage.scene->compositions();
+    int64_t frames = 0;
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop
+        const float shift = 0.04f * static_cast<float>(frames % 8);
+        for (size_t i = 0; i < stage.train.size(); ++i) {
+            stage.train[i]->transform().setPosition(home[i] + eng::Vec3{shift, 0, 0});
+        }
+        stage.scene->draw(e, stage.view);
+        SDL_RenderFlush(stage.renderer);
+        ++frames;
+    }
+    report(state, stage, allocs, renders, pictures, compositions, frames);
+}
+BENCHMARK(BM_DrawMovingTrain)->Unit(benchmark::kMillisecond);
+
+// The processor the figures were taken on, from /proc/cpuinfo where there is one.
+std::string processor() {
+    std::ifstream info("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(info, line)) {
+        if (line.rfind("model name", 0) == 0) {
+            const size_t colon = line.find(':');
+            return colon == std::string::npos ? line : line.substr(colon + 2);
+        }
+    }
+    return "unknown";
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::AddCustomContext("processor", processor());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

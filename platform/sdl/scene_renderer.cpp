@@ -147,7 +147,9 @@ void SceneRenderer::draw(Engine& engine, const View& view) {
     lastComposed_ = false;
     // a still part seen twice the same is composed; one that has just changed is drawn directly, so
     // what changes every frame costs nothing more than drawing it
-    if (hash != composedHash_ && hash == lastHash_ && haveComposed(view.outputWidth, view.outputHeight)) {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    if (hash != composedHash_ && hash == lastHash_ && haveComposed(width, height)) {
         SDL_SetRenderTarget(renderer_, composed_);
         drawBase(view, background, bars);
         for (const Unit& u : units_) {
@@ -161,7 +163,8 @@ void SceneRenderer::draw(Engine& engine, const View& view) {
         ++compositions_;
     }
     lastHash_ = hash;
-    if (hash == composedHash_ && composed_ != nullptr) {
+    if (hash == composedHash_ && composed_ != nullptr && width == composedWidth_ &&
+        height == composedHeight_) {
         // what is opaque under everything is copied, not cleared and drawn again
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_RenderCopy(renderer_, composed_, nullptr, nullptr);
