@@ -1,7 +1,8 @@
 // The still part of the picture (board, station, top bar) is composed once and copied from then on.
 // Whatever changes, the frame must be the one drawn from scratch: the real game is drawn every frame by
 // one renderer, which composes, and after each change its frame is compared pixel for pixel with the
-// first frame of a fresh renderer, which composes nothing yet.
+// first frame of a fresh renderer, which composes nothing yet. And drawing a frame of play allocates
+// nothing.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "app/headless/headless.h"
 #include "app/looks/game_effects.h"
 #include "app/looks/game_looks.h"
+#include "bench/alloc_counter.h"
 #include "game/board/VQThemeManager.h"
 #include "platform/render.h"
 #include "platform/sdl/scene_renderer.h"
@@ -59,6 +61,10 @@ public:
         return eng::sdl::readPixels(renderer_);
     }
     eng::sdl::SceneRenderer& scene() { return *scene_; }
+    // How many labels, shape pictures and file pictures were made since the start.
+    int64_t made() const {
+        return text_->renderCount() + scene_->spriteRenders() + scene_->art().rasterised();
+    }
 
 private:
     SDL_Surface* surface_ = nullptr;
@@ -178,6 +184,36 @@ TEST(ComposedFrame, AfterEachChangeTheFrameIsTheOneDrawnFromScratch) {
                 << "after " << frames << " frames";
         }
     }
+}
+
+TEST(ComposedFrame, DrawingAFrameOfPlayAllocatesNothing) {
+    app::HeadlessGame game{app::GameConfig{}};
+    game.runSeconds(0.5);
+    game.swipe({270, 480}, {0, 100}); // the train sets off up the board
+    Drawer drawer;
+    const eng::sdl::View view = eng::sdl::View::fit(kWidth, kHeight);
+    for (int i = 0; i < 30; ++i) {
+        game.frame();
+        drawer.draw(game.engine(), view);
+    }
+    uint64_t allocations = 0;
+    int steady = 0, composed = 0;
+    for (int i = 0; i < 60; ++i) {
+        game.frame(); // the game's own frame is not what is counted here
+        const uint64_t before = bench::allocations();
+        const int64_t madeBefore = drawer.made();
+        drawer.scene().draw(game.engine(), view);
+        // a frame that shows something for the first time (a new number, a new wagon) makes its
+        // picture; every other frame only reuses what it keeps
+        if (drawer.made() == madeBefore) {
+            allocations += bench::allocations() - before;
+            ++steady;
+        }
+        composed += drawer.scene().lastFrameComposed() ? 1 : 0;
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_GT(steady, 40);
+    EXPECT_GT(composed, 50) << "the board and the top bar are still while the train moves";
 }
 
 } // namespace
