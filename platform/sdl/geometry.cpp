@@ -166,16 +166,6 @@ void Batch::fillRect(float x0, float y0, float x1, float y1, Color color) {
     }
     flush();
     const SDL_Color c = toSdl(color);
-    if (record_ != nullptr && record_->active) {
-        const float r[4] = {x0, y0, x1, y1};
-        record_->add(r);
-        record_->add(c);
-        record_->cover({std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)});
-        return;
-    }
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    // an opaque fill needs no blending, which makes it several times faster
-    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     // edges on whole pixels, so rectangles that share an edge neither overlap nor leave a gap
     const int left = static_cast<int>(std::lround(std::min(x0, x1)));
     const int right = static_cast<int>(std::lround(std::max(x0, x1)));
@@ -184,7 +174,20 @@ void Batch::fillRect(float x0, float y0, float x1, float y1, Color color) {
     if (right <= left || bottom <= top) {
         return;
     }
-    SDL_Rect r{left, top, right - left, bottom - top};
+    const SDL_Rect r{left, top, right - left, bottom - top};
+    if (record_ != nullptr && record_->active) {
+        if (record_->covers.empty() && c.a == 255) {
+            record_->opaqueFirst = r;
+        }
+        record_->add(r);
+        record_->add(c);
+        record_->cover({static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                        static_cast<float>(r.h)});
+        return;
+    }
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    // an opaque fill needs no blending, which makes it several times faster
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderFillRect(renderer_, &r);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }

@@ -25,11 +25,14 @@ struct DrawRecord {
     bool active = false; // while set, the calls are taken down and nothing is drawn
     uint64_t hash = 0;
     std::vector<SDL_FRect> covers;
+    // The pass's first call, when it is an opaque rectangle: what lies under it needs no clearing.
+    SDL_Rect opaqueFirst{};
 
     void start() {
         active = true;
         hash = 1469598103934665603ull;
         covers.clear();
+        opaqueFirst = {};
     }
     void add(const void* data, size_t bytes);
     template <class T> void add(const T& value) { add(&value, sizeof value); }

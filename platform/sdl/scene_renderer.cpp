@@ -149,9 +149,10 @@ void SceneRenderer::draw(Engine& engine, const View& view) {
     // what changes every frame costs nothing more than drawing it
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-    if (hash != composedHash_ && hash == lastHash_ && haveComposed(width, height)) {
+    if (hash != 0 && hash != composedHash_ && hash == lastHash_ && haveComposed(width, height)) {
         SDL_SetRenderTarget(renderer_, composed_);
-        drawBase(view, background, bars);
+        const bool opaqueFirst = firstUnit_ >= 0 && units_[static_cast<size_t>(firstUnit_)].composed;
+        drawBase(view, background, bars, opaqueFirst ? &record_.opaqueFirst : nullptr);
         for (const Unit& u : units_) {
             if (u.composed) {
                 drawUnit(u, view, now);
@@ -163,7 +164,7 @@ void SceneRenderer::draw(Engine& engine, const View& view) {
         ++compositions_;
     }
     lastHash_ = hash;
-    if (hash == composedHash_ && composed_ != nullptr && width == composedWidth_ &&
+    if (hash != 0 && hash == composedHash_ && composed_ != nullptr && width == composedWidth_ &&
         height == composedHeight_) {
         // what is opaque under everything is copied, not cleared and drawn again
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -171,7 +172,7 @@ void SceneRenderer::draw(Engine& engine, const View& view) {
         SDL_RenderSetClipRect(renderer_, &clip_);
         lastComposed_ = true;
     } else {
-        drawBase(view, background, bars);
+        drawBase(view, background, bars, firstUnit_ >= 0 ? &record_.opaqueFirst : nullptr);
     }
     for (const Unit& u : units_) {
         if (!lastComposed_ || !u.composed) {
@@ -188,11 +189,28 @@ void SceneRenderer::draw(Engine& engine, const View& view) {
     engine_ = nullptr;
 }
 
-void SceneRenderer::drawBase(const View& view, Color background, bool bars) {
+void SceneRenderer::drawBase(const View& view, Color background, bool bars, const SDL_Rect* opaque) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     setDrawColor(renderer_, bars ? scaled(background, 0.55f) : background);
-    SDL_RenderClear(renderer_);
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    SDL_Rect under{};
+    if (!bars && opaque != nullptr && SDL_IntersectRect(opaque, &clip_, &under) == SDL_TRUE) {
+        // the board covers most of the screen: only the bands around it are cleared
+        const int right = under.x + under.w, bottom = under.y + under.h;
+        const SDL_Rect bands[4] = {{0, 0, width, under.y},
+                                   {0, bottom, width, height - bottom},
+                                   {0, under.y, under.x, under.h},
+                                   {right, under.y, width - right, under.h}};
+        for (const SDL_Rect& band : bands) {
+            if (band.w > 0 && band.h > 0) {
+                SDL_RenderFillRect(renderer_, &band);
+            }
+        }
+    } else {
+        SDL_RenderClear(renderer_);
+    }
     if (bars) {
         const SDL_FRect game{view.offsetX, view.offsetY, view.gameWidth * view.scale,
                              view.gameHeight * view.scale};
@@ -218,6 +236,7 @@ void SceneRenderer::drawUnit(const Unit& unit, const View& view, double now) {
 
 void SceneRenderer::recordUnits(const View& view, double now) {
     units_.clear();
+    firstUnit_ = -1;
     record_.start();
     auto take = [&](const void* key, uint32_t index) {
         Unit u;
@@ -240,6 +259,9 @@ void SceneRenderer::recordUnits(const View& view, double now) {
                 y1 = std::max(y1, r.y + r.h);
             }
             u.bounds = {x0, y0, x1 - x0, y1 - y0};
+        }
+        if (firstUnit_ < 0 && u.coverEnd > u.coverBegin) {
+            firstUnit_ = record_.opaqueFirst.w > 0 ? static_cast<int>(units_.size()) : -2;
         }
         units_.push_back(u);
     };
@@ -308,6 +330,9 @@ uint64_t SceneRenderer::chooseComposed(const View& view, Color background, bool 
         } else if (u.coverEnd > u.coverBegin) {
             blockers_.push_back(i);
         }
+    }
+    if (count == 0) {
+        return 0; // nothing still: a copy of the bare background would cost more than clearing
     }
     r.add(count);
     return r.hash == 0 ? 1 : r.hash;

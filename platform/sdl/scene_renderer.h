@@ -153,10 +153,12 @@ private:
     // Takes every unit down; fills units_ and drawn_.
     void recordUnits(const View& view, double now);
     // Chooses what goes into the composed picture: what is still and covered by nothing drawn before it.
+    // Returns the hash of what it holds; 0: nothing is still.
     uint64_t chooseComposed(const View& view, Color background, bool bars);
     void drawUnit(const Unit& unit, const View& view, double now);
-    // The background (and the bars beside the game's screen), and the world's clip.
-    void drawBase(const View& view, Color background, bool bars);
+    // The background (and the bars beside the game's screen), and the world's clip. `opaque`: what the
+    // first drawing call covers with an opaque rectangle, so no clearing is needed under it.
+    void drawBase(const View& view, Color background, bool bars, const SDL_Rect* opaque);
     // Whether the composed picture exists at the output's size, made if not.
     bool haveComposed(int width, int height);
     // A texture copied with its colour and see-through factors; only taken down while recording.
@@ -210,6 +212,7 @@ private:
     std::vector<Unit> units_;
     std::vector<Seen> seen_; // last frame's units, by key
     std::vector<uint32_t> blockers_;
+    int firstUnit_ = -1; // the first unit that draws anything, when its first call is an opaque rectangle
     SDL_Texture* composed_ = nullptr;
     int composedWidth_ = 0, composedHeight_ = 0;
     uint64_t composedHash_ = 0; // what the composed picture holds; 0: nothing
