@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include <SDL2/SDL.h>
@@ -22,6 +24,7 @@
 #include "app/headless/headless.h"
 #include "app/looks/game_effects.h"
 #include "app/looks/game_looks.h"
+#include "app/tools/bot.h"
 #include "game/board/VQThemeManager.h"
 #include "game/scene/looks.h"
 #include "platform/animator.h"
@@ -182,6 +185,51 @@ void BM_DrawMovingTrain(benchmark::State& state) {
     report(state, stage, allocs, renders, pictures, compositions, frames);
 }
 BENCHMARK(BM_DrawMovingTrain)->Unit(benchmark::kMillisecond);
+
+// The game as it is played: the autoplay bot plays from stored level 5 on (obstacles, riders, levels
+// won and started), and every frame is drawn. Besides the mean it reports the median and the slowest
+// frames, and how many frames copied the composed picture and how many composed it again.
+void BM_DrawPlayedFrame(benchmark::State& state) {
+    Stage stage;
+    app::HeadlessGame game;
+    game.engine().prefs().SetInt("LEVEL", 5);
+    game.engine().prefs().SetInt("LEVELINDEX", 4);
+    app::Bot bot(game);
+    for (int i = 0; i < 120; ++i) {
+        bot.step();
+        stage.scene->draw(game.engine(), stage.view);
+    }
+    std::vector<double> times;
+    times.reserve(100000);
+    int64_t composedFrames = 0;
+    const int64_t compositions = stage.scene->compositions();
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop
+        state.PauseTiming();
+        bot.step();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        stage.scene->draw(game.engine(), stage.view);
+        SDL_RenderFlush(stage.renderer);
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        composedFrames += stage.scene->lastFrameComposed() ? 1 : 0;
+    }
+    std::sort(times.begin(), times.end());
+    auto at = [&times](double q) {
+        return times.empty() ? 0.0 : times[static_cast<size_t>(q * static_cast<double>(times.size() - 1))];
+    };
+    state.counters["median ms"] = at(0.5);
+    state.counters["p95 ms"] = at(0.95);
+    state.counters["max ms"] = at(1.0);
+    const auto frames = static_cast<double>(std::max<size_t>(times.size(), 1));
+    state.counters["copied"] = static_cast<double>(composedFrames) / frames;
+    state.counters["composed/frame"] =
+        static_cast<double>(stage.scene->compositions() - compositions) / frames;
+    if (const char* file = std::getenv("PLINTHAR_BENCH_PICTURE")) {
+        eng::sdl::savePng(eng::sdl::readPixels(stage.renderer), file);
+    }
+}
+BENCHMARK(BM_DrawPlayedFrame)->Unit(benchmark::kMillisecond);
 
 // The processor the figures were taken on, from /proc/cpuinfo where there is one.
 std::string processor() {

@@ -128,6 +128,10 @@ TEST(ComposedFrame, AfterEachChangeTheFrameIsTheOneDrawnFromScratch) {
         {"nothing",
          [](app::HeadlessGame&, eng::sdl::View&) {
          }},
+        {"the train setting off up the board",
+         [](app::HeadlessGame& g, eng::sdl::View&) {
+             g.swipe({270, 480}, {0, 100});
+         }},
         {"the level's label",
          [](app::HeadlessGame& g, eng::sdl::View&) {
              labelShowing(g.engine(), "LEVEL 1")->text = "LEVEL 77";
