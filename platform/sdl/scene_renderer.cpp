@@ -363,7 +363,7 @@ bool SceneRenderer::haveComposed(int width, int height) {
 void SceneRenderer::copy(SDL_Texture* texture, const SDL_FRect& dst, SDL_Color mod, double angle,
                          SDL_RendererFlip flip) {
     if (record_.active) {
-        record_.add(texture);
+        record_.add(reinterpret_cast<uintptr_t>(texture));
         record_.add(dst);
         record_.add(mod);
         record_.add(angle);
