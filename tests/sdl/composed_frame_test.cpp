@@ -105,7 +105,17 @@ eng::Text* labelShowing(eng::Engine& e, const std::string& text) {
     return found;
 }
 
-// The board: the widest shape of the lowest layer.
+eng::GameObject* objectNamed(eng::Engine& e, const std::string& name) {
+    eng::GameObject* found = nullptr;
+    e.forEachObject([&](eng::GameObject& o) {
+        if (found == nullptr && o.name() == name) {
+            found = &o;
+        }
+    });
+    return found;
+}
+
+// The board: the shape of the lowest layer.
 eng::MeshRenderer* board(eng::Engine& e) {
     eng::MeshRenderer* found = nullptr;
     e.forEachObject([&](eng::GameObject& o) {
@@ -145,6 +155,19 @@ TEST(ComposedFrame, AfterEachChangeTheFrameIsTheOneDrawnFromScratch) {
          [](app::HeadlessGame& g, eng::sdl::View&) {
              eng::Transform& t = board(g.engine())->gameObject().transform();
              t.setPosition(t.position() + eng::Vec3{0.02f, 0, 0});
+         }},
+        {"the station hidden",
+         [](app::HeadlessGame& g, eng::sdl::View&) {
+             objectNamed(g.engine(), "Station")->setActive(false);
+         }},
+        {"a shape set down on the board",
+         [](app::HeadlessGame& g, eng::sdl::View&) {
+             eng::GameObject& o = g.engine().CreateObject("Newcomer");
+             o.transform().setPosition({1, -2, 0});
+             auto& r = o.addComponent<eng::MeshRenderer>();
+             r.shape = eng::Shape::RoundedBox;
+             r.size = {0.9f, 0.9f};
+             r.layer = 1;
          }},
         {"the train's theme",
          [](app::HeadlessGame&, eng::sdl::View&) {
