@@ -108,7 +108,10 @@ struct Stage {
         }
         e.frame(1.0 / 60);
         view = eng::sdl::View::fit(kWidth, kHeight);
-        scene->draw(e, view); // the first frame renders the labels
+        // the first frame renders the labels and pictures; a few more compose what stays still
+        for (int i = 0; i < 6; ++i) {
+            scene->draw(e, view);
+        }
     }
     ~Stage() {
         scene.reset();
