@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace eng::sdl {
 
@@ -51,6 +52,26 @@ int ellipseSegments(float radiusPixels) {
 }
 
 } // namespace
+
+void DrawRecord::add(const void* data, size_t bytes) {
+    // eight bytes at a time: a frame takes down some thousands of vertices
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (; bytes >= 8; bytes -= 8, p += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, p, 8);
+        hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+        hash ^= hash >> 29;
+    }
+    for (; bytes > 0; --bytes, ++p) {
+        hash = (hash ^ *p) * 1099511628211ull;
+    }
+}
+
+bool overlap(const SDL_FRect& a, const SDL_FRect& b) {
+    constexpr float slack = 1; // a shape's edge rounded to the next whole pixel
+    return a.x < b.x + b.w + slack && b.x < a.x + a.w + slack && a.y < b.y + b.h + slack &&
+           b.y < a.y + a.h + slack;
+}
 
 Affine Affine::scaledAbout(Vec2 pivot, float kx, float ky, Vec2 shift) const {
     Affine a;
@@ -145,9 +166,6 @@ void Batch::fillRect(float x0, float y0, float x1, float y1, Color color) {
     }
     flush();
     const SDL_Color c = toSdl(color);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    // an opaque fill needs no blending, which makes it several times faster
-    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     // edges on whole pixels, so rectangles that share an edge neither overlap nor leave a gap
     const int left = static_cast<int>(std::lround(std::min(x0, x1)));
     const int right = static_cast<int>(std::lround(std::max(x0, x1)));
@@ -156,7 +174,20 @@ void Batch::fillRect(float x0, float y0, float x1, float y1, Color color) {
     if (right <= left || bottom <= top) {
         return;
     }
-    SDL_Rect r{left, top, right - left, bottom - top};
+    const SDL_Rect r{left, top, right - left, bottom - top};
+    if (record_ != nullptr && record_->active) {
+        if (record_->covers.empty() && c.a == 255) {
+            record_->opaqueFirst = r;
+        }
+        record_->add(r);
+        record_->add(c);
+        record_->cover({static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+                        static_cast<float>(r.h)});
+        return;
+    }
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    // an opaque fill needs no blending, which makes it several times faster
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderFillRect(renderer_, &r);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -260,7 +291,18 @@ void Batch::roundedBar(Vec2 size, float radius, float fraction, const Affine& ma
 }
 
 void Batch::flush() {
-    if (renderer_ != nullptr && !indices_.empty()) {
+    if (record_ != nullptr && record_->active && !indices_.empty()) {
+        record_->add(vertices_.data(), vertices_.size() * sizeof(SDL_Vertex));
+        record_->add(indices_.data(), indices_.size() * sizeof(int));
+        float x0 = vertices_[0].position.x, x1 = x0, y0 = vertices_[0].position.y, y1 = y0;
+        for (const SDL_Vertex& v : vertices_) {
+            x0 = std::min(x0, v.position.x);
+            x1 = std::max(x1, v.position.x);
+            y0 = std::min(y0, v.position.y);
+            y1 = std::max(y1, v.position.y);
+        }
+        record_->cover({x0, y0, x1 - x0, y1 - y0});
+    } else if (renderer_ != nullptr && !indices_.empty()) {
         SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
                            indices_.data(), static_cast<int>(indices_.size()));
     }

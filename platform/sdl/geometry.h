@@ -10,11 +10,37 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/math.h"
 
 namespace eng::sdl {
+
+// What a pass of drawing would put on the screen, taken down instead of drawn: a hash of every
+// drawing call with what it draws, and the rectangle each call covers. Two passes with the same
+// hash draw the same pixels; two runs of calls whose rectangles do not meet may be drawn in either
+// order. The buffer is kept between frames.
+struct DrawRecord {
+    bool active = false; // while set, the calls are taken down and nothing is drawn
+    uint64_t hash = 0;
+    std::vector<SDL_FRect> covers;
+    // The pass's first call, when it is an opaque rectangle: what lies under it needs no clearing.
+    SDL_Rect opaqueFirst{};
+
+    void start() {
+        active = true;
+        hash = 1469598103934665603ull;
+        covers.clear();
+        opaqueFirst = {};
+    }
+    void add(const void* data, size_t bytes);
+    template <class T> void add(const T& value) { add(&value, sizeof value); }
+    void cover(SDL_FRect r) { covers.push_back(r); }
+};
+
+// Whether two rectangles share any pixel, counting a pixel's rounding on either side.
+bool overlap(const SDL_FRect& a, const SDL_FRect& b);
 
 // A shape's local units to output pixels: p -> origin + u * p.x + v * p.y.
 struct Affine {
@@ -39,6 +65,8 @@ class Batch {
 public:
     explicit Batch(SDL_Renderer* renderer = nullptr) : renderer_(renderer) {}
     void setRenderer(SDL_Renderer* r) { renderer_ = r; }
+    // While `record` is active, what the batch would draw is taken down there instead.
+    void setRecord(DrawRecord* record) { record_ = record; }
     void clear();
     bool empty() const { return indices_.empty(); }
 
@@ -63,6 +91,7 @@ private:
     void corner(Vec2 centre, Vec2 ru, Vec2 rv, int quarter, int segs, Color color);
 
     SDL_Renderer* renderer_;
+    DrawRecord* record_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Vec2> scratch_; // outline points in local units

@@ -135,34 +135,255 @@ void SceneRenderer::draw(Engine& engine, const View& view) {
 
     const Color background = camera_ != nullptr ? camera_->background : Color{0.1f, 0.1f, 0.1f, 1};
     // the bars beside the game's screen, if the window has any, are a darker shade of its background
-    SDL_FRect game{view.offsetX, view.offsetY, view.gameWidth * view.scale, view.gameHeight * view.scale};
     const bool bars = view.offsetX >= 0.5f || view.offsetY >= 0.5f;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    setDrawColor(renderer_, bars ? scaled(background, 0.55f) : background);
-    SDL_RenderClear(renderer_);
-    if (bars) {
-        setDrawColor(renderer_, background);
-        SDL_RenderFillRectF(renderer_, &game);
-    }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-
     // The world stays inside the game's screen; the bars beside it show nothing of the board.
-    clip_ = {static_cast<int>(std::floor(game.x)), static_cast<int>(std::floor(game.y)),
-             static_cast<int>(std::ceil(game.w)), static_cast<int>(std::ceil(game.h))};
-    SDL_RenderSetClipRect(renderer_, &clip_);
-    if (camera_ != nullptr) {
-        drawWorld(view, now);
+    clip_ = {static_cast<int>(std::floor(view.offsetX)), static_cast<int>(std::floor(view.offsetY)),
+             static_cast<int>(std::ceil(view.gameWidth * view.scale)),
+             static_cast<int>(std::ceil(view.gameHeight * view.scale))};
+
+    recordUnits(view, now);
+    const uint64_t hash = chooseComposed(view, background, bars);
+    replaying_ = true;
+    lastComposed_ = false;
+    // a still part seen twice the same is composed; one that has just changed is drawn directly, so
+    // what changes every frame costs nothing more than drawing it
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    if (hash != 0 && hash != composedHash_ && hash == lastHash_ && haveComposed(width, height)) {
+        SDL_SetRenderTarget(renderer_, composed_);
+        const bool opaqueFirst = firstUnit_ >= 0 && units_[static_cast<size_t>(firstUnit_)].composed;
+        drawBase(view, background, bars, opaqueFirst ? &record_.opaqueFirst : nullptr);
+        for (const Unit& u : units_) {
+            if (u.composed) {
+                drawUnit(u, view, now);
+            }
+        }
+        batch_.flush();
+        SDL_SetRenderTarget(renderer_, nullptr);
+        composedHash_ = hash;
+        ++compositions_;
     }
-    for (const Canvas* c : canvases_) {
-        drawCanvas(*c, view, now);
+    lastHash_ = hash;
+    if (hash != 0 && hash == composedHash_ && composed_ != nullptr && width == composedWidth_ &&
+        height == composedHeight_) {
+        // what is opaque under everything is copied, not cleared and drawn again
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, composed_, nullptr, nullptr);
+        SDL_RenderSetClipRect(renderer_, &clip_);
+        lastComposed_ = true;
+    } else {
+        drawBase(view, background, bars, firstUnit_ >= 0 ? &record_.opaqueFirst : nullptr);
+    }
+    for (const Unit& u : units_) {
+        if (!lastComposed_ || !u.composed) {
+            drawUnit(u, view, now);
+        }
     }
     batch_.flush();
+    replaying_ = false;
     drawFocusRing(engine, view);
     SDL_RenderSetClipRect(renderer_, nullptr);
     text_.endFrame();
     art_.endFrame();
     forgetUnusedSprites();
     engine_ = nullptr;
+}
+
+void SceneRenderer::drawBase(const View& view, Color background, bool bars, const SDL_Rect* opaque) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    setDrawColor(renderer_, bars ? scaled(background, 0.55f) : background);
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    SDL_Rect under{};
+    if (!bars && opaque != nullptr && SDL_IntersectRect(opaque, &clip_, &under) == SDL_TRUE) {
+        // the board covers most of the screen: only the bands around it are cleared
+        const int right = under.x + under.w, bottom = under.y + under.h;
+        const SDL_Rect bands[4] = {{0, 0, width, under.y},
+                                   {0, bottom, width, height - bottom},
+                                   {0, under.y, under.x, under.h},
+                                   {right, under.y, width - right, under.h}};
+        for (const SDL_Rect& band : bands) {
+            if (band.w > 0 && band.h > 0) {
+                SDL_RenderFillRect(renderer_, &band);
+            }
+        }
+    } else {
+        SDL_RenderClear(renderer_);
+    }
+    if (bars) {
+        const SDL_FRect game{view.offsetX, view.offsetY, view.gameWidth * view.scale,
+                             view.gameHeight * view.scale};
+        setDrawColor(renderer_, background);
+        SDL_RenderFillRectF(renderer_, &game);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(renderer_, &clip_);
+}
+
+void SceneRenderer::drawUnit(const Unit& unit, const View& view, double now) {
+    if (unit.index < items_.size()) {
+        const WorldItem& item = items_[unit.index];
+        if (item.mesh != nullptr) {
+            drawMesh(item, view, now);
+        } else {
+            drawWorldLabel(item, view, now);
+        }
+    } else {
+        drawCanvas(*canvases_[unit.index - items_.size()], view, now);
+    }
+}
+
+void SceneRenderer::recordUnits(const View& view, double now) {
+    units_.clear();
+    firstUnit_ = -1;
+    record_.start();
+    auto take = [&](const void* key, uint32_t index) {
+        Unit u;
+        u.key = key;
+        u.index = index;
+        u.coverBegin = static_cast<uint32_t>(record_.covers.size());
+        record_.hash = 1469598103934665603ull;
+        drawUnit(u, view, now);
+        batch_.flush();
+        u.hash = record_.hash;
+        u.coverEnd = static_cast<uint32_t>(record_.covers.size());
+        if (u.coverEnd > u.coverBegin) {
+            const SDL_FRect& first = record_.covers[u.coverBegin];
+            float x0 = first.x, y0 = first.y, x1 = first.x + first.w, y1 = first.y + first.h;
+            for (uint32_t i = u.coverBegin + 1; i < u.coverEnd; ++i) {
+                const SDL_FRect& r = record_.covers[i];
+                x0 = std::min(x0, r.x);
+                y0 = std::min(y0, r.y);
+                x1 = std::max(x1, r.x + r.w);
+                y1 = std::max(y1, r.y + r.h);
+            }
+            u.bounds = {x0, y0, x1 - x0, y1 - y0};
+        }
+        if (firstUnit_ < 0 && u.coverEnd > u.coverBegin) {
+            firstUnit_ = record_.opaqueFirst.w > 0 ? static_cast<int>(units_.size()) : -2;
+        }
+        units_.push_back(u);
+    };
+    if (camera_ != nullptr) {
+        for (uint32_t i = 0; i < items_.size(); ++i) {
+            const WorldItem& item = items_[i];
+            take(item.mesh != nullptr ? static_cast<const void*>(item.mesh) : item.label, i);
+        }
+    }
+    for (uint32_t i = 0; i < canvases_.size(); ++i) {
+        take(canvases_[i], static_cast<uint32_t>(items_.size()) + i);
+    }
+    record_.active = false;
+}
+
+uint64_t SceneRenderer::chooseComposed(const View& view, Color background, bool bars) {
+    // a unit is still when it drew the same for a few frames: one that moves now and then is not
+    // composed again at every step
+    constexpr int kStill = 3;
+    for (Unit& u : units_) {
+        auto it = std::lower_bound(seen_.begin(), seen_.end(), u.key,
+                                   [](const Seen& s, const void* key) { return std::less<>{}(s.key, key); });
+        if (it != seen_.end() && it->key == u.key && it->hash == u.hash) {
+            u.stillFrames = it->stillFrames + 1;
+        }
+    }
+    seen_.clear();
+    for (const Unit& u : units_) {
+        seen_.push_back({u.key, u.hash, u.stillFrames});
+    }
+    std::sort(seen_.begin(), seen_.end(),
+              [](const Seen& a, const Seen& b) { return std::less<>{}(a.key, b.key); });
+
+    // composed units are drawn before all others: only where nothing drawn before them in its own
+    // turn covers the same pixels does that leave the picture as it was
+    auto covered = [this](const Unit& u) {
+        for (uint32_t b : blockers_) {
+            const Unit& other = units_[b];
+            if (!overlap(u.bounds, other.bounds)) {
+                continue;
+            }
+            for (uint32_t i = u.coverBegin; i < u.coverEnd; ++i) {
+                for (uint32_t j = other.coverBegin; j < other.coverEnd; ++j) {
+                    if (overlap(record_.covers[i], record_.covers[j])) {
+                        return true;
+                    }
+                }
+            }
+        }
+        return false;
+    };
+    blockers_.clear();
+    DrawRecord& r = record_;
+    r.hash = 1469598103934665603ull;
+    r.add(background);
+    r.add(bars);
+    r.add(view);
+    r.add(clip_);
+    int count = 0;
+    for (uint32_t i = 0; i < units_.size(); ++i) {
+        Unit& u = units_[i];
+        u.composed = u.stillFrames >= kStill && !covered(u);
+        if (u.composed) {
+            r.add(u.hash);
+            ++count;
+        } else if (u.coverEnd > u.coverBegin) {
+            blockers_.push_back(i);
+        }
+    }
+    if (count == 0) {
+        return 0; // nothing still: a copy of the bare background would cost more than clearing
+    }
+    r.add(count);
+    return r.hash == 0 ? 1 : r.hash;
+}
+
+bool SceneRenderer::haveComposed(int width, int height) {
+    if (!spritesSupported_ || width <= 0 || height <= 0) {
+        return false;
+    }
+    if (composed_ != nullptr && (composedWidth_ != width || composedHeight_ != height)) {
+        SDL_DestroyTexture(composed_);
+        composed_ = nullptr;
+        composedHash_ = 0;
+    }
+    if (composed_ == nullptr) {
+        composed_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (composed_ == nullptr) {
+            return false;
+        }
+        SDL_SetTextureBlendMode(composed_, SDL_BLENDMODE_NONE);
+        composedWidth_ = width;
+        composedHeight_ = height;
+    }
+    return true;
+}
+
+void SceneRenderer::copy(SDL_Texture* texture, const SDL_FRect& dst, SDL_Color mod, double angle,
+                         SDL_RendererFlip flip) {
+    if (record_.active) {
+        record_.add(reinterpret_cast<uintptr_t>(texture));
+        record_.add(dst);
+        record_.add(mod);
+        record_.add(angle);
+        record_.add(flip);
+        if (angle != 0) {
+            // turned about its centre: within the circle through its corners
+            const float r = 0.5f * std::sqrt(dst.w * dst.w + dst.h * dst.h);
+            record_.cover({dst.x + dst.w * 0.5f - r, dst.y + dst.h * 0.5f - r, 2 * r, 2 * r});
+        } else {
+            record_.cover(dst);
+        }
+        return;
+    }
+    SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(texture, mod.a);
+    if (angle != 0 || flip != SDL_FLIP_NONE) {
+        SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, nullptr, flip);
+    } else {
+        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    }
 }
 
 void SceneRenderer::drawFocusRing(Engine& engine, const View& view) {
@@ -186,16 +407,6 @@ void SceneRenderer::drawFocusRing(Engine& engine, const View& view) {
 }
 
 // ---------------------------------------------------------------- the world
-
-void SceneRenderer::drawWorld(const View& view, double now) {
-    for (const WorldItem& item : items_) {
-        if (item.mesh != nullptr) {
-            drawMesh(item, view, now);
-        } else {
-            drawWorldLabel(item, view, now);
-        }
-    }
-}
 
 // What a mesh renderer looks like, apart from where it is.
 SceneRenderer::Look SceneRenderer::lookOf(const MeshRenderer& mesh) const {
@@ -263,8 +474,10 @@ void SceneRenderer::drawMesh(const WorldItem& item, const View& view, double now
             dst.y = std::round(dst.y);
         }
         batch_.flush();
-        SDL_SetTextureAlphaMod(sp->texture, byte(fx.alpha));
-        SDL_RenderCopyF(renderer_, sp->texture, nullptr, &dst);
+        if (record_.active) {
+            record_.add(sp->key);
+        }
+        copy(sp->texture, dst, {255, 255, 255, byte(fx.alpha)});
         return;
     }
     // a look turning, flashing or too large to keep: its file's picture copied as it is now
@@ -296,7 +509,9 @@ bool SceneRenderer::drawArt(const Look& look, const Affine& map, Vec2 centre, co
     const float length = map.u.length() * std::fabs(look.size.x);
     const ArtLibrary::Picture* picture = artFor(look, map);
     if (picture == nullptr) {
-        ++artFallbacks_;
+        if (!replaying_) {
+            ++artFallbacks_; // counted once a frame, as the record takes it down
+        }
         return false;
     }
     // a picture drawn for within a few percent of this size is copied at its own size: sharp, and
@@ -313,35 +528,29 @@ bool SceneRenderer::drawArt(const Look& look, const Affine& map, Vec2 centre, co
     const double angle = std::atan2(map.u.y, map.u.x) * 180.0 / kPi;
     const bool mirrored = map.u.x * map.v.y - map.u.y * map.v.x > 0;
     const SDL_RendererFlip flip = mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
-    const bool turned = std::fabs(angle) > 0.01;
-    auto copy = [&](SDL_Texture* t, const SDL_FRect& to) {
-        if (turned || mirrored) {
-            SDL_RenderCopyExF(renderer_, t, nullptr, &to, angle, nullptr, flip);
-        } else {
-            SDL_RenderCopyF(renderer_, t, nullptr, &to);
-        }
-    };
+    const double turn = std::fabs(angle) > 0.01 || mirrored ? angle : 0.0;
     batch_.flush();
+    if (record_.active) {
+        record_.add(look.painter->art.data(), look.painter->art.size());
+        record_.add(picture->width);
+        record_.add(picture->height);
+    }
     const Color color = applyToColor(fx, look.color);
     if (look.shadow) {
         // the picture's own outline, dark and soft below and to the right, as if lit from the upper left
         SDL_FRect below = dst;
         below.x += 0.06f * unit;
         below.y += 0.09f * unit;
-        SDL_SetTextureColorMod(picture->tinted, 0, 0, 0);
-        SDL_SetTextureAlphaMod(picture->tinted, byte(kShadow.a * color.a));
-        copy(picture->tinted, below);
+        copy(picture->tinted, below, {0, 0, 0, byte(kShadow.a * color.a)}, turn, flip);
     }
-    SDL_SetTextureColorMod(picture->tinted, byte(color.r), byte(color.g), byte(color.b));
-    SDL_SetTextureAlphaMod(picture->tinted, byte(color.a));
-    copy(picture->tinted, dst);
+    copy(picture->tinted, dst, {byte(color.r), byte(color.g), byte(color.b), byte(color.a)}, turn, flip);
     if (picture->fixed != nullptr) {
         // the parts in their own colours take a flash's colour only as far as a tint can
         const float f = fx.flashAmount;
-        SDL_SetTextureColorMod(picture->fixed, byte(1 + (fx.flash.r - 1) * f), byte(1 + (fx.flash.g - 1) * f),
-                               byte(1 + (fx.flash.b - 1) * f));
-        SDL_SetTextureAlphaMod(picture->fixed, byte(color.a));
-        copy(picture->fixed, dst);
+        copy(picture->fixed, dst,
+             {byte(1 + (fx.flash.r - 1) * f), byte(1 + (fx.flash.g - 1) * f), byte(1 + (fx.flash.b - 1) * f),
+              byte(color.a)},
+             turn, flip);
     }
     return true;
 }
@@ -392,8 +601,13 @@ SceneRenderer::Sprite* SceneRenderer::spriteFor(const Look& look, const Affine& 
         }
         sp.width = w;
         sp.height = h;
+        sp.key = key;
         SDL_SetTextureBlendMode(sp.texture, SDL_BLENDMODE_BLEND);
         batch_.flush();
+        // the picture is drawn at once, even while the frame is being taken down
+        const bool recording = record_.active;
+        record_.active = false;
+        SDL_Texture* target = SDL_GetRenderTarget(renderer_);
         SDL_SetRenderTarget(renderer_, sp.texture);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
@@ -403,8 +617,9 @@ SceneRenderer::Sprite* SceneRenderer::spriteFor(const Look& look, const Affine& 
         local.origin = {static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f};
         emitShape(look, local, unit, 0, true);
         batch_.flush();
-        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_SetRenderTarget(renderer_, target);
         SDL_RenderSetClipRect(renderer_, &clip_);
+        record_.active = recording;
         ++spriteRenders_;
         it = sprites_.emplace(key, sp).first;
     }
@@ -556,8 +771,12 @@ SceneRenderer::Placed SceneRenderer::drawLabel(std::string_view text, float pixe
         x = anchor.x - w + n;
     }
     SDL_FRect dst{std::round(x), std::round(anchor.y - h * 0.5f), w, h};
-    SDL_SetTextureAlphaMod(lt->texture, byte(color.a));
-    SDL_RenderCopyF(renderer_, lt->texture, nullptr, &dst);
+    if (record_.active) {
+        // a label's texture is named by what it shows: a texture made again may reuse the address
+        record_.add(text.data(), text.size());
+        record_.add(*lt);
+    }
+    copy(lt->texture, dst, {255, 255, 255, byte(color.a)});
     return {{dst.x + n, dst.y + n, w - 2 * n, h - 2 * n}, lt->renderSize * k};
 }
 
@@ -567,7 +786,7 @@ double SceneRenderer::shownFor(const Component& c, double now) {
     const uint64_t serial = detail::handleOf(c).serial;
     for (Shown& s : shown_) {
         if (s.serial == serial) {
-            if (s.lastFrame != frame_ - 1) {
+            if (s.lastFrame < frame_ - 1) {
                 s.since = now; // shown again after being hidden
             }
             s.lastFrame = frame_;
@@ -664,14 +883,16 @@ void SceneRenderer::drawElement(const GameObject& o, Vec2 parentCentre, UiMap ma
             batch_.roundedBar(img->rect.size, img->cornerRadius, fill, a, c);
         }
         const Vec2 half = img->rect.size * (0.5f * map.scale);
-        drawn_.push_back({&o,
-                          sortOrder_,
-                          false,
-                          {a.origin.x - half.x, a.origin.y - half.y, 2 * half.x, 2 * half.y},
-                          {},
-                          img->cornerRadius * map.scale,
-                          0,
-                          0});
+        if (!replaying_) {
+            drawn_.push_back({&o,
+                              sortOrder_,
+                              false,
+                              {a.origin.x - half.x, a.origin.y - half.y, 2 * half.x, 2 * half.y},
+                              {},
+                              img->cornerRadius * map.scale,
+                              0,
+                              0});
+        }
     }
     if (const Slider* sl = o.getEnabledComponent<Slider>()) {
         drawSlider(*sl, centre, map, alpha);
@@ -693,14 +914,16 @@ void SceneRenderer::drawElement(const GameObject& o, Vec2 parentCentre, UiMap ma
         const Placed placed = drawLabel(t->text, pixels, anchor, width, height, t->align, c,
                                         luma(t->color) > 0.55f ? Outline::Light : Outline::None, Fit::Wrap);
         const Vec2 box = map(tc);
-        drawn_.push_back({&o,
-                          sortOrder_,
-                          true,
-                          {box.x - width * 0.5f, box.y - height * 0.5f, width, height},
-                          placed.text,
-                          0,
-                          placed.fontSize,
-                          pixels});
+        if (!replaying_) {
+            drawn_.push_back({&o,
+                              sortOrder_,
+                              true,
+                              {box.x - width * 0.5f, box.y - height * 0.5f, width, height},
+                              placed.text,
+                              0,
+                              placed.fontSize,
+                              pixels});
+        }
     }
     for (const ObjectRef& ref : o.transform().children()) {
         const GameObject* child = ref.get();
@@ -743,6 +966,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextCache& text, LookRegist
                              AnimatorEffects effects)
     : renderer_(renderer), text_(text), looks_(std::move(looks)), effects_(std::move(effects)),
       art_(renderer), batch_(renderer) {
+    batch_.setRecord(&record_);
     spritesSupported_ = SDL_RenderTargetSupported(renderer) == SDL_TRUE;
 }
 
@@ -775,6 +999,12 @@ void SceneRenderer::forgetUnusedSprites() {
 
 void SceneRenderer::forgetTextures() {
     art_.forgetTextures();
+    if (composed_ != nullptr) {
+        SDL_DestroyTexture(composed_);
+        composed_ = nullptr;
+    }
+    composedHash_ = 0;
+    lastHash_ = 0;
     for (auto& [key, sp] : sprites_) {
         SDL_DestroyTexture(sp.texture);
     }

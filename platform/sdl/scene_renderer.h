@@ -6,6 +6,13 @@
 // animation responses come from the function it was given, which reads the controllers' records; the
 // button the pointer holds down (the engine's interface knows which) is drawn pressed, and the
 // control that has the keys' focus gets a yellow ring while the interface shows it.
+//
+// What stays the same from frame to frame (the board, the station, the top bar) is composed once into
+// a picture of the whole output and copied from then on. Each frame first takes every shape and
+// canvas down instead of drawing it (a hash of its drawing calls and the rectangles they cover); one
+// that has not changed for a few frames goes into the composed picture, unless something that changes
+// and is drawn before it covers the same pixels. The picture is composed again whenever the hash of
+// what it holds differs from the one it was made from, so nothing needs to be told that it changed.
 
 #include <SDL2/SDL.h>
 
@@ -53,6 +60,10 @@ public:
     void forgetTextures();
     // How many shape pictures were made since the start (the benchmark reads it).
     int64_t spriteRenders() const { return spriteRenders_; }
+    // How many times the still part of the picture was composed since the start, and whether the
+    // last frame copied it (the benchmark and the tests read them).
+    int64_t compositions() const { return compositions_; }
+    bool lastFrameComposed() const { return lastComposed_; }
     // The pictures of the looks' vector files, and how many looks that have a file were painted
     // instead since the start (their file is missing or broken).
     const ArtLibrary& art() const { return art_; }
@@ -107,21 +118,52 @@ private:
     // A shape drawn once into a texture of its own and copied from then on. Small upright shapes
     // and looks (train parts, blocks, riders) are drawn this way: a copy costs a fraction of filling
     // triangles in the software renderer.
-    struct Sprite {
-        SDL_Texture* texture = nullptr;
-        int width = 0, height = 0;
-        int64_t lastUsed = 0;
-    };
     struct SpriteKey {
         int32_t kind, sx, sy, ux, uy, vx, vy, unit;
         uint32_t look, rgba;
         bool operator==(const SpriteKey&) const = default;
     };
+    struct Sprite {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        int64_t lastUsed = 0;
+        SpriteKey key{}; // what it shows, for the record of a frame
+    };
     struct SpriteHash {
         size_t operator()(const SpriteKey& k) const;
     };
 
+    // One shape, world label or canvas as the record of this frame took it down.
+    struct Unit {
+        const void* key = nullptr; // the component drawn
+        uint32_t index = 0;        // in items_, or in canvases_ past the items
+        uint64_t hash = 0;
+        int stillFrames = 0; // frames it has drawn the same
+        uint32_t coverBegin = 0, coverEnd = 0;
+        SDL_FRect bounds{};
+        bool composed = false;
+    };
+    struct Seen {
+        const void* key;
+        uint64_t hash;
+        int stillFrames;
+    };
+
     void collect(Engine& engine, double now);
+    // Takes every unit down; fills units_ and drawn_.
+    void recordUnits(const View& view, double now);
+    // Chooses what goes into the composed picture: what is still and covered by nothing drawn before it.
+    // Returns the hash of what it holds; 0: nothing is still.
+    uint64_t chooseComposed(const View& view, Color background, bool bars);
+    void drawUnit(const Unit& unit, const View& view, double now);
+    // The background (and the bars beside the game's screen), and the world's clip. `opaque`: what the
+    // first drawing call covers with an opaque rectangle, so no clearing is needed under it.
+    void drawBase(const View& view, Color background, bool bars, const SDL_Rect* opaque);
+    // Whether the composed picture exists at the output's size, made if not.
+    bool haveComposed(int width, int height);
+    // A texture copied with its colour and see-through factors; only taken down while recording.
+    void copy(SDL_Texture* texture, const SDL_FRect& dst, SDL_Color mod, double angle = 0,
+              SDL_RendererFlip flip = SDL_FLIP_NONE);
     void drawWorld(const View& view, double now);
     Look lookOf(const MeshRenderer& mesh) const;
     Effect effectOf(const Animator& a, double now) const;
@@ -165,6 +207,17 @@ private:
     ArtLibrary art_;
     Engine* engine_ = nullptr; // the one being drawn: its resources hold the looks' files
     Batch batch_;
+    DrawRecord record_;
+    bool replaying_ = false; // drawing what the record already took down this frame
+    std::vector<Unit> units_;
+    std::vector<Seen> seen_; // last frame's units, by key
+    std::vector<uint32_t> blockers_;
+    int firstUnit_ = -1; // the first unit that draws anything, when its first call is an opaque rectangle
+    SDL_Texture* composed_ = nullptr;
+    int composedWidth_ = 0, composedHeight_ = 0;
+    uint64_t composedHash_ = 0; // what the composed picture holds; 0: nothing
+    uint64_t lastHash_ = 0;     // what the last frame would have put in it
+    int64_t compositions_ = 0;
     std::vector<WorldItem> items_;
     std::vector<const Canvas*> canvases_;
     std::vector<DrawnElement> drawn_;
@@ -178,6 +231,7 @@ private:
     const Camera* camera_ = nullptr;
     Ref<Button> pressedButton_;
     int64_t frame_ = 0;
+    bool lastComposed_ = false;
 };
 
 } // namespace eng::sdl
