@@ -81,6 +81,11 @@ int runCommandLine(int argc, char** argv, const WindowRunner& runWindow) {
     secondsOpt->excludes(framesOpt);
     auto* traceOpt = cli.add_option("--trace", trace, "Write the trace here, one JSON object a line");
     auto* stateOpt = cli.add_option("--state", state, "Write the state at the end here, as one JSON object");
+    std::string language;
+    auto* languageOpt = cli.add_option(
+        "--lang", language,
+        "Show the game in this language for the run: en, de, fr, es, it, pt_BR, pl, ru, uk, tr, or en@long "
+        "(longer texts, for testing); an unknown code shows English after a warning");
     bool verbose = false;
     cli.add_flag("--verbose", verbose,
                  "Show every line of the log on standard error (by default only warnings and errors)");
@@ -283,6 +288,9 @@ int runCommandLine(int argc, char** argv, const WindowRunner& runWindow) {
         w.fullscreen = fullscreen;
         w.mute = mute;
         w.verbose = verbose;
+        if (languageOpt->count() > 0) {
+            w.language = language;
+        }
         return runWindow(w);
     }
     for (const CLI::Option* opt : {fullscreenOpt, sizeOpt, muteOpt, screenshotOpt, recordOpt}) {
@@ -312,6 +320,9 @@ int runCommandLine(int argc, char** argv, const WindowRunner& runWindow) {
         o.state = state;
     }
     o.verbose = verbose;
+    if (languageOpt->count() > 0) {
+        o.language = language;
+    }
     return runHeadless(o, std::cerr);
 }
 

@@ -119,6 +119,7 @@ int runHeadless(const HeadlessOptions& o, std::ostream& err) {
     config.seed = o.seed;
     config.screenWidth = o.screenWidth;
     config.screenHeight = o.screenHeight;
+    config.options.language = o.language;
     HeadlessGame game(config, eng::ConsoleLog::standard(o.verbose));
     if (!folder.warning().empty()) {
         game.engine().Log(folder.warning(), eng::LogLevel::Warning);

@@ -31,6 +31,7 @@ struct GameConfig {
     int screenWidth = 1080;
     int screenHeight = 1920;
     Plinthar::PlayerOptions::Overrides options; // set for this run, not stored
+    bool languageFromSystem = false;            // the window: the environment's language unless one is chosen
 };
 
 // One game with its engine, services and trace. The scene loads in the first frame. The trace keeps
@@ -89,7 +90,8 @@ struct HeadlessOptions {
     std::optional<int64_t> frames;
     std::optional<std::filesystem::path> trace;
     std::optional<std::filesystem::path> state;
-    bool verbose = false; // every log line on standard error, not only the warnings and errors
+    bool verbose = false;                // every log line on standard error, not only the warnings and errors
+    std::optional<std::string> language; // --lang: a language for this run (otherwise English)
 };
 
 // Says why a run cannot use its data folder (eng::DataFolder), and gives the exit code: 1 when another

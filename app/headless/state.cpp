@@ -16,6 +16,7 @@
 #include "game/train/SnakeManager.h"
 #include "game/train/VQWagon.h"
 #include "platform/interface.h"
+#include "platform/lang.h"
 #include "platform/object.h"
 #include "platform/physics.h"
 
@@ -166,6 +167,21 @@ Json screens(const eng::Engine& engine) {
     }
     return list;
 }
+
+// Every label the player can see, in the order of the scene: what it holds in English (its id in the
+// catalogue) and the text shown in the language in force.
+Json labels(eng::Engine& engine) {
+    Json list = Json::array();
+    for (eng::GameObject* o : engine.allObjects()) {
+        const auto* t =
+            o->isTemplate() || !o->activeInHierarchy() ? nullptr : o->getEnabledComponent<eng::Text>();
+        if (t == nullptr || t->text.empty()) {
+            continue;
+        }
+        list.push_back({{"name", o->name()}, {"id", t->messageId()}, {"text", t->shown()}});
+    }
+    return list;
+}
 } // namespace
 
 std::string stateJson(eng::Engine& engine) {
@@ -212,6 +228,8 @@ std::string stateJson(eng::Engine& engine) {
     }
     j["audio"] = {{"volume", tidy(engine.audioVolume())}};
     j["vibrationsEnabled"] = Plinthar::VQSettings::VibrationsEnabled;
+    j["language"] = eng::languageInForce().code;
+    j["labels"] = labels(engine);
     return j.dump();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace app {
 
@@ -24,6 +25,8 @@ struct WindowedOptions {
     bool record = false;            // keep a trace of every service call (tests read it)
     bool logToConsole = true;       // the log's warnings and errors also go to standard error
     bool verbose = false;           // with logToConsole: every line of the log, not only warnings and errors
+    std::optional<std::string>
+        language; // --lang: a language for this run over the settings' and the system's
 };
 
 } // namespace app

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "game/flow/GameManager.h"
@@ -15,6 +16,7 @@
 #include "game/scene/looks.h"
 #include "game/scene/scene_parts.h"
 #include "game/shell/HintLabel.h"
+#include "game/shell/LanguageChooser.h"
 #include "game/shell/Lessons.h"
 #include "game/shell/LevelPause.h"
 #include "game/shell/LevelSelector.h"
@@ -114,6 +116,20 @@ Plinthar::VQSwitchToggle& buildSwitch(eng::Engine& e, GameObject& panel, const c
     return toggle;
 }
 
+// The language row: its name, and a button that shows the language chosen and moves on to the next.
+void buildLanguageRow(eng::Engine& e, GameObject& panel, float y) {
+    uiLabel(e, panel, "LanguageLabel", eng::N_("LANGUAGE"), {-200, y}, {360, 100}, 56, kWhite).align =
+        eng::TextAlign::Left;
+    eng::Button& button = uiButton(e, panel, "LanguageButton", "", {200, y}, {400, 90}, {1, 1, 1, 0.85f});
+    auto& chooser = button.gameObject().addComponent<Plinthar::LanguageChooser>();
+    chooser.caption = button.gameObject().transform().find("Caption")->getComponent<eng::Text>();
+    button.AddListener([c = eng::Ref<Plinthar::LanguageChooser>(&chooser)] {
+        if (Plinthar::LanguageChooser* lc = c.get()) {
+            lc->Next();
+        }
+    });
+}
+
 // A modal screen that opens over the level and stops it while it is open: a canvas with its shade and
 // an animation controller that plays its closing state. `back` is what Escape does with it in front.
 GameObject& screenCanvas(eng::Engine& e, std::string name, const char* screenName, int sortOrder,
@@ -131,7 +147,8 @@ GameObject& buildLevelSelector(eng::Engine& e, UIManager& screens, std::function
     constexpr float kRowHeight = 104;
     GameObject& selector = screenCanvas(e, "LevelSelectorCanvas", "levelSelector", 25, std::move(back));
     GameObject& panel = uiPanel(e, selector, "Panel", {0, 60}, {860, 1360}, kPanelColor).gameObject();
-    screens.levelLabelText = &uiLabel(e, panel, "Title", "LEVEL 1", {0, 560}, {700, 110}, 72);
+    screens.levelLabelText = &uiLabel(e, panel, "Title", "", {0, 560}, {700, 110}, 72);
+    screens.levelLabelText->show(eng::tr("LEVEL {0}").number(1));
     eng::Text& hint = uiLabel(e, panel, "Hint", "", {0, 460}, {700, 70}, 40, {0.85f, 0.85f, 0.85f, 1});
     screens.levelHintText = &hint;
     screens.levelHintAnimator = &hint.gameObject().addComponent<eng::Animator>();
@@ -158,10 +175,10 @@ GameObject& buildLevelSelector(eng::Engine& e, UIManager& screens, std::function
         row.target = &uiLabel(e, token.gameObject(), "Number", "", {0, 0}, {124, 64}, 40);
         path.rows.push_back(row);
     }
-    uiLabel(e, panel, "Caption", "Clear a level by making its number", {0, -400}, {760, 60}, 34,
+    uiLabel(e, panel, "Caption", eng::N_("Clear a level by making its number"), {0, -400}, {760, 60}, 34,
             {0.8f, 0.8f, 0.8f, 1});
     path.coinsLabel = &uiLabel(e, panel, "CoinsEarned", "", {0, -455}, {760, 60}, 38, {1.0f, 0.82f, 0.3f, 1});
-    eng::Button& close = uiButton(e, panel, "CloseButton", "CLOSE", {0, -560}, {360, 110});
+    eng::Button& close = uiButton(e, panel, "CloseButton", eng::N_("CLOSE"), {0, -560}, {360, 110});
     close.AddListener([s = eng::Ref<UIManager>(&screens)] {
         if (UIManager* ui = s.get()) {
             ui->HideLevelSelector();
@@ -182,8 +199,8 @@ GameObject& buildPauseScreen(eng::Engine& e, LevelPause& pause) {
     uiPanel(e, paused, "Shade", {0, 0}, {1080, 1920}, {0, 0, 0, 0.35f}, 0);
     GameObject& banner =
         uiPanel(e, paused, "Banner", {0, kBannerY}, {1080, 200}, kPanelColor, 0).gameObject();
-    uiLabel(e, banner, "Title", "PAUSED", {0, 30}, {800, 110}, 84);
-    uiLabel(e, banner, "Text", "Tap to resume", {0, -55}, {800, 60}, 40, {0.9f, 0.9f, 0.9f, 1});
+    uiLabel(e, banner, "Title", eng::N_("PAUSED"), {0, 30}, {800, 110}, 84);
+    uiLabel(e, banner, "Text", eng::N_("Tap to resume"), {0, -55}, {800, 60}, 40, {0.9f, 0.9f, 0.9f, 1});
     auto& resume = uiObject(e, paused, "ResumeButton").addComponent<eng::Button>();
     resume.rect = {{0, 0}, {1080, 1920}};
     resume.AddListener([p = eng::Ref<LevelPause>(&pause)] {
@@ -233,45 +250,48 @@ Interface buildInterface(eng::Engine& e) {
     GameObject& game = canvas(e, "CanvasGame", "game", 0, true);
     ui.game = &game;
     uiPanel(e, game, "TopBar", {0, 880}, {1080, 160}, {0, 0, 0, 0.35f}, 0);
-    ui.level = &uiLabel(e, game, "LevelLabel", "LEVEL 1", {20, 880}, {460, 110}, 64);
+    ui.level = &uiLabel(e, game, "LevelLabel", "", {20, 880}, {460, 110}, 64);
+    ui.level->show(eng::tr("LEVEL {0}").number(1));
     // the badge is wide enough for 2048 and its number stays off the badge's rounded edge
-    uiLabel(e, game, "TargetCaption", "TARGET", {300, 880}, {160, 60}, 30);
+    uiLabel(e, game, "TargetCaption", eng::N_("TARGET"), {300, 880}, {160, 60}, 30);
     ui.targetIcon = &uiPanel(e, game, "TargetIcon", {450, 880}, {150, 120}, kWhite, 26);
     ui.target = &uiLabel(e, ui.targetIcon->gameObject(), "TargetLabel", "16", {0, 0}, {130, 110}, 50, kWhite);
     uiButton(e, game, "SettingsButton", "\u2699", {-460, 880}, {110, 110}, {1, 1, 1, 0.85f})
         .AddListener(onScreens(&UIManager::ShowSettingsScreen));
     eng::Button& path =
         uiButton(e, game, "LevelsButton", "\u2630", {-330, 880}, {110, 110}, {1, 1, 1, 0.85f});
-    ui.shift = &uiButton(e, game, "ShiftButton", "SHIFT", {400, -900}, {220, 90});
+    ui.shift = &uiButton(e, game, "ShiftButton", eng::N_("SHIFT"), {400, -900}, {220, 90});
     ui.shift->gameObject().setActive(false);
 
     // Win and loss screens.
     GameObject& win = canvas(e, "CanvasWin", "win", 10, false);
     ui.win = &win;
     uiPanel(e, win, "Panel", {0, 150}, {860, 420}, kPanelColor);
-    uiLabel(e, win, "Title", "LEVEL COMPLETE!", {0, 240}, {800, 140}, 84, {1.0f, 0.85f, 0.3f, 1});
+    uiLabel(e, win, "Title", eng::N_("LEVEL COMPLETE!"), {0, 240}, {800, 140}, 84, {1.0f, 0.85f, 0.3f, 1});
     win.addComponent<WinScreen>().subtitle =
-        &uiLabel(e, win, "Subtitle", "All aboard for the next level", {0, 80}, {800, 90}, 44);
+        &uiLabel(e, win, "Subtitle", eng::N_("All aboard for the next level"), {0, 80}, {800, 90}, 44);
     GameObject& lose = canvas(e, "CanvasLose", "lose", 10, false);
     ui.lose = &lose;
     uiPanel(e, lose, "Panel", {0, 150}, {860, 420}, kPanelColor);
-    uiLabel(e, lose, "Title", "CRASHED!", {0, 240}, {800, 140}, 90, {1.0f, 0.45f, 0.35f, 1});
+    uiLabel(e, lose, "Title", eng::N_("CRASHED!"), {0, 240}, {800, 140}, 90, {1.0f, 0.45f, 0.35f, 1});
     // why the level was lost, set by the controller as the loss happens
     ui.loseReason = &uiLabel(e, lose, "Reason", "", {0, 110}, {800, 90}, 58);
-    uiLabel(e, lose, "Subtitle", "The level starts again", {0, 10}, {800, 70}, 38, {0.8f, 0.8f, 0.8f, 1});
+    uiLabel(e, lose, "Subtitle", eng::N_("The level starts again"), {0, 10}, {800, 70}, 38,
+            {0.8f, 0.8f, 0.8f, 1});
 
     // Settings: the two switches, and the way to rate the game.
     GameObject& settings =
         screenCanvas(e, "SettingsCanvas", "settings", 20, onScreens(&UIManager::HideSettingsScreen));
     ui.settings = &settings;
     screens.settingsScreen = settings;
-    GameObject& panel = uiPanel(e, settings, "Panel", {0, 100}, {860, 900}, kPanelColor).gameObject();
-    uiLabel(e, panel, "Title", "SETTINGS", {0, 330}, {700, 120}, 72);
-    ui.soundSwitch = &buildSwitch(e, panel, "SOUND", Plinthar::VQSettings::SoundFX, 170);
-    buildSwitch(e, panel, "VIBRATION", Plinthar::VQSettings::Vibrations, 30);
-    uiButton(e, panel, "RateUsButton", "RATE THE GAME", {0, -150}, {480, 100}, {0.7f, 0.7f, 0.7f, 1})
+    GameObject& panel = uiPanel(e, settings, "Panel", {0, 60}, {860, 980}, kPanelColor).gameObject();
+    uiLabel(e, panel, "Title", eng::N_("SETTINGS"), {0, 330}, {700, 120}, 72);
+    ui.soundSwitch = &buildSwitch(e, panel, eng::N_("SOUND"), Plinthar::VQSettings::SoundFX, 170);
+    buildSwitch(e, panel, eng::N_("VIBRATION"), Plinthar::VQSettings::Vibrations, 30);
+    buildLanguageRow(e, panel, -100);
+    uiButton(e, panel, "RateUsButton", eng::N_("RATE THE GAME"), {0, -230}, {480, 100}, {0.7f, 0.7f, 0.7f, 1})
         .AddListener(onScreens(&UIManager::ShowRateUsScreen));
-    uiButton(e, panel, "CloseButton", "CLOSE", {0, -320}, {360, 110})
+    uiButton(e, panel, "CloseButton", eng::N_("CLOSE"), {0, -360}, {360, 110})
         .AddListener(onScreens(&UIManager::HideSettingsScreen));
 
     // The level path, opened from the game canvas; it shows the stored level and its target.
@@ -285,8 +305,10 @@ Interface buildInterface(eng::Engine& e) {
         }
         if (gm != nullptr) {
             m->UpdateLevelLabel(gm->level);
-            m->UpdateLevelHint(std::string("Make ") + articleFor(gm->levelTarget) + " " +
-                               std::to_string(gm->levelTarget) + " to clear it");
+            // the article goes with the number's English sound; each language words both its own way
+            const bool an = std::string_view(articleFor(gm->levelTarget)) == "an";
+            m->UpdateLevelHint(
+                eng::tr(an ? "Make an {0} to clear it" : "Make a {0} to clear it").number(gm->levelTarget));
         }
         m->ResetHint();
         m->ShowLevelSelector();
@@ -301,8 +323,8 @@ Interface buildInterface(eng::Engine& e) {
     GameObject& ratePanel =
         uiPanel(e, rate, "Panel", {0, 100}, {860, 640}, {kPanelColor.r, kPanelColor.g, kPanelColor.b, 1})
             .gameObject();
-    uiLabel(e, ratePanel, "Title", "Enjoying the ride?", {0, 200}, {800, 120}, 64);
-    uiLabel(e, ratePanel, "Text", "Tell others with a rating", {0, 60}, {800, 90}, 44);
+    uiLabel(e, ratePanel, "Title", eng::N_("Enjoying the ride?"), {0, 200}, {800, 120}, 64);
+    uiLabel(e, ratePanel, "Text", eng::N_("Tell others with a rating"), {0, 60}, {800, 90}, 44);
     // The prompt's keeper sits on an object of its own that is active from the load, so it wakes and
     // takes its slot then; on the hidden prompt it would wake only once the prompt were first shown.
     auto& rateGame = e.CreateObject("RateGame").addComponent<RateGame>();
@@ -313,13 +335,13 @@ Interface buildInterface(eng::Engine& e) {
     if (!storeProblem.empty()) {
         e.Log(storeProblem, eng::LogLevel::Warning);
     }
-    uiButton(e, ratePanel, "RateButton", "RATE", {-180, -170}, {300, 110})
+    uiButton(e, ratePanel, "RateButton", eng::N_("RATE"), {-180, -170}, {300, 110})
         .AddListener([r = eng::Ref<RateGame>(&rateGame)] {
             if (RateGame* g = r.get()) {
                 g->RateUs();
             }
         });
-    uiButton(e, ratePanel, "LaterButton", "LATER", {180, -170}, {300, 110}, {0.7f, 0.7f, 0.7f, 1})
+    uiButton(e, ratePanel, "LaterButton", eng::N_("LATER"), {180, -170}, {300, 110}, {0.7f, 0.7f, 0.7f, 1})
         .AddListener(onScreens(&UIManager::HideRateUsScreen));
 
     // The pause, the last of the modal screens; the stack they open on keeps the level clock.
@@ -412,10 +434,10 @@ ProgressKeeper& buildProgress(eng::Engine& e, const Sounds& s, const Interface& 
 
     GameObject& winScreen = uiObject(e, overlay, "ProgressWinScreen");
     uiPanel(e, winScreen, "Panel", {0, 150}, {860, 300}, kPanelColor);
-    uiLabel(e, winScreen, "Title", "WELL DONE!", {0, 150}, {800, 140}, 84, {1.0f, 0.85f, 0.3f, 1});
+    uiLabel(e, winScreen, "Title", eng::N_("WELL DONE!"), {0, 150}, {800, 140}, 84, {1.0f, 0.85f, 0.3f, 1});
     GameObject& loseScreen = uiObject(e, overlay, "ProgressLoseScreen");
     uiPanel(e, loseScreen, "Panel", {0, 150}, {860, 300}, kPanelColor);
-    uiLabel(e, loseScreen, "Title", "TRY AGAIN", {0, 150}, {800, 140}, 84, {1.0f, 0.45f, 0.35f, 1});
+    uiLabel(e, loseScreen, "Title", eng::N_("TRY AGAIN"), {0, 150}, {800, 140}, 84, {1.0f, 0.45f, 0.35f, 1});
     GameObject& winEffect = e.CreateObject("ProgressWinEffect");
     winEffect.transform().setPosition({0, 2, -0.5f});
     addLook(winEffect, eng::Shape::Circle, {4, 4}, material("ProgressConfetti", {0.4f, 0.9f, 1.0f, 0.5f}), 8)
@@ -458,9 +480,10 @@ OnboardingManager& buildTutorial(eng::Engine& e) {
     auto& tutorial = manager.addComponent<OnboardingManager>();
     // the hints' lines sit above the board, where the lessons show, and leave the board to the train
     // and the arrows that point into it
-    tutorial.part1 = tutorialHint(e, manager, "Part1", "Swipe up to drive", kBannerY, {0, -1.4f, 0}, 90);
-    tutorial.part2 =
-        tutorialHint(e, manager, "Part2", "Tap to turn right and eat the 2", kBannerY, {1.25f, 5, 0}, 0);
+    tutorial.part1 =
+        tutorialHint(e, manager, "Part1", eng::N_("Swipe up to drive"), kBannerY, {0, -1.4f, 0}, 90);
+    tutorial.part2 = tutorialHint(e, manager, "Part2", eng::N_("Tap to turn right and eat the 2"), kBannerY,
+                                  {1.25f, 5, 0}, 0);
     return tutorial;
 }
 

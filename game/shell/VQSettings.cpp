@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/shell/LanguageChooser.h"
 #include "game/shell/PlayerOptions.h"
 #include "platform/engine.h"
 #include "platform/instance_slot.h"
@@ -17,6 +18,7 @@ void VQSettings::awake() {
     eng::Prefs& prefs = engine().prefs();
     VibrationsEnabled = prefs.GetInt(kVibrationsKey, 1) != 0;
     CurrentOptions = PlayerOptions::Read(prefs).with(RunOverrides);
+    ApplyLanguage(engine());
     engine().Log("Stored SettingsSoundFx (default 1): " + std::to_string(prefs.GetInt(kSoundFxKey, 1)),
                  eng::LogLevel::Info);
     // Waking only ever mutes; sound comes back on through the switch.
