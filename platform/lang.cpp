@@ -251,8 +251,8 @@ bool Message::operator==(const Message& o) const {
     auto same = [](const char* a, const char* b) {
         return a == b || (a != nullptr && b != nullptr && std::string_view(a) == b);
     };
-    return same(id, o.id) && same(plural, o.plural) && count == o.count && lookedUp == o.lookedUp &&
-           partCount == o.partCount &&
+    return same(id, o.id) && same(plural, o.plural) && same(before, o.before) && count == o.count &&
+           lookedUp == o.lookedUp && partCount == o.partCount &&
            std::equal(parts.begin(), parts.begin() + static_cast<long>(partCount), o.parts.begin());
 }
 
@@ -272,6 +272,7 @@ void Message::write(std::string& out, bool inEnglish) const {
                                               : groupDigits(p.number, inEnglish ? english : *inForce);
     }
     fillIn(out, pattern != nullptr ? pattern : "", std::span<const std::string>(written.data(), partCount));
+    out.insert(0, before);
 }
 
 Message tr(const char* id) {

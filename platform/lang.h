@@ -79,7 +79,8 @@ struct Message {
     const char* id = "";
     const char* plural = nullptr; // a counted text's plural id
     int64_t count = 0;
-    bool lookedUp = true; // false: the pattern is shown as it is (a bare coin figure)
+    bool lookedUp = true;    // false: the pattern is shown as it is (a bare coin figure)
+    const char* before = ""; // shown as it is before the text (a mark)
     std::array<Part, kMostParts> parts{};
     size_t partCount = 0;
 

@@ -178,7 +178,10 @@ Json labels(eng::Engine& engine) {
         if (t == nullptr || t->text.empty()) {
             continue;
         }
-        list.push_back({{"name", o->name()}, {"id", t->messageId()}, {"text", t->shown()}});
+        // a label shown as it is in every language (a coin figure, a language's own name) has no id
+        const std::string_view id = t->messageId();
+        list.push_back(
+            {{"name", o->name()}, {"id", id.empty() ? std::string_view(t->text) : id}, {"text", t->shown()}});
     }
     return list;
 }

@@ -307,8 +307,9 @@ Interface buildInterface(eng::Engine& e) {
             m->UpdateLevelLabel(gm->level);
             // the article goes with the number's English sound; each language words both its own way
             const bool an = std::string_view(articleFor(gm->levelTarget)) == "an";
-            m->UpdateLevelHint(
-                eng::tr(an ? "Make an {0} to clear it" : "Make a {0} to clear it").number(gm->levelTarget));
+            // TRANSLATORS: {0} is the level's target number, a power of two from 4 to 2048
+            m->UpdateLevelHint((an ? eng::tr("Make an {0} to clear it") : eng::tr("Make a {0} to clear it"))
+                                   .number(gm->levelTarget));
         }
         m->ResetHint();
         m->ShowLevelSelector();
