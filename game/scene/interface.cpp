@@ -116,11 +116,11 @@ Plinthar::VQSwitchToggle& buildSwitch(eng::Engine& e, GameObject& panel, const c
     return toggle;
 }
 
-// The language row: its name, and a button that shows the language chosen and moves on to the next.
+// The language row: its name over a wide button that shows the language chosen (a language's own name
+// can be long) and moves on to the next. `y` is the row's middle.
 void buildLanguageRow(eng::Engine& e, GameObject& panel, float y) {
-    uiLabel(e, panel, "LanguageLabel", eng::N_("LANGUAGE"), {-200, y}, {360, 100}, 56, kWhite).align =
-        eng::TextAlign::Left;
-    eng::Button& button = uiButton(e, panel, "LanguageButton", "", {200, y}, {400, 90}, {1, 1, 1, 0.85f});
+    uiLabel(e, panel, "LanguageLabel", eng::N_("LANGUAGE"), {0, y + 40}, {700, 60}, 44, kWhite);
+    eng::Button& button = uiButton(e, panel, "LanguageButton", "", {0, y - 40}, {560, 80}, {1, 1, 1, 0.85f});
     auto& chooser = button.gameObject().addComponent<Plinthar::LanguageChooser>();
     chooser.caption = button.gameObject().transform().find("Caption")->getComponent<eng::Text>();
     button.AddListener([c = eng::Ref<Plinthar::LanguageChooser>(&chooser)] {
@@ -178,7 +178,7 @@ GameObject& buildLevelSelector(eng::Engine& e, UIManager& screens, std::function
     uiLabel(e, panel, "Caption", eng::N_("Clear a level by making its number"), {0, -400}, {760, 60}, 34,
             {0.8f, 0.8f, 0.8f, 1});
     path.coinsLabel = &uiLabel(e, panel, "CoinsEarned", "", {0, -455}, {760, 60}, 38, {1.0f, 0.82f, 0.3f, 1});
-    eng::Button& close = uiButton(e, panel, "CloseButton", eng::N_("CLOSE"), {0, -560}, {360, 110});
+    eng::Button& close = uiButton(e, panel, "CloseButton", eng::N_("CLOSE"), {0, -560}, {420, 110});
     close.AddListener([s = eng::Ref<UIManager>(&screens)] {
         if (UIManager* ui = s.get()) {
             ui->HideLevelSelector();
@@ -250,10 +250,10 @@ Interface buildInterface(eng::Engine& e) {
     GameObject& game = canvas(e, "CanvasGame", "game", 0, true);
     ui.game = &game;
     uiPanel(e, game, "TopBar", {0, 880}, {1080, 160}, {0, 0, 0, 0.35f}, 0);
-    ui.level = &uiLabel(e, game, "LevelLabel", "", {20, 880}, {460, 110}, 64);
+    ui.level = &uiLabel(e, game, "LevelLabel", "", {-30, 880}, {440, 110}, 60);
     ui.level->show(eng::tr("LEVEL {0}").number(1));
     // the badge is wide enough for 2048 and its number stays off the badge's rounded edge
-    uiLabel(e, game, "TargetCaption", eng::N_("TARGET"), {300, 880}, {160, 60}, 30);
+    uiLabel(e, game, "TargetCaption", eng::N_("TARGET"), {292, 880}, {150, 60}, 28);
     ui.targetIcon = &uiPanel(e, game, "TargetIcon", {450, 880}, {150, 120}, kWhite, 26);
     ui.target = &uiLabel(e, ui.targetIcon->gameObject(), "TargetLabel", "16", {0, 0}, {130, 110}, 50, kWhite);
     uiButton(e, game, "SettingsButton", "\u2699", {-460, 880}, {110, 110}, {1, 1, 1, 0.85f})
@@ -267,7 +267,7 @@ Interface buildInterface(eng::Engine& e) {
     GameObject& win = canvas(e, "CanvasWin", "win", 10, false);
     ui.win = &win;
     uiPanel(e, win, "Panel", {0, 150}, {860, 420}, kPanelColor);
-    uiLabel(e, win, "Title", eng::N_("LEVEL COMPLETE!"), {0, 240}, {800, 140}, 84, {1.0f, 0.85f, 0.3f, 1});
+    uiLabel(e, win, "Title", eng::N_("LEVEL COMPLETE!"), {0, 240}, {800, 150}, 68, {1.0f, 0.85f, 0.3f, 1});
     win.addComponent<WinScreen>().subtitle =
         &uiLabel(e, win, "Subtitle", eng::N_("All aboard for the next level"), {0, 80}, {800, 90}, 44);
     GameObject& lose = canvas(e, "CanvasLose", "lose", 10, false);
@@ -275,7 +275,7 @@ Interface buildInterface(eng::Engine& e) {
     uiPanel(e, lose, "Panel", {0, 150}, {860, 420}, kPanelColor);
     uiLabel(e, lose, "Title", eng::N_("CRASHED!"), {0, 240}, {800, 140}, 90, {1.0f, 0.45f, 0.35f, 1});
     // why the level was lost, set by the controller as the loss happens
-    ui.loseReason = &uiLabel(e, lose, "Reason", "", {0, 110}, {800, 90}, 58);
+    ui.loseReason = &uiLabel(e, lose, "Reason", "", {0, 110}, {800, 100}, 52);
     uiLabel(e, lose, "Subtitle", eng::N_("The level starts again"), {0, 10}, {800, 70}, 38,
             {0.8f, 0.8f, 0.8f, 1});
 
@@ -285,13 +285,13 @@ Interface buildInterface(eng::Engine& e) {
     ui.settings = &settings;
     screens.settingsScreen = settings;
     GameObject& panel = uiPanel(e, settings, "Panel", {0, 60}, {860, 980}, kPanelColor).gameObject();
-    uiLabel(e, panel, "Title", eng::N_("SETTINGS"), {0, 330}, {700, 120}, 72);
+    uiLabel(e, panel, "Title", eng::N_("SETTINGS"), {0, 330}, {800, 120}, 72);
     ui.soundSwitch = &buildSwitch(e, panel, eng::N_("SOUND"), Plinthar::VQSettings::SoundFX, 170);
     buildSwitch(e, panel, eng::N_("VIBRATION"), Plinthar::VQSettings::Vibrations, 30);
-    buildLanguageRow(e, panel, -100);
-    uiButton(e, panel, "RateUsButton", eng::N_("RATE THE GAME"), {0, -230}, {480, 100}, {0.7f, 0.7f, 0.7f, 1})
+    buildLanguageRow(e, panel, -95);
+    uiButton(e, panel, "RateUsButton", eng::N_("RATE THE GAME"), {0, -245}, {640, 100}, {0.7f, 0.7f, 0.7f, 1})
         .AddListener(onScreens(&UIManager::ShowRateUsScreen));
-    uiButton(e, panel, "CloseButton", eng::N_("CLOSE"), {0, -360}, {360, 110})
+    uiButton(e, panel, "CloseButton", eng::N_("CLOSE"), {0, -370}, {420, 110})
         .AddListener(onScreens(&UIManager::HideSettingsScreen));
 
     // The level path, opened from the game canvas; it shows the stored level and its target.
@@ -325,7 +325,7 @@ Interface buildInterface(eng::Engine& e) {
         uiPanel(e, rate, "Panel", {0, 100}, {860, 640}, {kPanelColor.r, kPanelColor.g, kPanelColor.b, 1})
             .gameObject();
     uiLabel(e, ratePanel, "Title", eng::N_("Enjoying the ride?"), {0, 200}, {800, 120}, 64);
-    uiLabel(e, ratePanel, "Text", eng::N_("Tell others with a rating"), {0, 60}, {800, 90}, 44);
+    uiLabel(e, ratePanel, "Text", eng::N_("Tell others with a rating"), {0, 60}, {800, 110}, 44);
     // The prompt's keeper sits on an object of its own that is active from the load, so it wakes and
     // takes its slot then; on the hidden prompt it would wake only once the prompt were first shown.
     auto& rateGame = e.CreateObject("RateGame").addComponent<RateGame>();
@@ -336,13 +336,13 @@ Interface buildInterface(eng::Engine& e) {
     if (!storeProblem.empty()) {
         e.Log(storeProblem, eng::LogLevel::Warning);
     }
-    uiButton(e, ratePanel, "RateButton", eng::N_("RATE"), {-180, -170}, {300, 110})
+    uiButton(e, ratePanel, "RateButton", eng::N_("RATE"), {-190, -170}, {350, 110})
         .AddListener([r = eng::Ref<RateGame>(&rateGame)] {
             if (RateGame* g = r.get()) {
                 g->RateUs();
             }
         });
-    uiButton(e, ratePanel, "LaterButton", eng::N_("LATER"), {180, -170}, {300, 110}, {0.7f, 0.7f, 0.7f, 1})
+    uiButton(e, ratePanel, "LaterButton", eng::N_("LATER"), {190, -170}, {350, 110}, {0.7f, 0.7f, 0.7f, 1})
         .AddListener(onScreens(&UIManager::HideRateUsScreen));
 
     // The pause, the last of the modal screens; the stack they open on keeps the level clock.
@@ -354,18 +354,18 @@ Interface buildInterface(eng::Engine& e) {
     // Over everything: how to steer, what a key just did, and the lessons that come once. The
     // panels let taps through.
     GameObject& hints = canvas(e, "HintCanvas", "", 50, true);
-    eng::Image& hintPanel = uiPanel(e, hints, "HintPanel", {kHintX, kHintY}, {500, 84}, {0, 0, 0, 0.7f}, 42);
+    eng::Image& hintPanel = uiPanel(e, hints, "HintPanel", {kHintX, kHintY}, {540, 84}, {0, 0, 0, 0.7f}, 42);
     hintPanel.raycastTarget = false;
-    eng::Text& hintText = uiLabel(e, hintPanel.gameObject(), "HintLabel", "", {0, 0}, {470, 84}, 42);
+    eng::Text& hintText = uiLabel(e, hintPanel.gameObject(), "HintLabel", "", {0, 0}, {510, 84}, 40);
     hintPanel.gameObject().setActive(false);
     ui.hint = &hints.addComponent<HintLabel>();
     rateGame.notice = ui.hint; // the thanks after RATE
     ui.hint->panel = &hintPanel;
     ui.hint->label = &hintText;
     eng::Image& lessonPanel =
-        uiPanel(e, hints, "LessonPanel", {0, kBannerY}, {960, 130}, {0, 0, 0, 0.75f}, 40);
+        uiPanel(e, hints, "LessonPanel", {0, kBannerY}, {1000, 150}, {0, 0, 0, 0.75f}, 40);
     lessonPanel.raycastTarget = false;
-    eng::Text& lessonText = uiLabel(e, lessonPanel.gameObject(), "LessonLabel", "", {0, 0}, {920, 130}, 52,
+    eng::Text& lessonText = uiLabel(e, lessonPanel.gameObject(), "LessonLabel", "", {0, 0}, {960, 150}, 48,
                                     {1.0f, 0.9f, 0.45f, 1});
     lessonPanel.gameObject().setActive(false);
     auto& lessons = hints.addComponent<Lessons>();

@@ -135,10 +135,9 @@ TEST_F(LanguageSceneTest, WhatThePlayerReadsFollowsTheLanguageWhileTheTraceAndTh
     const Run russian = play("ru");
     EXPECT_EQ(english.trace, russian.trace);
     EXPECT_EQ(english.prefs, russian.prefs);
-    const std::map<std::string, std::string> reasons{
-        {"Off the board", "Съезд с поля"},
-        {"Hit an obstacle", "Столкновение с препятствием"},
-        {"Ran into your train", "Столкновение со своим поездом"}};
+    const std::map<std::string, std::string> reasons{{"Off the board", "Съезд с поля"},
+                                                     {"Hit an obstacle", "Врезались в препятствие"},
+                                                     {"Ran into your train", "Врезались в свой поезд"}};
     ASSERT_TRUE(reasons.count(english.reasonId)) << english.reasonId;
     EXPECT_EQ(russian.reasonId, english.reasonId);
     EXPECT_EQ(english.reason, english.reasonId);
@@ -151,9 +150,7 @@ TEST_F(LanguageSceneTest, WhatThePlayerReadsFollowsTheLanguageWhileTheTraceAndTh
     const std::string state = app::stateJson(game->engine());
     EXPECT_NE(state.find(R"("language":"ru")"), std::string::npos);
     EXPECT_NE(state.find(R"("coins":{"value":1234567)"), std::string::npos) << state;
-    EXPECT_NE(state.find(R"({"name":"Title","id":"CRASHED!","text":"АВАРИЯ!"})"),
-              std::string::npos)
-        << state;
+    EXPECT_NE(state.find(R"({"name":"Title","id":"CRASHED!","text":"АВАРИЯ!"})"), std::string::npos) << state;
     EXPECT_NE(state.find(R"({"name":"Reason","id":")" + russian.reasonId + R"(","text":")" + russian.reason +
                          "\"}"),
               std::string::npos);
