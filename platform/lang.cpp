@@ -24,7 +24,7 @@ constexpr const char* kNarrowNoBreakSpace = "\u202F";
 
 // clang-format off
 constexpr std::array kLanguages{
-    Language{"",      "From the system",    ",",                 1, true},
+    Language{"",      N_("From the system"),    ",",                 1, true},
     Language{"en",    "English",            ",",                 1, true},
     Language{"de",    "Deutsch",            ".",                 1, true},
     Language{"fr",    "Fran\u00E7ais",      kNarrowNoBreakSpace, 1, true},

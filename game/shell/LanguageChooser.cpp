@@ -46,7 +46,7 @@ void LanguageChooser::refresh() {
     }
     const int32_t index = CurrentOptions.language;
     if (index == 0) {
-        t->text = eng::N_("From the system");
+        t->text = eng::languages()[0].name; // "From the system", in the language in force
     } else {
         // a language is named as its speakers name it, whatever is in force
         t->show(eng::asIs(eng::languages()[static_cast<size_t>(index)].name));
