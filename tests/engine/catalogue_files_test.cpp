@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -79,12 +80,13 @@ std::map<std::string, Entry> readPo(const fs::path& file) {
     return entries;
 }
 
+// Every "{0}" ... "{9}" of a text.
 std::multiset<std::string> placeholders(const std::string& text) {
-    static const std::regex kPlaceholder(R"(\{[0-9]\})");
     std::multiset<std::string> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), kPlaceholder); it != std::sregex_iterator();
-         ++it) {
-        found.insert(it->str());
+    for (size_t i = 0; i + 2 < text.size(); ++i) {
+        if (text[i] == '{' && std::isdigit(static_cast<unsigned char>(text[i + 1])) && text[i + 2] == '}') {
+            found.insert(text.substr(i, 3));
+        }
     }
     return found;
 }
@@ -94,10 +96,9 @@ std::set<std::string> distinct(const std::multiset<std::string>& m) {
 }
 
 int pluralForms(const Entry& header) {
-    static const std::regex kForms(R"(nplurals=([0-9]+);)");
-    std::smatch m;
     const std::string text = header.forms.empty() ? std::string() : header.forms[0];
-    return std::regex_search(text, m, kForms) ? std::stoi(m[1].str()) : 0;
+    const size_t at = text.find("nplurals=");
+    return at == std::string::npos ? 0 : std::atoi(text.c_str() + at + 9);
 }
 
 const fs::path kPo = PLINTHAR_PO_DIR;

@@ -2,8 +2,9 @@
 // the player reads follows it while the trace, the log and the stored figures stay English and fixed;
 // and every label the screens show is a message of the template.
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
-#include <regex>
 
 #include "app/headless/state.h"
 #include "game/scene/game_scene.h"
@@ -163,9 +164,14 @@ std::set<std::string> templateIds() {
     std::string line, id;
     bool inId = false;
     auto unquote = [](const std::string& l) {
-        std::string s = l.substr(l.find('"') + 1);
-        s.pop_back();
-        return std::regex_replace(s, std::regex(R"(\\(.))"), "$1");
+        std::string s;
+        for (size_t i = l.find('"') + 1; i + 1 < l.size(); ++i) {
+            if (l[i] == '\\') {
+                ++i; // the template's escapes are \" and \\ only
+            }
+            s += l[i];
+        }
+        return s;
     };
     while (std::getline(in, line)) {
         if (line.starts_with("msgid ")) {
@@ -198,7 +204,8 @@ TEST_F(LanguageSceneTest, EveryLabelTheScreensShowIsAMessageOfTheTemplate) {
             }
             const std::string id(t->messageId());
             // numbers, symbols and texts shown as they are have no letter to translate
-            if (!std::regex_search(id, std::regex("[A-Za-z]"))) {
+            if (std::none_of(id.begin(), id.end(),
+                             [](char c) { return std::isalpha(static_cast<unsigned char>(c)); })) {
                 return;
             }
             ++seen;
