@@ -22,20 +22,21 @@ constexpr const char* kDomain = "plinthar-rails";
 constexpr const char* kNoBreakSpace = "\u00A0";
 constexpr const char* kNarrowNoBreakSpace = "\u202F";
 
+// The stored choice is an index into this table: a new language goes at its end, and nothing moves.
 // clang-format off
 constexpr std::array kLanguages{
-    Language{"",      N_("From the system"),    ",",                 1, true},
-    Language{"en",    "English",            ",",                 1, true},
-    Language{"de",    "Deutsch",            ".",                 1, true},
-    Language{"fr",    "Fran\u00E7ais",      kNarrowNoBreakSpace, 1, true},
-    Language{"es",    "Espa\u00F1ol",       ".",                 2, true},
-    Language{"it",    "Italiano",           ".",                 1, true},
-    Language{"pt_BR", "Portugu\u00EAs (Brasil)", ".",            1, true},
-    Language{"pl",    "Polski",             kNoBreakSpace,       2, true},
-    Language{"ru",    "\u0420\u0443\u0441\u0441\u043A\u0438\u0439", kNoBreakSpace, 1, true},
-    Language{"uk",    "\u0423\u043A\u0440\u0430\u0457\u043D\u0441\u044C\u043A\u0430", kNoBreakSpace, 1, true},
-    Language{"tr",    "T\u00FCrk\u00E7e",   ".",                 1, true},
-    Language{"en@long", "English (long)",   ",",                 1, false},
+    /* 0 */ Language{"",        N_("From the system"),  ",",                 1, true},
+    /* 1 */ Language{"en",      "English",              ",",                 1, true},
+    /* 2 */ Language{"de",      "Deutsch",              ".",                 1, true},
+    /* 3 */ Language{"fr",      "Français",             kNarrowNoBreakSpace, 1, true},
+    /* 4 */ Language{"es",      "Español",              ".",                 2, true},
+    /* 5 */ Language{"it",      "Italiano",             ".",                 1, true},
+    /* 6 */ Language{"pt_BR",   "Português (Brasil)",   ".",                 1, true},
+    /* 7 */ Language{"pl",      "Polski",               kNoBreakSpace,       2, true},
+    /* 8 */ Language{"ru",      "Русский",              kNoBreakSpace,       1, true},
+    /* 9 */ Language{"uk",      "Українська",           kNoBreakSpace,       1, true},
+    /* 10 */ Language{"tr",     "Türkçe",               ".",                 1, true},
+    /* 11 */ Language{"en@long", "English (long)",      ",",                 1, false},
 };
 // clang-format on
 
