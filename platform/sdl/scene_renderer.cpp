@@ -504,7 +504,7 @@ void SceneRenderer::drawWorldLabel(const WorldItem& item, const View& view, doub
                           : 0.0f;
     // a dark number on a light colour reads by itself; its light rim only keeps it off the edge
     const Outline outline = luma(t.color) < 0.5f ? Outline::Light : Outline::Full;
-    (void)drawLabel(t.text, pixels, at, fit, 0, t.align, color, outline, Fit::Shrink);
+    (void)drawLabel(t.shown(), pixels, at, fit, 0, t.align, color, outline, Fit::Shrink);
 }
 
 // ---------------------------------------------------------------- labels
@@ -690,7 +690,7 @@ void SceneRenderer::drawElement(const GameObject& o, Vec2 parentCentre, UiMap ma
         c.a *= alpha;
         batch_.flush();
         const float height = t->rect.size.y * map.scale;
-        const Placed placed = drawLabel(t->text, pixels, anchor, width, height, t->align, c,
+        const Placed placed = drawLabel(t->shown(), pixels, anchor, width, height, t->align, c,
                                         luma(t->color) > 0.55f ? Outline::Light : Outline::None, Fit::Wrap);
         const Vec2 box = map(tc);
         drawn_.push_back({&o,
