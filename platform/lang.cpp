@@ -268,9 +268,20 @@ void Message::write(std::string& out, bool inEnglish) const {
     std::array<std::string, kMostParts> written;
     for (size_t i = 0; i < partCount; ++i) {
         const Part& p = parts[i];
-        written[i] = p.kind == Kind::Words    ? p.words
-                     : p.kind == Kind::Number ? std::to_string(p.number)
-                                              : groupDigits(p.number, inEnglish ? english : *inForce);
+        switch (p.kind) {
+        case Kind::Words:
+            written[i] = p.words;
+            break;
+        case Kind::Term:
+            written[i] = inEnglish ? p.words : translate(p.words.c_str());
+            break;
+        case Kind::Number:
+            written[i] = std::to_string(p.number);
+            break;
+        case Kind::Coins:
+            written[i] = groupDigits(p.number, inEnglish ? english : *inForce);
+            break;
+        }
     }
     fillIn(out, pattern != nullptr ? pattern : "", std::span<const std::string>(written.data(), partCount));
     out.insert(0, before);

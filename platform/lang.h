@@ -65,9 +65,10 @@ void fillIn(std::string& out, std::string_view pattern, std::span<const std::str
 
 // A text of the game with parts to put in: its id (English, {0} {1} {2} for the parts) and, for a
 // counted text, its plural and the count that picks the form. Parts are words, plain numbers (a level:
-// never grouped) or coin figures (grouped the language's way).
+// never grouped), coin figures (grouped the language's way) or terms (a message of the catalogue
+// itself, such as an action's name, shown in the language in force).
 struct Message {
-    enum class Kind : uint8_t { Words, Number, Coins };
+    enum class Kind : uint8_t { Words, Number, Coins, Term };
     struct Part {
         Kind kind = Kind::Words;
         int64_t number = 0;
@@ -87,6 +88,7 @@ struct Message {
     Message& number(int64_t n) { return add({Kind::Number, n, {}}); }
     Message& coins(int64_t n) { return add({Kind::Coins, n, {}}); }
     Message& words(std::string_view w) { return add({Kind::Words, 0, std::string(w)}); }
+    Message& term(const char* termId) { return add({Kind::Term, 0, std::string(termId)}); }
 
     // The text in English, or in the language in force.
     void write(std::string& out, bool inEnglish) const;

@@ -265,12 +265,12 @@ GameObject& buildControlsScreen(eng::Engine& e, UIManager& screens) {
     };
     screens.controlsScreen = controls;
     GameObject& panel = uiPanel(e, controls, "Panel", {0, 40}, {1000, 1400}, kPanelColor).gameObject();
-    uiLabel(e, panel, "Title", "CONTROLS", {0, 600}, {700, 110}, 72);
+    uiLabel(e, panel, "Title", eng::N_("CONTROLS"), {0, 600}, {700, 110}, 72);
     const Color heading{0.7f, 0.7f, 0.7f, 1};
-    uiLabel(e, panel, "ActionHeading", "ACTION", {-310, 505}, {300, 60}, 30, heading).align =
+    uiLabel(e, panel, "ActionHeading", eng::N_("ACTION"), {-310, 505}, {300, 60}, 30, heading).align =
         eng::TextAlign::Left;
-    uiLabel(e, panel, "KeysHeading", "KEYS", {50, 505}, {420, 60}, 30, heading);
-    uiLabel(e, panel, "PadHeading", "CONTROLLER", {370, 505}, {190, 60}, 30, heading);
+    uiLabel(e, panel, "KeysHeading", eng::N_("KEYS"), {50, 505}, {420, 60}, 30, heading);
+    uiLabel(e, panel, "PadHeading", eng::N_("CONTROLLER"), {370, 505}, {190, 60}, 30, heading);
     for (size_t i = 0; i < Plinthar::KeyBindings::kActions; ++i) {
         const Plinthar::KeyBindings::ActionInfo& info = Plinthar::KeyBindings::Actions()[i];
         const float y = 400 - static_cast<float>(i) * 115;
@@ -294,15 +294,17 @@ GameObject& buildControlsScreen(eng::Engine& e, UIManager& screens) {
         chooser.rows.push_back(r);
     }
     chooser.status = &uiLabel(e, panel, "Status", "", {0, -400}, {940, 70}, 34, {1.0f, 0.9f, 0.45f, 1});
-    uiLabel(e, panel, "FixedNote", "The arrows, P, Escape and M always work", {0, -470}, {940, 60}, 30,
-            heading);
-    uiButton(e, panel, "ResetButton", "RESET TO DEFAULTS", {-190, -590}, {540, 90}, {0.7f, 0.7f, 0.7f, 1})
+    eng::Text& fixedNote = uiLabel(e, panel, "FixedNote", "", {0, -470}, {940, 60}, 30, heading);
+    // TRANSLATORS: {0}, {1} and {2} are the names of the keys P, Escape and M as they are printed on them
+    fixedNote.show(eng::tr("The arrows, {0}, {1} and {2} always work").words("P").words("Escape").words("M"));
+    uiButton(e, panel, "ResetButton", eng::N_("RESET TO DEFAULTS"), {-190, -590}, {540, 90},
+             {0.7f, 0.7f, 0.7f, 1})
         .AddListener([ref] {
             if (ControlsScreen* c = ref.get()) {
                 c->ResetToDefaults();
             }
         });
-    uiButton(e, panel, "CloseButton", "CLOSE", {290, -590}, {300, 90}).AddListener([ref] {
+    uiButton(e, panel, "CloseButton", eng::N_("CLOSE"), {290, -590}, {300, 90}).AddListener([ref] {
         if (ControlsScreen* c = ref.get()) {
             c->Close();
         }
@@ -419,27 +421,28 @@ Interface buildInterface(eng::Engine& e) {
     GameObject& panel =
         uiPanel(e, settings, "Panel", settingsPanelCenter(), settingsPanelSize(), kPanelColor).gameObject();
     uiLabel(e, panel, "Title", eng::N_("SETTINGS"), {0, settingsRow(0)}, {700, 120}, 72);
-    ui.soundSwitch = &buildSwitch(e, panel, "SOUND", Plinthar::VQSettings::SoundFX, settingsRow(1));
-    rowTitle(e, panel, "EFFECTS VOLUME", settingsRow(2));
+    ui.soundSwitch = &buildSwitch(e, panel, eng::N_("SOUND"), Plinthar::VQSettings::SoundFX, settingsRow(1));
+    rowTitle(e, panel, eng::N_("EFFECTS VOLUME"), settingsRow(2));
     eng::Slider& volume =
         rowSlider(e, panel, "EFFECTS VOLUMESlider", 100, {kRowControlX - 60, settingsRow(2)}, {240, 84});
     optionSlider(volume, Option::SfxVolume).valueText = &uiLabel(
         e, panel, "EFFECTS VOLUMEValue", "", {kRowControlX + 150, settingsRow(2)}, {100, 84}, kRowFont);
-    buildSwitch(e, panel, "VIBRATION", Plinthar::VQSettings::Vibrations, settingsRow(3));
-    buildChooser(e, panel, "GAME SPEED", Option::GameSpeed, settingsRow(4));
-    rowTitle(e, panel, "REDUCED MOTION", settingsRow(5));
+    buildSwitch(e, panel, eng::N_("VIBRATION"), Plinthar::VQSettings::Vibrations, settingsRow(3));
+    buildChooser(e, panel, eng::N_("GAME SPEED"), Option::GameSpeed, settingsRow(4));
+    rowTitle(e, panel, eng::N_("REDUCED MOTION"), settingsRow(5));
     optionSlider(
         rowSlider(e, panel, "REDUCED MOTIONSwitch", 1, {kRowControlX + 40, settingsRow(5)}, {180, 84}),
         Option::ReducedMotion);
-    buildChooser(e, panel, "TEXT SIZE", Option::TextSize, settingsRow(6));
-    buildChooser(e, panel, "SWIPE DISTANCE", Option::SwipeDistance, settingsRow(7));
+    buildChooser(e, panel, eng::N_("TEXT SIZE"), Option::TextSize, settingsRow(6));
+    buildChooser(e, panel, eng::N_("SWIPE DISTANCE"), Option::SwipeDistance, settingsRow(7));
     buildLanguageRow(e, panel, settingsRow(8));
-    uiButton(e, panel, "ControlsButton", "CONTROLS", {0, settingsRow(9)}, {480, 96}, {0.7f, 0.7f, 0.7f, 1})
+    uiButton(e, panel, "ControlsButton", eng::N_("CONTROLS"), {0, settingsRow(9)}, {480, 96},
+             {0.7f, 0.7f, 0.7f, 1})
         .AddListener(onScreens(&UIManager::ShowControlsScreen));
-    uiButton(e, panel, "RateUsButton", "RATE THE GAME", {0, settingsRow(10)}, {480, 96},
+    uiButton(e, panel, "RateUsButton", eng::N_("RATE THE GAME"), {0, settingsRow(10)}, {480, 96},
              {0.7f, 0.7f, 0.7f, 1})
         .AddListener(onScreens(&UIManager::ShowRateUsScreen));
-    uiButton(e, panel, "CloseButton", "CLOSE", {0, settingsRow(kSettingsRows - 1)}, {360, 106})
+    uiButton(e, panel, "CloseButton", eng::N_("CLOSE"), {0, settingsRow(kSettingsRows - 1)}, {360, 106})
         .AddListener(onScreens(&UIManager::HideSettingsScreen));
     buildControlsScreen(e, screens);
 
