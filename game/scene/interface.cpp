@@ -83,8 +83,9 @@ eng::Button& uiButton(eng::Engine& e, GameObject& parent, std::string name, std:
     auto& b = o.addComponent<eng::Button>();
     b.rect = {center, size};
     o.addComponent<eng::Animator>();
-    auto& label = uiLabel(e, o, "Caption", std::move(caption), {0, 0}, size, size.y * 0.45f, kBackground);
-    label.rect.center = {0, 0};
+    // the caption keeps off the rounded ends: a longer word is made smaller rather than cut by them
+    const Vec2 captionBox{size.x - 2 * 0.3f * img.cornerRadius, size.y};
+    uiLabel(e, o, "Caption", std::move(caption), {0, 0}, captionBox, size.y * 0.45f, kBackground);
     return b;
 }
 
@@ -267,10 +268,13 @@ GameObject& buildControlsScreen(eng::Engine& e, UIManager& screens) {
     GameObject& panel = uiPanel(e, controls, "Panel", {0, 40}, {1000, 1400}, kPanelColor).gameObject();
     uiLabel(e, panel, "Title", eng::N_("CONTROLS"), {0, 600}, {700, 110}, 72);
     const Color heading{0.7f, 0.7f, 0.7f, 1};
-    uiLabel(e, panel, "ActionHeading", eng::N_("ACTION"), {-310, 505}, {300, 60}, 30, heading).align =
-        eng::TextAlign::Left;
-    uiLabel(e, panel, "KeysHeading", eng::N_("KEYS"), {50, 505}, {420, 60}, 30, heading);
-    uiLabel(e, panel, "PadHeading", eng::N_("CONTROLLER"), {370, 505}, {190, 60}, 30, heading);
+    // the columns (centre, width): an action's name, its keys, its controller button; each wide
+    // enough for the longer words of other languages
+    constexpr Vec2 kAction{-300, 330}, kKeys{45, 350}, kPad{345, 240};
+    uiLabel(e, panel, "ActionHeading", eng::N_("ACTION"), {kAction.x, 505}, {kAction.y, 60}, 30, heading)
+        .align = eng::TextAlign::Left;
+    uiLabel(e, panel, "KeysHeading", eng::N_("KEYS"), {kKeys.x, 505}, {kKeys.y, 60}, 30, heading);
+    uiLabel(e, panel, "PadHeading", eng::N_("CONTROLLER"), {kPad.x, 505}, {kPad.y, 60}, 30, heading);
     for (size_t i = 0; i < Plinthar::KeyBindings::kActions; ++i) {
         const Plinthar::KeyBindings::ActionInfo& info = Plinthar::KeyBindings::Actions()[i];
         const float y = 400 - static_cast<float>(i) * 115;
@@ -286,11 +290,12 @@ GameObject& buildControlsScreen(eng::Engine& e, UIManager& screens) {
                 c->Choose(i);
             }
         });
-        uiLabel(e, row, "Action", info.title, {-310, 0}, {300, 80}, 36).align = eng::TextAlign::Left;
+        uiLabel(e, row, "Action", info.title, {kAction.x, 0}, {kAction.y, 80}, 36).align =
+            eng::TextAlign::Left;
         ControlsScreen::Row r;
         r.background = &bg;
-        r.keys = &uiLabel(e, row, "Keys", "", {50, 0}, {420, 80}, 34);
-        r.pad = &uiLabel(e, row, "Pad", "", {370, 0}, {190, 80}, 30, {0.85f, 0.85f, 0.85f, 1});
+        r.keys = &uiLabel(e, row, "Keys", "", {kKeys.x, 0}, {kKeys.y, 80}, 34);
+        r.pad = &uiLabel(e, row, "Pad", "", {kPad.x, 0}, {kPad.y, 80}, 30, {0.85f, 0.85f, 0.85f, 1});
         chooser.rows.push_back(r);
     }
     chooser.status = &uiLabel(e, panel, "Status", "", {0, -400}, {940, 70}, 34, {1.0f, 0.9f, 0.45f, 1});

@@ -544,7 +544,10 @@ SceneRenderer::Placed SceneRenderer::drawLabel(std::string_view text, float pixe
         shrunk = true;
     }
     // the texture's own size gives sharp glyphs and the quickest copy, unless it is too big for the box
-    if (std::fabs(k - 1) < 0.05f && (!shrunk || k > 1)) {
+    // (a texture rendered a step larger than asked can be, where the text only just fits)
+    const bool fitsAtOwnSize = (maxWidth <= 0 || static_cast<float>(lt->width) - rim <= maxWidth) &&
+                               (maxHeight <= 0 || static_cast<float>(lt->height) - rim <= maxHeight * 1.15f);
+    if (std::fabs(k - 1) < 0.05f && (!shrunk || k > 1) && fitsAtOwnSize) {
         k = 1;
     }
     const float w = static_cast<float>(lt->width) * k, h = static_cast<float>(lt->height) * k;

@@ -158,6 +158,13 @@ TEST_F(LanguageTest, ALabelShowsItsTextInTheLanguageInForceAndKeepsItsEnglish) {
     EXPECT_EQ(label.shown(), "1.234.567");
     ASSERT_EQ(eng::useLanguage("fr"), "");
     EXPECT_EQ(label.shown(), "1\u202F234\u202F567");
+    // a term is a message itself: translated with the text around it, and again at a change
+    label.show(eng::tr("{0} stays with {1}; try another").words("Up").term("STEER UP"));
+    EXPECT_EQ(label.text, "Up stays with STEER UP; try another");
+    EXPECT_EQ(label.shown(), "Up appartient à VERS LE HAUT ; essayez-en une autre");
+    ASSERT_EQ(eng::useLanguage("de"), "");
+    EXPECT_EQ(label.shown(), "Up gehört zu „NACH OBEN“; nimm eine andere");
+    ASSERT_EQ(eng::useLanguage("fr"), "");
     label.text = "TARGET"; // set directly, the text is its own id again
     EXPECT_EQ(label.shown(), "OBJECTIF");
     EXPECT_EQ(label.messageId(), "TARGET");

@@ -195,6 +195,7 @@ TEST_F(LanguageSceneTest, EveryLabelTheScreensShowIsAMessageOfTheTemplate) {
     const std::set<std::string> ids = templateIds();
     ASSERT_TRUE(ids.count("LEVEL {0}"));
     std::map<std::string, std::string> missing; // id -> the object that holds it
+    std::set<std::string> shown;
     int seen = 0;
     auto collect = [&] {
         game->engine().forEachObject([&](eng::GameObject& o) {
@@ -209,6 +210,7 @@ TEST_F(LanguageSceneTest, EveryLabelTheScreensShowIsAMessageOfTheTemplate) {
                 return;
             }
             ++seen;
+            shown.insert(id);
             if (!ids.count(id)) {
                 missing.emplace(id, o.name());
             }
@@ -238,6 +240,15 @@ TEST_F(LanguageSceneTest, EveryLabelTheScreensShowIsAMessageOfTheTemplate) {
     run(0.5);
     press("SettingsButton");
     press("LanguageButton");
+    press("ControlsButton"); // a key chosen, one refused, one the window keeps, the keys reset
+    press("SteerUpRow");
+    for (const char* key : {"Up", "F11", "PadA", "Right Ctrl"}) {
+        game->key(key);
+        run(0.2);
+    }
+    press("ResetButton");
+    game->key("Escape");
+    run(0.7);
     press("RateUsButton");
     press("RateButton"); // the thanks
     game->key("Escape");
@@ -252,6 +263,11 @@ TEST_F(LanguageSceneTest, EveryLabelTheScreensShowIsAMessageOfTheTemplate) {
     steer(D::Left);
     run(4);
     EXPECT_GT(seen, 1000);
+    for (const char* id : {"New key for {0}? {1} keeps it", "{0} stays with {1}; try another",
+                           "{0} stays with the window; try another", "Controller buttons stay as they are",
+                           "Every action has its first keys again"}) {
+        EXPECT_TRUE(shown.count(id)) << "the walk never showed \"" << id << "\"";
+    }
     for (const auto& [id, holder] : missing) {
         ADD_FAILURE() << holder << " shows \"" << id << "\", which is no message of po/plinthar-rails.pot";
     }

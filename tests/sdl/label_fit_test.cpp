@@ -1,8 +1,9 @@
 // Every label of the interface fits its box with the widest values the game can show (level 9,999,
 // target 2048, 9,999,999 coins), in every language shipped and in the long pseudo-language: laid out
 // by the real renderer in the shipped font, at the window's size and at the game's own, in play, on
-// the level path, on every screen and with every hint, no text leaves its box, runs into another
-// label or over the edge of a badge it sits on, and none is shrunk past reading.
+// the level path, on every screen (the Controls screen with every line its status shows) and with
+// every hint, no text leaves its box, runs into another label or over the edge of a badge it sits
+// on, and none is shrunk past reading.
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,9 @@
 
 #include "app/headless/headless.h"
 #include "game/flow/GameManager.h"
+#include "game/scene_fixture.h"
 #include "game/shell/HintLabel.h"
+#include "game/shell/KeyBindings.h"
 #include "game/shell/Lessons.h"
 #include "game/shell/RateGame.h"
 #include "game/shell/WinScreen.h"
@@ -140,9 +143,11 @@ void expectTheInterfaceFits(const char* language, int32_t textSize) {
                          ("plinthar-label-fit." + std::string(language) + "." + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    // the last level a player can reach, with the most coins the counter shows
+    // the last level a player can reach, with the most coins the counter shows, and the widest
+    // player's keys there are on the actions with the longest fixed keys (Right Shift, Keypad 0)
     std::ofstream(dir / "prefs.json")
-        << R"({"LEVEL": 9999, "LEVELINDEX": 9998, "COINS": 9999999, "COINSTOTAL": 9999999})";
+        << R"({"LEVEL": 9999, "LEVELINDEX": 9998, "COINS": 9999999, "COINSTOTAL": 9999999,)"
+        << R"( "BindSettings": 1073742053, "BindSteerRight": 1073741922})";
     app::GameConfig config;
     config.dataDir = dir;
     config.options.language = language;
@@ -201,18 +206,65 @@ void expectTheInterfaceFits(const char* language, int32_t textSize) {
             expectEveryLabelFits(small.draw(e), sortOrder, what + " at 540x960", 1);
             expectEveryLabelFits(large.draw(e), sortOrder, what + " at 1080x1920", 1);
         };
-        const eng::Vec2 settingsButton{540 - 460, 960 + 880};
-        game.press(settingsButton);
-        game.release(settingsButton);
+        auto tap = [&](const char* name) {
+            const eng::Vec2 at = uiCentre(*findObject(e, name));
+            game.press(at);
+            game.release(at);
+        };
+        tap("SettingsButton");
         settle();
         expectFits(20, "on the settings");
         game.runSeconds(5); // the game asks for a rating only after its first 5 s
-        const eng::Vec2 rateButton{540, 960 + 60 - 245};
-        game.press(rateButton);
-        game.release(rateButton);
+        tap("RateUsButton");
         settle();
         expectFits(30, "on the rating prompt");
         game.key("Escape");
+        settle();
+
+        // the Controls screen, and every line its status shows as a player works it
+        tap("ControlsButton");
+        settle();
+        ASSERT_EQ(labelNamed(e, "Keys").text, "Up / W");
+        constexpr int kControls = 22; // the Controls screen's canvas and every one over it
+        const eng::Text& status = labelNamed(e, "Status");
+        auto statusFits = [&](const char* english) {
+            EXPECT_EQ(status.text, english);
+            expectFits(kControls, std::string("on the Controls screen with ") + english);
+        };
+        statusFits("Tap an action to choose its key");
+        using Plinthar::KeyBindings;
+        for (const KeyBindings::ActionInfo& a : KeyBindings::Actions()) {
+            tap((std::string(a.name) + "Row").c_str());
+            game.frame();
+            statusFits(eng::fillIn("New key for {0}? Escape keeps it", {a.title}).c_str());
+            game.key(a.fixedKey);
+            if (std::string_view(a.fixedKey) == "Escape") { // the settings' key: it keeps the keys
+                statusFits("The keys stay as they were");
+                continue;
+            }
+            statusFits(eng::fillIn("{0} stays with {1}; try another", {a.fixedKey, a.title}).c_str());
+            game.key("Escape");
+        }
+        tap("SettingsRow");
+        game.frame();
+        game.key("F11");
+        statusFits("F11 stays with the window; try another");
+        game.key("PadA");
+        statusFits("Controller buttons stay as they are");
+        game.key("NoSuchKey");
+        statusFits("That key cannot be chosen");
+        tap("SettingsRow");
+        game.frame();
+        game.key("Right Ctrl");
+        statusFits("SETTINGS: Escape / Right Ctrl");
+        tap("SteerRightRow"); // takes Right Ctrl over: the settings take its Keypad 0
+        game.frame();
+        game.key("Right Ctrl");
+        statusFits("SETTINGS now has Escape / Keypad 0");
+        tap("ResetButton");
+        game.frame();
+        statusFits("Every action has its first keys again");
+        game.key("Escape"); // the Controls screen closes, then the settings
         game.key("Escape");
         settle();
         game.key("P");
@@ -255,47 +307,6 @@ void expectTheInterfaceFits(const char* language, int32_t textSize) {
             labelNamed(e, "Reason").text = Plinthar::GameManager::lossText(cause);
             expectFits(10, std::string("on the loss with ") + Plinthar::GameManager::lossText(cause));
         }
-    }
-    fs::remove_all(dir);
-}
-
-// The Controls screen with the longest words it shows: every row's keys and button, the status line
-// as it waits for a key, the fixed keys' note and both buttons.
-TEST(ControlsLabelFit, TheControlsScreenFitsEveryLabel) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    const fs::path dir =
-        fs::temp_directory_path() / ("plinthar-label-fit-controls." + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    // the widest player's keys there are, on the actions with the longest fixed keys
-    std::ofstream(dir / "prefs.json") << R"({"BindSettings": 1073742053, "BindSteerRight": 1073741922})";
-    app::GameConfig config;
-    config.dataDir = dir;
-    {
-        app::HeadlessGame game(config);
-        eng::Engine& e = game.engine();
-        game.runFrames(3);
-        game.key("Escape");
-        eng::GameObject* button = nullptr;
-        for (eng::GameObject* o : e.allObjects()) {
-            if (o->name() == "ControlsButton") {
-                button = o;
-            }
-        }
-        ASSERT_NE(button, nullptr);
-        button->getComponent<eng::Button>()->Click();
-        game.runFrames(20);
-        ASSERT_EQ(labelNamed(e, "Keys").text, "Up / W");
-        Output small(540, 960), large(1080, 1920);
-        constexpr int kControls = 22; // the Controls screen's canvas and every one over it
-        expectEveryLabelFits(small.draw(e), kControls, "on the Controls screen at 540x960");
-        expectEveryLabelFits(large.draw(e), kControls, "on the Controls screen at 1080x1920");
-        for (eng::GameObject* o : e.allObjects()) {
-            if (o->name() == "Status") {
-                o->getComponent<eng::Text>()->text = "New key for STEER RIGHT? Escape keeps it";
-            }
-        }
-        expectEveryLabelFits(large.draw(e), kControls, "waiting for a key at 1080x1920");
     }
     fs::remove_all(dir);
 }
