@@ -114,6 +114,11 @@ int runCommandLine(int argc, char** argv, const WindowRunner& runWindow) {
                                             "Reduced motion for this run, not stored: 0 or 1");
     auto* textSizeOpt = cli.add_option("--text-size", textSizeText,
                                        "Text size in percent for this run, not stored: 100, 125 or 150");
+    std::string language;
+    auto* languageOpt = cli.add_option(
+        "--lang", language,
+        "Show the game in this language for the run: en, de, fr, es, it, pt_BR, pl, ru, uk, tr, or en@long "
+        "(longer texts, for testing); an unknown code shows English after a warning");
     bool verbose = false;
     cli.add_flag("--verbose", verbose,
                  "Show every line of the log on standard error (by default only warnings and errors)");
@@ -291,6 +296,9 @@ int runCommandLine(int argc, char** argv, const WindowRunner& runWindow) {
             return 2;
         }
         options.reducedMotion = *on != 0;
+    }
+    if (languageOpt->count() > 0) {
+        options.language = language;
     }
     o.options = options;
 

@@ -7,6 +7,36 @@
 
 namespace eng {
 
+void Text::show(const Message& m) {
+    if (holdsMessage() && m == message_) {
+        return;
+    }
+    message_ = m;
+    m.write(text, true);
+    messageText_ = text;
+}
+
+const std::string& Text::shown() const {
+    if (shownSerial_ == languageSerial() && shownFor_ == text) {
+        return shown_;
+    }
+    shownSerial_ = languageSerial();
+    shownFor_ = text;
+    if (holdsMessage()) {
+        message_.write(shown_, languageInForce().code == std::string_view(kEnglish));
+    } else {
+        shown_ = translate(text.c_str());
+    }
+    return shown_;
+}
+
+std::string_view Text::messageId() const {
+    if (holdsMessage()) {
+        return message_.lookedUp ? std::string_view(message_.id) : std::string_view();
+    }
+    return text;
+}
+
 void Button::Click() {
     if (!interactable) {
         return;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/lang.h"
 #include "platform/math.h"
 #include "platform/render.h"
 
@@ -28,6 +29,9 @@ struct UiRect {
 
 enum class TextAlign { Center, Left, Right };
 
+// A label. `text` is English: a message id of the catalogue, or a message with its parts put in; what
+// the player reads is its translation into the language in force, looked up again only when the text
+// or the language changes.
 class Text : public ComponentOf<Text> {
 public:
     std::string text;
@@ -35,6 +39,22 @@ public:
     Color color{1, 1, 1, 1};
     TextAlign align = TextAlign::Center;
     UiRect rect;
+
+    // Shows a message with parts: `text` becomes its English, and the player reads it translated.
+    // Setting the same message again changes nothing.
+    void show(const Message& m);
+    // What the player reads.
+    const std::string& shown() const;
+    // The catalogue's id of what the label holds (a message's pattern, or the text itself).
+    std::string_view messageId() const;
+
+private:
+    Message message_;
+    std::string messageText_; // `text` as show() left it: a text set directly drops the message
+    mutable std::string shown_;
+    mutable std::string shownFor_;
+    mutable uint32_t shownSerial_ = 0;
+    bool holdsMessage() const { return !messageText_.empty() && messageText_ == text; }
 };
 
 class Image : public ComponentOf<Image> {

@@ -4,6 +4,7 @@
 
 #include "game/flow/LevelsData.h"
 #include "game/scene/game_scene.h"
+#include "platform/lang.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
 
@@ -12,6 +13,7 @@ namespace app {
 std::unique_ptr<eng::Engine> createGame(const GameConfig& config, const eng::Services& services) {
     scene::resetClassWideState();
     Plinthar::RunOverrides = config.options;
+    Plinthar::SystemLanguage = config.languageFromSystem ? eng::systemLanguage() : std::string();
     eng::Prefs prefs = config.dataDir ? eng::Prefs(*config.dataDir, services.log) : eng::Prefs();
     eng::Resources resources = config.resources ? eng::Resources(*config.resources) : eng::Resources();
     eng::EngineConfig ec;

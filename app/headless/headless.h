@@ -31,6 +31,7 @@ struct GameConfig {
     int screenWidth = 1080;
     int screenHeight = 1920;
     Plinthar::PlayerOptions::Overrides options; // set for this run, not stored
+    bool languageFromSystem = false;            // the window: the environment's language unless one is chosen
 };
 
 // One game with its engine, services and trace. The scene loads in the first frame. The trace keeps

@@ -17,6 +17,7 @@
 #include "game/train/SnakeManager.h"
 #include "game/train/VQWagon.h"
 #include "platform/interface.h"
+#include "platform/lang.h"
 #include "platform/object.h"
 #include "platform/physics.h"
 
@@ -167,6 +168,24 @@ Json screens(const eng::Engine& engine) {
     }
     return list;
 }
+
+// Every label the player can see, in the order of the scene: what it holds in English (its id in the
+// catalogue) and the text shown in the language in force.
+Json labels(eng::Engine& engine) {
+    Json list = Json::array();
+    for (eng::GameObject* o : engine.allObjects()) {
+        const auto* t =
+            o->isTemplate() || !o->activeInHierarchy() ? nullptr : o->getEnabledComponent<eng::Text>();
+        if (t == nullptr || t->text.empty()) {
+            continue;
+        }
+        // a label shown as it is in every language (a coin figure, a language's own name) has no id
+        const std::string_view id = t->messageId();
+        list.push_back(
+            {{"name", o->name()}, {"id", id.empty() ? std::string_view(t->text) : id}, {"text", t->shown()}});
+    }
+    return list;
+}
 } // namespace
 
 std::string stateJson(eng::Engine& engine) {
@@ -233,6 +252,8 @@ std::string stateJson(eng::Engine& engine) {
         }
         j["settings"]["bindings"] = bindings;
     }
+    j["language"] = eng::languageInForce().code;
+    j["labels"] = labels(engine);
     return j.dump();
 }
 

@@ -193,6 +193,7 @@ std::unique_ptr<WindowedGame> WindowedGame::create(const WindowedOptions& option
     config.screenWidth = static_cast<int>(eng::sdl::kReferenceWidth);
     config.screenHeight = static_cast<int>(eng::sdl::kReferenceHeight);
     config.options = o.options;
+    config.languageFromSystem = true;
     g->engine_ = createGame(config, g->services_->services());
     if (!g->folder_->warning().empty()) {
         g->services_->log(eng::LogLevel::Warning, g->folder_->warning());

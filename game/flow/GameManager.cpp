@@ -238,7 +238,7 @@ void GameManager::SetLevelParam() {
 void GameManager::UpdateLevelText(int32_t newLevel) {
     level = newLevel;
     if (eng::Text* label = levelText.get()) {
-        label->text = "LEVEL " + std::to_string(level);
+        label->show(eng::tr("LEVEL {0}").number(level));
     }
 }
 
@@ -379,11 +379,11 @@ eng::Routine GameManager::Win() {
 const char* GameManager::lossText(LossCause cause) {
     switch (cause) {
     case LossCause::Board:
-        return "Off the board";
+        return eng::N_("Off the board");
     case LossCause::Obstacle:
-        return "Hit an obstacle";
+        return eng::N_("Hit an obstacle");
     case LossCause::Train:
-        return "Ran into your train";
+        return eng::N_("Ran into your train");
     case LossCause::None:
         break;
     }

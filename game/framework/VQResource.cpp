@@ -29,6 +29,12 @@ void setText(const eng::Ref<eng::Text>& label, std::string text) {
     }
 }
 
+void setText(const eng::Ref<eng::Text>& label, const eng::Message& m) {
+    if (eng::Text* t = label.get()) {
+        t->show(m);
+    }
+}
+
 std::string whole(double v) {
     return eng::formatNoDecimals(v);
 }
@@ -87,16 +93,21 @@ void VQResource::UpdateRefill() {
     if (refillTime >= 60) {
         const double minutes = std::floor(refillTime / 60);
         const double seconds = std::floor(std::fmod(static_cast<double>(refillTime), 60.0));
-        setText(refillText, whole(refillAmount) + " more in " + whole(minutes) + "m " + whole(seconds) + "s");
+        setText(refillText, eng::trn("{0} more in {1}m {2}s", "{0} more in {1}m {2}s", refillAmount)
+                                .words(whole(refillAmount))
+                                .words(whole(minutes))
+                                .words(whole(seconds)));
     } else {
         // the nearest whole second, not the seconds passed: 59.7 shows as 60s
-        setText(refillText, whole(refillAmount) + " more in " + whole(refillTime) + "s");
+        setText(refillText, eng::trn("{0} more in {1}s", "{0} more in {1}s", refillAmount)
+                                .words(whole(refillAmount))
+                                .words(whole(refillTime)));
     }
 }
 
 void VQResource::UpdateResourceUI() {
     if (valueMax <= 0) {
-        setText(valueText, eng::formatGrouped(shown));
+        setText(valueText, eng::coinFigure(shown));
         return;
     }
     value = std::clamp(value, 0, valueMax); // in memory only: the store keeps what was added

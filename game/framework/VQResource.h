@@ -12,6 +12,7 @@
 
 #include "platform/assets.h"
 #include "platform/component.h"
+#include "platform/lang.h"
 #include "platform/math.h"
 #include "platform/ref.h"
 #include "platform/render.h"
@@ -30,7 +31,7 @@ namespace Plinthar {
 class VQResource : public eng::ComponentOf<VQResource> {
 public:
     static constexpr const char* kTotalSuffix = "TOTAL"; // the total's key: the code followed by this
-    static constexpr const char* kFull = "Full";
+    static constexpr const char* kFull = eng::N_("Full");
     static constexpr float kRefillSeconds = 60; // every countdown after the first
 
     int32_t value = 0;       // also the default of the stored read; what the store holds

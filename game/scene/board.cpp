@@ -14,6 +14,7 @@
 #include "game/scene/scene_parts.h"
 #include "game/train/VQCameraController.h"
 #include "platform/animator.h"
+#include "platform/lang.h"
 #include "platform/physics.h"
 
 namespace scene::parts {
@@ -114,7 +115,7 @@ void buildStation(eng::Engine& e) {
     addLook(station, eng::Shape::RoundedBox, {2.8f, 1.5f}, material("Station", {0.55f, 0.35f, 0.25f, 1}), 9)
         .look = looks::kStation;
     eng::Text& name = worldLabel(e, station, "Name", 40, kWhite);
-    name.text = "STATION";
+    name.text = eng::N_("STATION");
 
     GameObject& turn = e.CreateObject("StationTurn");
     turn.setTag("MoveLeft");

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "game/flow/GameManager.h"
@@ -17,6 +18,7 @@
 #include "game/shell/ControlsScreen.h"
 #include "game/shell/FocusKeys.h"
 #include "game/shell/HintLabel.h"
+#include "game/shell/LanguageChooser.h"
 #include "game/shell/Lessons.h"
 #include "game/shell/LevelPause.h"
 #include "game/shell/LevelSelector.h"
@@ -81,8 +83,9 @@ eng::Button& uiButton(eng::Engine& e, GameObject& parent, std::string name, std:
     auto& b = o.addComponent<eng::Button>();
     b.rect = {center, size};
     o.addComponent<eng::Animator>();
-    auto& label = uiLabel(e, o, "Caption", std::move(caption), {0, 0}, size, size.y * 0.45f, kBackground);
-    label.rect.center = {0, 0};
+    // the caption keeps off the rounded ends: a longer word is made smaller rather than cut by them
+    const Vec2 captionBox{size.x - 2 * 0.3f * img.cornerRadius, size.y};
+    uiLabel(e, o, "Caption", std::move(caption), {0, 0}, captionBox, size.y * 0.45f, kBackground);
     return b;
 }
 
@@ -99,8 +102,8 @@ GameObject& canvas(eng::Engine& e, std::string name, std::string screen, int sor
 // The settings screen's rows: evenly spaced from one pitch, a title on the left of each and its
 // control on the right, with room beside every title for larger text.
 constexpr float kSettingsRowPitch = 128;
-constexpr int kSettingsRows = 11;      // the title, seven options, CONTROLS, RATE THE GAME and CLOSE
-constexpr float kSettingsTopRow = 640; // the title's centre; row i stands i pitches below it
+constexpr int kSettingsRows = 12; // the title, seven options, the language, CONTROLS, RATE THE GAME, CLOSE
+constexpr float kSettingsTopRow = 704; // the title's centre; row i stands i pitches below it
 constexpr float kRowFont = 44;
 constexpr float kRowTitleX = -195;
 constexpr float kRowTitleWidth = 530;
@@ -178,6 +181,21 @@ void buildChooser(eng::Engine& e, GameObject& panel, const char* title,
     });
 }
 
+// The language row: its title and a wide button that shows the language chosen (a language's own name
+// can be long) and moves on to the next.
+void buildLanguageRow(eng::Engine& e, GameObject& panel, float y) {
+    rowTitle(e, panel, eng::N_("LANGUAGE"), y);
+    eng::Button& button =
+        uiButton(e, panel, "LanguageButton", "", {kRowControlX - 70, y}, {400, 90}, {1, 1, 1, 0.85f});
+    auto& chooser = button.gameObject().addComponent<Plinthar::LanguageChooser>();
+    chooser.caption = button.gameObject().transform().find("Caption")->getComponent<eng::Text>();
+    button.AddListener([c = eng::Ref<Plinthar::LanguageChooser>(&chooser)] {
+        if (Plinthar::LanguageChooser* lc = c.get()) {
+            lc->Next();
+        }
+    });
+}
+
 // A modal screen that opens over the level and stops it while it is open: a canvas with its shade and
 // an animation controller that plays its closing state. `back` is what Escape does with it in front.
 GameObject& screenCanvas(eng::Engine& e, std::string name, const char* screenName, int sortOrder,
@@ -195,7 +213,8 @@ GameObject& buildLevelSelector(eng::Engine& e, UIManager& screens, std::function
     constexpr float kRowHeight = 104;
     GameObject& selector = screenCanvas(e, "LevelSelectorCanvas", "levelSelector", 25, std::move(back));
     GameObject& panel = uiPanel(e, selector, "Panel", {0, 60}, {860, 1360}, kPanelColor).gameObject();
-    screens.levelLabelText = &uiLabel(e, panel, "Title", "LEVEL 1", {0, 560}, {700, 110}, 72);
+    screens.levelLabelText = &uiLabel(e, panel, "Title", "", {0, 560}, {700, 110}, 72);
+    screens.levelLabelText->show(eng::tr("LEVEL {0}").number(1));
     eng::Text& hint = uiLabel(e, panel, "Hint", "", {0, 460}, {700, 70}, 40, {0.85f, 0.85f, 0.85f, 1});
     screens.levelHintText = &hint;
     screens.levelHintAnimator = &hint.gameObject().addComponent<eng::Animator>();
@@ -222,10 +241,10 @@ GameObject& buildLevelSelector(eng::Engine& e, UIManager& screens, std::function
         row.target = &uiLabel(e, token.gameObject(), "Number", "", {0, 0}, {124, 64}, 40);
         path.rows.push_back(row);
     }
-    uiLabel(e, panel, "Caption", "Clear a level by making its number", {0, -400}, {760, 60}, 34,
+    uiLabel(e, panel, "Caption", eng::N_("Clear a level by making its number"), {0, -400}, {760, 60}, 34,
             {0.8f, 0.8f, 0.8f, 1});
     path.coinsLabel = &uiLabel(e, panel, "CoinsEarned", "", {0, -455}, {760, 60}, 38, {1.0f, 0.82f, 0.3f, 1});
-    eng::Button& close = uiButton(e, panel, "CloseButton", "CLOSE", {0, -560}, {360, 110});
+    eng::Button& close = uiButton(e, panel, "CloseButton", eng::N_("CLOSE"), {0, -560}, {420, 110});
     close.AddListener([s = eng::Ref<UIManager>(&screens)] {
         if (UIManager* ui = s.get()) {
             ui->HideLevelSelector();
@@ -247,12 +266,15 @@ GameObject& buildControlsScreen(eng::Engine& e, UIManager& screens) {
     };
     screens.controlsScreen = controls;
     GameObject& panel = uiPanel(e, controls, "Panel", {0, 40}, {1000, 1400}, kPanelColor).gameObject();
-    uiLabel(e, panel, "Title", "CONTROLS", {0, 600}, {700, 110}, 72);
+    uiLabel(e, panel, "Title", eng::N_("CONTROLS"), {0, 600}, {700, 110}, 72);
     const Color heading{0.7f, 0.7f, 0.7f, 1};
-    uiLabel(e, panel, "ActionHeading", "ACTION", {-310, 505}, {300, 60}, 30, heading).align =
-        eng::TextAlign::Left;
-    uiLabel(e, panel, "KeysHeading", "KEYS", {50, 505}, {420, 60}, 30, heading);
-    uiLabel(e, panel, "PadHeading", "CONTROLLER", {370, 505}, {190, 60}, 30, heading);
+    // the columns (centre, width): an action's name, its keys, its controller button; each wide
+    // enough for the longer words of other languages
+    constexpr Vec2 kAction{-300, 330}, kKeys{45, 350}, kPad{345, 240};
+    uiLabel(e, panel, "ActionHeading", eng::N_("ACTION"), {kAction.x, 505}, {kAction.y, 60}, 30, heading)
+        .align = eng::TextAlign::Left;
+    uiLabel(e, panel, "KeysHeading", eng::N_("KEYS"), {kKeys.x, 505}, {kKeys.y, 60}, 30, heading);
+    uiLabel(e, panel, "PadHeading", eng::N_("CONTROLLER"), {kPad.x, 505}, {kPad.y, 60}, 30, heading);
     for (size_t i = 0; i < Plinthar::KeyBindings::kActions; ++i) {
         const Plinthar::KeyBindings::ActionInfo& info = Plinthar::KeyBindings::Actions()[i];
         const float y = 400 - static_cast<float>(i) * 115;
@@ -268,23 +290,26 @@ GameObject& buildControlsScreen(eng::Engine& e, UIManager& screens) {
                 c->Choose(i);
             }
         });
-        uiLabel(e, row, "Action", info.title, {-310, 0}, {300, 80}, 36).align = eng::TextAlign::Left;
+        uiLabel(e, row, "Action", info.title, {kAction.x, 0}, {kAction.y, 80}, 36).align =
+            eng::TextAlign::Left;
         ControlsScreen::Row r;
         r.background = &bg;
-        r.keys = &uiLabel(e, row, "Keys", "", {50, 0}, {420, 80}, 34);
-        r.pad = &uiLabel(e, row, "Pad", "", {370, 0}, {190, 80}, 30, {0.85f, 0.85f, 0.85f, 1});
+        r.keys = &uiLabel(e, row, "Keys", "", {kKeys.x, 0}, {kKeys.y, 80}, 34);
+        r.pad = &uiLabel(e, row, "Pad", "", {kPad.x, 0}, {kPad.y, 80}, 30, {0.85f, 0.85f, 0.85f, 1});
         chooser.rows.push_back(r);
     }
     chooser.status = &uiLabel(e, panel, "Status", "", {0, -400}, {940, 70}, 34, {1.0f, 0.9f, 0.45f, 1});
-    uiLabel(e, panel, "FixedNote", "The arrows, P, Escape and M always work", {0, -470}, {940, 60}, 30,
-            heading);
-    uiButton(e, panel, "ResetButton", "RESET TO DEFAULTS", {-190, -590}, {540, 90}, {0.7f, 0.7f, 0.7f, 1})
+    eng::Text& fixedNote = uiLabel(e, panel, "FixedNote", "", {0, -470}, {940, 60}, 30, heading);
+    // TRANSLATORS: {0}, {1} and {2} are the names of the keys P, Escape and M as they are printed on them
+    fixedNote.show(eng::tr("The arrows, {0}, {1} and {2} always work").words("P").words("Escape").words("M"));
+    uiButton(e, panel, "ResetButton", eng::N_("RESET TO DEFAULTS"), {-190, -590}, {540, 90},
+             {0.7f, 0.7f, 0.7f, 1})
         .AddListener([ref] {
             if (ControlsScreen* c = ref.get()) {
                 c->ResetToDefaults();
             }
         });
-    uiButton(e, panel, "CloseButton", "CLOSE", {290, -590}, {300, 90}).AddListener([ref] {
+    uiButton(e, panel, "CloseButton", eng::N_("CLOSE"), {290, -590}, {300, 90}).AddListener([ref] {
         if (ControlsScreen* c = ref.get()) {
             c->Close();
         }
@@ -304,8 +329,8 @@ GameObject& buildPauseScreen(eng::Engine& e, LevelPause& pause) {
     uiPanel(e, paused, "Shade", {0, 0}, {1080, 1920}, {0, 0, 0, 0.35f}, 0);
     GameObject& banner =
         uiPanel(e, paused, "Banner", {0, kBannerY}, {1080, 200}, kPanelColor, 0).gameObject();
-    uiLabel(e, banner, "Title", "PAUSED", {0, 30}, {800, 110}, 84);
-    uiLabel(e, banner, "Text", "Tap to resume", {0, -55}, {800, 60}, 40, {0.9f, 0.9f, 0.9f, 1});
+    uiLabel(e, banner, "Title", eng::N_("PAUSED"), {0, 30}, {800, 110}, 84);
+    uiLabel(e, banner, "Text", eng::N_("Tap to resume"), {0, -55}, {800, 60}, 40, {0.9f, 0.9f, 0.9f, 1});
     auto& resume = uiObject(e, paused, "ResumeButton").addComponent<eng::Button>();
     resume.rect = {{0, 0}, {1080, 1920}};
     resume.AddListener([p = eng::Ref<LevelPause>(&pause)] {
@@ -355,9 +380,10 @@ Interface buildInterface(eng::Engine& e) {
     GameObject& game = canvas(e, "CanvasGame", "game", 0, true);
     ui.game = &game;
     uiPanel(e, game, "TopBar", {0, 880}, {1080, 160}, {0, 0, 0, 0.35f}, 0);
-    ui.level = &uiLabel(e, game, "LevelLabel", "LEVEL 1", {20, 880}, {460, 110}, 64);
+    ui.level = &uiLabel(e, game, "LevelLabel", "", {-30, 880}, {440, 110}, 60);
+    ui.level->show(eng::tr("LEVEL {0}").number(1));
     // the badge is wide enough for 2048 and its number stays off the badge's rounded edge
-    uiLabel(e, game, "TargetCaption", "TARGET", {300, 880}, {160, 60}, 30);
+    uiLabel(e, game, "TargetCaption", eng::N_("TARGET"), {292, 880}, {150, 60}, 28);
     ui.targetIcon = &uiPanel(e, game, "TargetIcon", {450, 880}, {150, 120}, kWhite, 26);
     ui.target = &uiLabel(e, ui.targetIcon->gameObject(), "TargetLabel", "16", {0, 0}, {130, 110}, 50, kWhite);
     eng::Button& gear =
@@ -371,23 +397,24 @@ Interface buildInterface(eng::Engine& e) {
         button->gameObject().getComponent<eng::Image>()->look = *look;
         button->gameObject().getComponentInChildren<eng::Text>()->text.clear();
     }
-    ui.shift = &uiButton(e, game, "ShiftButton", "SHIFT", {400, -900}, {220, 90});
+    ui.shift = &uiButton(e, game, "ShiftButton", eng::N_("SHIFT"), {400, -900}, {220, 90});
     ui.shift->gameObject().setActive(false);
 
     // Win and loss screens.
     GameObject& win = canvas(e, "CanvasWin", "win", 10, false);
     ui.win = &win;
     uiPanel(e, win, "Panel", {0, 150}, {860, 420}, kPanelColor);
-    uiLabel(e, win, "Title", "LEVEL COMPLETE!", {0, 240}, {800, 140}, 84, {1.0f, 0.85f, 0.3f, 1});
+    uiLabel(e, win, "Title", eng::N_("LEVEL COMPLETE!"), {0, 240}, {800, 150}, 68, {1.0f, 0.85f, 0.3f, 1});
     win.addComponent<WinScreen>().subtitle =
-        &uiLabel(e, win, "Subtitle", "All aboard for the next level", {0, 80}, {800, 90}, 44);
+        &uiLabel(e, win, "Subtitle", eng::N_("All aboard for the next level"), {0, 80}, {800, 90}, 44);
     GameObject& lose = canvas(e, "CanvasLose", "lose", 10, false);
     ui.lose = &lose;
     uiPanel(e, lose, "Panel", {0, 150}, {860, 420}, kPanelColor);
-    uiLabel(e, lose, "Title", "CRASHED!", {0, 240}, {800, 140}, 90, {1.0f, 0.45f, 0.35f, 1});
+    uiLabel(e, lose, "Title", eng::N_("CRASHED!"), {0, 240}, {800, 140}, 90, {1.0f, 0.45f, 0.35f, 1});
     // why the level was lost, set by the controller as the loss happens
-    ui.loseReason = &uiLabel(e, lose, "Reason", "", {0, 110}, {800, 90}, 58);
-    uiLabel(e, lose, "Subtitle", "The level starts again", {0, 10}, {800, 70}, 38, {0.8f, 0.8f, 0.8f, 1});
+    ui.loseReason = &uiLabel(e, lose, "Reason", "", {0, 110}, {800, 100}, 52);
+    uiLabel(e, lose, "Subtitle", eng::N_("The level starts again"), {0, 10}, {800, 70}, 38,
+            {0.8f, 0.8f, 0.8f, 1});
 
     // Settings: the two switches with the effects' volume between them, the options of the game's
     // pace and reading, the controls, and the way to rate the game.
@@ -398,26 +425,29 @@ Interface buildInterface(eng::Engine& e) {
     using Option = Plinthar::OptionControl::Option;
     GameObject& panel =
         uiPanel(e, settings, "Panel", settingsPanelCenter(), settingsPanelSize(), kPanelColor).gameObject();
-    uiLabel(e, panel, "Title", "SETTINGS", {0, settingsRow(0)}, {700, 120}, 72);
-    ui.soundSwitch = &buildSwitch(e, panel, "SOUND", Plinthar::VQSettings::SoundFX, settingsRow(1));
-    rowTitle(e, panel, "EFFECTS VOLUME", settingsRow(2));
+    uiLabel(e, panel, "Title", eng::N_("SETTINGS"), {0, settingsRow(0)}, {700, 120}, 72);
+    ui.soundSwitch = &buildSwitch(e, panel, eng::N_("SOUND"), Plinthar::VQSettings::SoundFX, settingsRow(1));
+    rowTitle(e, panel, eng::N_("EFFECTS VOLUME"), settingsRow(2));
     eng::Slider& volume =
         rowSlider(e, panel, "EFFECTS VOLUMESlider", 100, {kRowControlX - 60, settingsRow(2)}, {240, 84});
     optionSlider(volume, Option::SfxVolume).valueText = &uiLabel(
         e, panel, "EFFECTS VOLUMEValue", "", {kRowControlX + 150, settingsRow(2)}, {100, 84}, kRowFont);
-    buildSwitch(e, panel, "VIBRATION", Plinthar::VQSettings::Vibrations, settingsRow(3));
-    buildChooser(e, panel, "GAME SPEED", Option::GameSpeed, settingsRow(4));
-    rowTitle(e, panel, "REDUCED MOTION", settingsRow(5));
+    buildSwitch(e, panel, eng::N_("VIBRATION"), Plinthar::VQSettings::Vibrations, settingsRow(3));
+    buildChooser(e, panel, eng::N_("GAME SPEED"), Option::GameSpeed, settingsRow(4));
+    rowTitle(e, panel, eng::N_("REDUCED MOTION"), settingsRow(5));
     optionSlider(
         rowSlider(e, panel, "REDUCED MOTIONSwitch", 1, {kRowControlX + 40, settingsRow(5)}, {180, 84}),
         Option::ReducedMotion);
-    buildChooser(e, panel, "TEXT SIZE", Option::TextSize, settingsRow(6));
-    buildChooser(e, panel, "SWIPE DISTANCE", Option::SwipeDistance, settingsRow(7));
-    uiButton(e, panel, "ControlsButton", "CONTROLS", {0, settingsRow(8)}, {480, 96}, {0.7f, 0.7f, 0.7f, 1})
+    buildChooser(e, panel, eng::N_("TEXT SIZE"), Option::TextSize, settingsRow(6));
+    buildChooser(e, panel, eng::N_("SWIPE DISTANCE"), Option::SwipeDistance, settingsRow(7));
+    buildLanguageRow(e, panel, settingsRow(8));
+    uiButton(e, panel, "ControlsButton", eng::N_("CONTROLS"), {0, settingsRow(9)}, {480, 96},
+             {0.7f, 0.7f, 0.7f, 1})
         .AddListener(onScreens(&UIManager::ShowControlsScreen));
-    uiButton(e, panel, "RateUsButton", "RATE THE GAME", {0, settingsRow(9)}, {480, 96}, {0.7f, 0.7f, 0.7f, 1})
+    uiButton(e, panel, "RateUsButton", eng::N_("RATE THE GAME"), {0, settingsRow(10)}, {480, 96},
+             {0.7f, 0.7f, 0.7f, 1})
         .AddListener(onScreens(&UIManager::ShowRateUsScreen));
-    uiButton(e, panel, "CloseButton", "CLOSE", {0, settingsRow(kSettingsRows - 1)}, {360, 106})
+    uiButton(e, panel, "CloseButton", eng::N_("CLOSE"), {0, settingsRow(kSettingsRows - 1)}, {360, 106})
         .AddListener(onScreens(&UIManager::HideSettingsScreen));
     buildControlsScreen(e, screens);
 
@@ -432,8 +462,11 @@ Interface buildInterface(eng::Engine& e) {
         }
         if (gm != nullptr) {
             m->UpdateLevelLabel(gm->level);
-            m->UpdateLevelHint(std::string("Make ") + articleFor(gm->levelTarget) + " " +
-                               std::to_string(gm->levelTarget) + " to clear it");
+            // the article goes with the number's English sound; each language words both its own way
+            const bool an = std::string_view(articleFor(gm->levelTarget)) == "an";
+            // TRANSLATORS: {0} is the level's target number, a power of two from 4 to 2048
+            m->UpdateLevelHint((an ? eng::tr("Make an {0} to clear it") : eng::tr("Make a {0} to clear it"))
+                                   .number(gm->levelTarget));
         }
         m->ResetHint();
         m->ShowLevelSelector();
@@ -448,8 +481,8 @@ Interface buildInterface(eng::Engine& e) {
     GameObject& ratePanel =
         uiPanel(e, rate, "Panel", {0, 100}, {860, 640}, {kPanelColor.r, kPanelColor.g, kPanelColor.b, 1})
             .gameObject();
-    uiLabel(e, ratePanel, "Title", "Enjoying the ride?", {0, 200}, {800, 120}, 64);
-    uiLabel(e, ratePanel, "Text", "Tell others with a rating", {0, 60}, {800, 90}, 44);
+    uiLabel(e, ratePanel, "Title", eng::N_("Enjoying the ride?"), {0, 200}, {800, 120}, 64);
+    uiLabel(e, ratePanel, "Text", eng::N_("Tell others with a rating"), {0, 60}, {800, 110}, 44);
     // The prompt's keeper sits on an object of its own that is active from the load, so it wakes and
     // takes its slot then; on the hidden prompt it would wake only once the prompt were first shown.
     auto& rateGame = e.CreateObject("RateGame").addComponent<RateGame>();
@@ -460,13 +493,13 @@ Interface buildInterface(eng::Engine& e) {
     if (!storeProblem.empty()) {
         e.Log(storeProblem, eng::LogLevel::Warning);
     }
-    uiButton(e, ratePanel, "RateButton", "RATE", {-180, -170}, {300, 110})
+    uiButton(e, ratePanel, "RateButton", eng::N_("RATE"), {-190, -170}, {350, 110})
         .AddListener([r = eng::Ref<RateGame>(&rateGame)] {
             if (RateGame* g = r.get()) {
                 g->RateUs();
             }
         });
-    uiButton(e, ratePanel, "LaterButton", "LATER", {180, -170}, {300, 110}, {0.7f, 0.7f, 0.7f, 1})
+    uiButton(e, ratePanel, "LaterButton", eng::N_("LATER"), {190, -170}, {350, 110}, {0.7f, 0.7f, 0.7f, 1})
         .AddListener(onScreens(&UIManager::HideRateUsScreen));
 
     // The pause, the last of the modal screens; the stack they open on keeps the level clock.
@@ -478,18 +511,18 @@ Interface buildInterface(eng::Engine& e) {
     // Over everything: how to steer, what a key just did, and the lessons that come once. The
     // panels let taps through.
     GameObject& hints = canvas(e, "HintCanvas", "", 50, true);
-    eng::Image& hintPanel = uiPanel(e, hints, "HintPanel", {kHintX, kHintY}, {500, 84}, {0, 0, 0, 0.7f}, 42);
+    eng::Image& hintPanel = uiPanel(e, hints, "HintPanel", {kHintX, kHintY}, {540, 84}, {0, 0, 0, 0.7f}, 42);
     hintPanel.raycastTarget = false;
-    eng::Text& hintText = uiLabel(e, hintPanel.gameObject(), "HintLabel", "", {0, 0}, {470, 84}, 42);
+    eng::Text& hintText = uiLabel(e, hintPanel.gameObject(), "HintLabel", "", {0, 0}, {510, 84}, 40);
     hintPanel.gameObject().setActive(false);
     ui.hint = &hints.addComponent<HintLabel>();
     rateGame.notice = ui.hint; // the thanks after RATE
     ui.hint->panel = &hintPanel;
     ui.hint->label = &hintText;
     eng::Image& lessonPanel =
-        uiPanel(e, hints, "LessonPanel", {0, kBannerY}, {960, 130}, {0, 0, 0, 0.75f}, 40);
+        uiPanel(e, hints, "LessonPanel", {0, kBannerY}, {1000, 150}, {0, 0, 0, 0.75f}, 40);
     lessonPanel.raycastTarget = false;
-    eng::Text& lessonText = uiLabel(e, lessonPanel.gameObject(), "LessonLabel", "", {0, 0}, {920, 130}, 52,
+    eng::Text& lessonText = uiLabel(e, lessonPanel.gameObject(), "LessonLabel", "", {0, 0}, {960, 150}, 48,
                                     {1.0f, 0.9f, 0.45f, 1});
     lessonPanel.gameObject().setActive(false);
     auto& lessons = hints.addComponent<Lessons>();
@@ -559,10 +592,10 @@ ProgressKeeper& buildProgress(eng::Engine& e, const Sounds& s, const Interface& 
 
     GameObject& winScreen = uiObject(e, overlay, "ProgressWinScreen");
     uiPanel(e, winScreen, "Panel", {0, 150}, {860, 300}, kPanelColor);
-    uiLabel(e, winScreen, "Title", "WELL DONE!", {0, 150}, {800, 140}, 84, {1.0f, 0.85f, 0.3f, 1});
+    uiLabel(e, winScreen, "Title", eng::N_("WELL DONE!"), {0, 150}, {800, 140}, 84, {1.0f, 0.85f, 0.3f, 1});
     GameObject& loseScreen = uiObject(e, overlay, "ProgressLoseScreen");
     uiPanel(e, loseScreen, "Panel", {0, 150}, {860, 300}, kPanelColor);
-    uiLabel(e, loseScreen, "Title", "TRY AGAIN", {0, 150}, {800, 140}, 84, {1.0f, 0.45f, 0.35f, 1});
+    uiLabel(e, loseScreen, "Title", eng::N_("TRY AGAIN"), {0, 150}, {800, 140}, 84, {1.0f, 0.45f, 0.35f, 1});
     GameObject& winEffect = e.CreateObject("ProgressWinEffect");
     winEffect.transform().setPosition({0, 2, -0.5f});
     addLook(winEffect, eng::Shape::Circle, {4, 4}, material("ProgressConfetti", {0.4f, 0.9f, 1.0f, 0.5f}), 8)
@@ -605,9 +638,10 @@ OnboardingManager& buildTutorial(eng::Engine& e) {
     auto& tutorial = manager.addComponent<OnboardingManager>();
     // the hints' lines sit above the board, where the lessons show, and leave the board to the train
     // and the arrows that point into it
-    tutorial.part1 = tutorialHint(e, manager, "Part1", "Swipe up to drive", kBannerY, {0, -1.4f, 0}, 90);
-    tutorial.part2 =
-        tutorialHint(e, manager, "Part2", "Tap to turn right and eat the 2", kBannerY, {1.25f, 5, 0}, 0);
+    tutorial.part1 =
+        tutorialHint(e, manager, "Part1", eng::N_("Swipe up to drive"), kBannerY, {0, -1.4f, 0}, 90);
+    tutorial.part2 = tutorialHint(e, manager, "Part2", eng::N_("Tap to turn right and eat the 2"), kBannerY,
+                                  {1.25f, 5, 0}, 0);
     return tutorial;
 }
 

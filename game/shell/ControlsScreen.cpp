@@ -1,32 +1,40 @@
 #include "game/shell/ControlsScreen.h"
 
-#include <algorithm>
-#include <cctype>
+#include <array>
 #include <string_view>
 
 #include "game/shell/UIManager.h"
 #include "platform/engine.h"
+#include "platform/lang.h"
 #include "platform/ui.h"
 
 namespace {
 
 using Plinthar::KeyBindings;
 
-constexpr const char* kIdle = "Tap an action to choose its key";
+constexpr const char* kIdle = eng::N_("Tap an action to choose its key");
 
-std::string padName(std::string_view button) {
-    if (button.empty()) {
-        return "-";
+// How the screen names a controller's button: the D-pad's by their direction, the others by the word
+// printed on most controllers. Key names stay as they are; these are words, so they are translated.
+const char* padName(std::string_view button) {
+    struct Name {
+        std::string_view button;
+        const char* name;
+    };
+    static constexpr std::array<Name, 6> kNames{{
+        {"PadUp", eng::N_("D-pad up")},
+        {"PadDown", eng::N_("D-pad down")},
+        {"PadLeft", eng::N_("D-pad left")},
+        {"PadRight", eng::N_("D-pad right")},
+        {"PadStart", eng::N_("Start")},
+        {"PadBack", eng::N_("Back")},
+    }};
+    for (const Name& n : kNames) {
+        if (n.button == button) {
+            return n.name;
+        }
     }
-    if (button == "PadStart") {
-        return "Start";
-    }
-    if (button == "PadBack") {
-        return "Back";
-    }
-    std::string dir(button.substr(3)); // "PadUp" -> "Up"
-    std::transform(dir.begin(), dir.end(), dir.begin(), [](unsigned char c) { return std::tolower(c); });
-    return "D-pad " + dir;
+    return "-";
 }
 
 // The keys the player presses for the action, the fixed one first.
@@ -58,9 +66,7 @@ bool isPadButton(std::string_view key) {
 void ControlsScreen::onEnable() {
     bindings_ = KeyBindings::Read(engine().prefs());
     choosing_.reset();
-    if (eng::Text* s = status.get()) {
-        s->text = kIdle;
-    }
+    say(eng::tr(kIdle));
     show();
 }
 
@@ -88,68 +94,74 @@ void ControlsScreen::Choose(size_t action) {
     }
     choosing_ = action;
     engine().input().HoldActions(true); // the key to come binds, it does nothing else
-    if (eng::Text* s = status.get()) {
-        s->text = std::string("New key for ") + KeyBindings::Actions()[action].title + "? Escape keeps it";
-    }
+    // TRANSLATORS: {0} is an action's name, {1} the name of the key Escape as it is printed on it
+    say(eng::tr("New key for {0}? {1} keeps it").term(KeyBindings::Actions()[action].title).words("Escape"));
     show();
 }
 
 bool ControlsScreen::take(const std::string& key) {
     const KeyBindings::ActionInfo& info = KeyBindings::Actions()[*choosing_];
     if (key == "Escape") {
-        stopChoosing("The keys stay as they were");
+        stopChoosing(eng::tr("The keys stay as they were"));
         return true;
     }
     const KeyBindings before = bindings_;
     switch (bindings_.Bind(info.action, key)) {
     case KeyBindings::Choice::Fixed: {
-        const KeyBindings::ActionInfo* owner = fixedOwner(key);
-        if (eng::Text* s = status.get()) {
-            s->text =
-                key + " stays with " + (owner != nullptr ? owner->title : "the window") + "; try another";
+        if (const KeyBindings::ActionInfo* owner = fixedOwner(key)) {
+            // TRANSLATORS: {0} is the name of a key as it is printed on it, {1} an action's name
+            say(eng::tr("{0} stays with {1}; try another").words(key).term(owner->title));
+        } else {
+            // TRANSLATORS: {0} is the name of a key the window keeps for itself (F11, Pause)
+            say(eng::tr("{0} stays with the window; try another").words(key));
         }
         return false;
     }
     case KeyBindings::Choice::NotAKey:
-        if (eng::Text* s = status.get()) {
-            s->text = isPadButton(key) ? "Controller buttons stay as they are" : "That key cannot be chosen";
-        }
+        say(isPadButton(key) ? eng::tr("Controller buttons stay as they are")
+                             : eng::tr("That key cannot be chosen"));
         return false;
     case KeyBindings::Choice::Bound:
         break;
     }
     bindings_.Store(engine().prefs());
     bindings_.Apply(engine().input());
-    std::string message = std::string(info.title) + ": " + keysText(bindings_, info.action);
+    // TRANSLATORS: {0} is an action's name, {1} its keys ("Up / W")
+    eng::Message message = eng::tr("{0}: {1}").term(info.title).words(keysText(bindings_, info.action));
     for (const KeyBindings::ActionInfo& other : KeyBindings::Actions()) {
         if (other.action != info.action &&
             before.PlayerKey(other.action) != bindings_.PlayerKey(other.action)) {
-            message = std::string(other.title) + " now has " + keysText(bindings_, other.action);
+            // TRANSLATORS: {0} is an action's name, {1} its keys ("Up / W")
+            message = eng::tr("{0} now has {1}").term(other.title).words(keysText(bindings_, other.action));
         }
     }
     stopChoosing(message);
     return true;
 }
 
-void ControlsScreen::stopChoosing(const std::string& message) {
+void ControlsScreen::stopChoosing(const eng::Message& message) {
     choosing_.reset();
     engine().input().HoldActions(false);
-    if (eng::Text* s = status.get()) {
-        s->text = message;
-    }
+    say(message);
     show();
+}
+
+void ControlsScreen::say(const eng::Message& message) {
+    if (eng::Text* s = status.get()) {
+        s->show(message);
+    }
 }
 
 void ControlsScreen::ResetToDefaults() {
     bindings_ = KeyBindings::Defaults();
     bindings_.Store(engine().prefs());
     bindings_.Apply(engine().input());
-    stopChoosing("Every action has its first keys again");
+    stopChoosing(eng::tr("Every action has its first keys again"));
 }
 
 void ControlsScreen::Back() {
     if (choosing_) {
-        stopChoosing("The keys stay as they were");
+        stopChoosing(eng::tr("The keys stay as they were"));
         return;
     }
     Close();
@@ -157,7 +169,7 @@ void ControlsScreen::Back() {
 
 void ControlsScreen::Close() {
     if (choosing_) {
-        stopChoosing(kIdle);
+        stopChoosing(eng::tr(kIdle));
     }
     if (UIManager* ui = UIManager::Instance.get()) {
         ui->HideControlsScreen();
@@ -168,7 +180,7 @@ void ControlsScreen::show() {
     for (size_t i = 0; i < rows.size() && i < KeyBindings::kActions; ++i) {
         const KeyBindings::ActionInfo& info = KeyBindings::Actions()[i];
         if (eng::Text* t = rows[i].keys.get()) {
-            t->text = keysText(bindings_, info.action);
+            t->show(eng::asIs(keysText(bindings_, info.action))); // key names read the same everywhere
         }
         if (eng::Text* t = rows[i].pad.get()) {
             t->text = padName(info.pad);

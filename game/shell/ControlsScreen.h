@@ -19,6 +19,7 @@
 namespace eng {
 class Image;
 class Text;
+struct Message;
 } // namespace eng
 
 class ControlsScreen : public eng::ComponentOf<ControlsScreen> {
@@ -58,7 +59,8 @@ public:
 private:
     // What the key does while a choice is under way: true once the choice is over.
     bool take(const std::string& key);
-    void stopChoosing(const std::string& message);
+    void stopChoosing(const eng::Message& message);
+    void say(const eng::Message& message); // on the status line
     void show();
 
     Plinthar::KeyBindings bindings_;

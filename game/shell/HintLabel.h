@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/component.h"
+#include "platform/lang.h"
 #include "platform/ref.h"
 
 namespace eng {
@@ -23,7 +24,7 @@ class SnakeManager;
 
 class HintLabel : public eng::ComponentOf<HintLabel> {
 public:
-    static constexpr const char* kSteerHint = "Drag to steer";
+    static constexpr const char* kSteerHint = eng::N_("Drag to steer");
     static constexpr const char* kTurnsKey = "SteerTurnsMade"; // turns made in all, up to kTurnsToLearn
     static constexpr int kTurnsToLearn = 5;
     static constexpr double kSteerHintAfter = 1.5; // game seconds of the level without a turn

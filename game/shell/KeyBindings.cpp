@@ -4,6 +4,7 @@
 
 #include "platform/engine.h"
 #include "platform/keys.h"
+#include "platform/lang.h"
 #include "platform/prefs.h"
 
 namespace Plinthar {
@@ -13,13 +14,13 @@ namespace {
 using A = KeyBindings::Action;
 
 const std::array<KeyBindings::ActionInfo, KeyBindings::kActions> kActionTable{{
-    {A::SteerUp, "SteerUp", "STEER UP", "BindSteerUp", "Up", "PadUp", "W"},
-    {A::SteerDown, "SteerDown", "STEER DOWN", "BindSteerDown", "Down", "PadDown", "S"},
-    {A::SteerLeft, "SteerLeft", "STEER LEFT", "BindSteerLeft", "Left", "PadLeft", "A"},
-    {A::SteerRight, "SteerRight", "STEER RIGHT", "BindSteerRight", "Right", "PadRight", "D"},
-    {A::Pause, "Pause", "PAUSE", "BindPause", "P", "PadStart", ""},
-    {A::Settings, "Settings", "SETTINGS", "BindSettings", "Escape", "PadBack", ""},
-    {A::Sound, "Sound", "SOUND", "BindSound", "M", "", ""},
+    {A::SteerUp, "SteerUp", eng::N_("STEER UP"), "BindSteerUp", "Up", "PadUp", "W"},
+    {A::SteerDown, "SteerDown", eng::N_("STEER DOWN"), "BindSteerDown", "Down", "PadDown", "S"},
+    {A::SteerLeft, "SteerLeft", eng::N_("STEER LEFT"), "BindSteerLeft", "Left", "PadLeft", "A"},
+    {A::SteerRight, "SteerRight", eng::N_("STEER RIGHT"), "BindSteerRight", "Right", "PadRight", "D"},
+    {A::Pause, "Pause", eng::N_("PAUSE"), "BindPause", "P", "PadStart", ""},
+    {A::Settings, "Settings", eng::N_("SETTINGS"), "BindSettings", "Escape", "PadBack", ""},
+    {A::Sound, "Sound", eng::N_("SOUND"), "BindSound", "M", "", ""},
 }};
 
 // Besides the actions' fixed keys, the keys the window keeps for itself.

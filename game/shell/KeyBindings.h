@@ -28,7 +28,7 @@ struct KeyBindings {
     struct ActionInfo {
         Action action;
         const char* name;       // the action's name in the engine's input, "SteerUp"
-        const char* title;      // as the Controls screen lists it, "STEER UP"
+        const char* title;      // as the Controls screen lists it, "STEER UP": a message of the catalogue
         const char* prefKey;    // "BindSteerUp"
         const char* fixedKey;   // always bound
         const char* pad;        // the controller button, "" for none

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/lang.h"
 #include "platform/ref.h"
 
 namespace eng {
@@ -26,8 +27,8 @@ public:
         const char* key; // the stored flag: 1 once it has shown
         const char* text;
     };
-    static constexpr Lesson kObstacles{"HintObstaclesShown", "Striped blocks stop the train"};
-    static constexpr Lesson kRiders{"HintRidersShown", "Passengers ride to the station"};
+    static constexpr Lesson kObstacles{"HintObstaclesShown", eng::N_("Striped blocks stop the train")};
+    static constexpr Lesson kRiders{"HintRidersShown", eng::N_("Passengers ride to the station")};
     static constexpr double kShowSeconds = 4.0; // real seconds, not counting a wait behind a screen
     static constexpr double kFadeSeconds = 0.3;
 

@@ -65,10 +65,10 @@ void LevelSelector::fill() {
             bg->color = current ? currentColor : rowColor;
         }
         if (eng::Text* t = row.label.get()) {
-            t->text = std::string(cleared   ? "\u2714 "
-                                  : current ? "\u25B6 "
-                                            : "") +
-                      "LEVEL " + std::to_string(shown);
+            // a tick before the levels cleared, an arrow before the one to play
+            eng::Message name = eng::tr("LEVEL {0}").number(shown);
+            name.before = cleared ? "\u2714 " : current ? "\u25B6 " : "";
+            t->show(name);
             t->color = cleared ? eng::Color{0.6f, 0.9f, 0.65f, 1} : eng::Color{1, 1, 1, 1};
         }
         const int32_t target = targets.empty() ? 0 : targets[recordOf(shown, targets.size())];
@@ -85,7 +85,8 @@ void LevelSelector::fill() {
     }
     if (eng::Text* t = coinsLabel.get()) {
         const Plinthar::VQResource* counter = coins.get();
-        t->text = eng::formatGrouped(counter != nullptr ? counter->TotalEarned : 0) + " coins earned";
+        const int64_t earned = counter != nullptr ? counter->TotalEarned : 0;
+        t->show(eng::trn("{0} coin earned", "{0} coins earned", earned).coins(earned));
     }
 }
 

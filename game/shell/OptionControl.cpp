@@ -49,20 +49,21 @@ int32_t OptionControl::valueOf(Option option) {
     return 0;
 }
 
-std::string OptionControl::caption(Option option, int32_t value) {
+eng::Message OptionControl::caption(Option option, int32_t value) {
     switch (option) {
     case Option::GameSpeed:
     case Option::TextSize:
-        return std::to_string(value) + " %";
+        // TRANSLATORS: a percentage, {0} its number (100, 85, 70; 125, 150)
+        return eng::tr("{0} %").number(value);
     case Option::SwipeDistance:
-        return value <= PlayerOptions::kSwipeDistances[0]   ? "SHORT"
-               : value >= PlayerOptions::kSwipeDistances[2] ? "LONG"
-                                                            : "NORMAL";
+        return value <= PlayerOptions::kSwipeDistances[0]   ? eng::tr("SHORT")
+               : value >= PlayerOptions::kSwipeDistances[2] ? eng::tr("LONG")
+                                                            : eng::tr("NORMAL");
     case Option::ReducedMotion: // a switch shows itself
     case Option::SfxVolume:
-        return std::to_string(value);
+        break;
     }
-    return {};
+    return eng::asIs(std::to_string(value));
 }
 
 void OptionControl::onEnable() {
@@ -75,7 +76,7 @@ void OptionControl::onEnable() {
 
 void OptionControl::show() {
     if (eng::Text* t = valueText.get()) {
-        t->text = caption(option, valueOf(option));
+        t->show(caption(option, valueOf(option)));
     }
 }
 

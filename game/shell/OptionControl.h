@@ -4,9 +4,9 @@
 // the screen opens it shows the value in force; a change is stored and put in force at once.
 
 #include <cstdint>
-#include <string>
 
 #include "platform/component.h"
+#include "platform/lang.h"
 #include "platform/ref.h"
 
 namespace eng {
@@ -37,7 +37,7 @@ public:
 
     // The option's value in force, and how its row shows it ("85 %", "NORMAL", "40").
     static int32_t valueOf(Option option);
-    static std::string caption(Option option, int32_t value);
+    static eng::Message caption(Option option, int32_t value);
 
 private:
     void store(int32_t value);

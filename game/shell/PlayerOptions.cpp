@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/lang.h"
 #include "platform/prefs.h"
 
 namespace Plinthar {
@@ -37,6 +38,21 @@ bool PlayerOptions::validSwipeDistance(int32_t v) {
     return oneOf(kSwipeDistances, v);
 }
 
+bool PlayerOptions::validLanguage(int32_t v) {
+    return v >= 0 && static_cast<size_t>(v) < eng::languages().size() &&
+           eng::languages()[static_cast<size_t>(v)].offered;
+}
+
+std::string PlayerOptions::languageCode(const Overrides& run, const std::string& system) const {
+    if (run.language) {
+        return *run.language;
+    }
+    if (language > 0) {
+        return eng::languages()[static_cast<size_t>(language)].code;
+    }
+    return system.empty() ? eng::kEnglish : system;
+}
+
 PlayerOptions PlayerOptions::Read(const eng::Prefs& prefs) {
     const PlayerOptions d;
     PlayerOptions o;
@@ -45,6 +61,7 @@ PlayerOptions PlayerOptions::Read(const eng::Prefs& prefs) {
     o.textSize = stored(prefs, kTextSizeKey, d.textSize, validTextSize);
     o.sfxVolume = stored(prefs, kSfxVolumeKey, d.sfxVolume, validVolume);
     o.swipeDistance = stored(prefs, kSwipeDistanceKey, d.swipeDistance, validSwipeDistance);
+    o.language = stored(prefs, kLanguageKey, d.language, validLanguage);
     return o;
 }
 
@@ -92,6 +109,15 @@ void PlayerOptions::SetSwipeDistance(eng::Prefs& prefs, int32_t pixels) {
     }
     prefs.SetInt(kSwipeDistanceKey, pixels);
     CurrentOptions.swipeDistance = pixels;
+}
+
+void PlayerOptions::SetLanguage(eng::Prefs& prefs, int32_t index) {
+    if (!validLanguage(index)) {
+        return;
+    }
+    prefs.SetInt(kLanguageKey, index);
+    CurrentOptions.language = index;
+    RunOverrides.language.reset();
 }
 
 } // namespace Plinthar

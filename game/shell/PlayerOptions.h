@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace eng {
 class Prefs;
@@ -21,6 +22,8 @@ struct PlayerOptions {
     static constexpr const char* kTextSizeKey = "SettingsTextSize";           // percent: 100, 125, 150
     static constexpr const char* kSfxVolumeKey = "SettingsSfxVolume";         // 0 to 100
     static constexpr const char* kSwipeDistanceKey = "SettingsSwipeDistance"; // screen pixels: 40, 65, 100
+    static constexpr const char* kLanguageKey =
+        "SettingsLanguage"; // index into eng::languages(); 0: the system's
 
     static constexpr std::array<int32_t, 3> kGameSpeeds{100, 85, 70};
     static constexpr std::array<int32_t, 3> kTextSizes{100, 125, 150};
@@ -31,6 +34,7 @@ struct PlayerOptions {
     int32_t textSize = 100;
     int32_t sfxVolume = 100;
     int32_t swipeDistance = 65;
+    int32_t language = 0;
 
     float speedFactor() const { return static_cast<float>(gameSpeed) / 100.0f; }
     float textScale() const { return static_cast<float>(textSize) / 100.0f; }
@@ -44,6 +48,7 @@ struct PlayerOptions {
         std::optional<int32_t> gameSpeed;
         std::optional<bool> reducedMotion;
         std::optional<int32_t> textSize;
+        std::optional<std::string> language; // a code, as --lang gives it
     };
     PlayerOptions with(const Overrides& o) const;
 
@@ -53,16 +58,25 @@ struct PlayerOptions {
     static void SetTextSize(eng::Prefs& prefs, int32_t percent);
     static void SetSfxVolume(eng::Prefs& prefs, int32_t volume);
     static void SetSwipeDistance(eng::Prefs& prefs, int32_t pixels);
+    static void SetLanguage(eng::Prefs& prefs, int32_t index);
 
     // Whether a value is one the option has.
     static bool validGameSpeed(int32_t v);
     static bool validTextSize(int32_t v);
     static bool validSwipeDistance(int32_t v);
+    static bool validLanguage(int32_t v);
+
+    // The code of the language to show: the one given for the run, else the one chosen in the
+    // settings, else `system` (empty: English).
+    std::string languageCode(const Overrides& run, const std::string& system) const;
 };
 
 // The options in force: read when the scene wakes (VQSettings), changed by the settings screen. Kept
 // across scene loads; a new game starts from the defaults and its command line's overrides.
 inline PlayerOptions CurrentOptions{};
 inline PlayerOptions::Overrides RunOverrides{};
+// The language the system asks for (the window reads it from the environment); empty for headless runs
+// and the tools, which show English unless the run names a language.
+inline std::string SystemLanguage;
 
 } // namespace Plinthar

@@ -10,6 +10,7 @@
 
 #include "platform/component.h"
 #include "platform/instance_slot.h"
+#include "platform/lang.h"
 #include "platform/ref.h"
 
 class HintLabel;
@@ -24,7 +25,7 @@ class RateGame : public eng::ComponentOf<RateGame> {
 public:
     static inline eng::InstanceSlot<RateGame> Instance;
     static constexpr const char* kRatedKey = "AlreadyRated";
-    static constexpr const char* kThanks = "Thanks!";
+    static constexpr const char* kThanks = eng::N_("Thanks!");
     static constexpr double kThanksSeconds = 2;
     // LATER was chosen in this run (its button or Escape): the schedule leaves the prompt alone until
     // the game is started again. Across scene loads, so a restart of the level does not bring it back.

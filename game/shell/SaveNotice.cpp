@@ -15,6 +15,6 @@ void SaveNotice::update() {
     }
     p->gameObject().setActive(show);
     if (eng::Text* t = label.get(); t != nullptr && show) {
-        t->text = "Progress cannot be saved in " + prefs.folder().string();
+        t->show(eng::tr("Progress cannot be saved in {0}").words(prefs.folder().string()));
     }
 }

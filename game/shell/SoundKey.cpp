@@ -4,6 +4,7 @@
 #include "game/shell/KeyBindings.h"
 #include "game/shell/VQSwitchToggle.h"
 #include "platform/engine.h"
+#include "platform/lang.h"
 
 void SoundKey::update() {
     if (!engine().input().GetActionDown(
@@ -13,7 +14,7 @@ void SoundKey::update() {
     if (Plinthar::VQSwitchToggle* toggle = soundSwitch.get()) {
         const bool on = toggle->Flip() != 0;
         if (HintLabel* n = notice.get()) {
-            n->ShowNotice(on ? "SOUND ON" : "SOUND OFF");
+            n->ShowNotice(on ? eng::N_("SOUND ON") : eng::N_("SOUND OFF"));
         }
     }
 }

@@ -39,13 +39,13 @@ void UIManager::ResetHint() {
 
 void UIManager::UpdateLevelLabel(int32_t number) {
     if (eng::Text* t = levelLabelText.get()) {
-        t->text = "LEVEL " + std::to_string(number);
+        t->show(eng::tr("LEVEL {0}").number(number));
     }
 }
 
-void UIManager::UpdateLevelHint(const std::string& hint) {
+void UIManager::UpdateLevelHint(const eng::Message& hint) {
     if (eng::Text* t = levelHintText.get()) {
-        t->text = hint;
+        t->show(hint);
     }
 }
 

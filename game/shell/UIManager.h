@@ -13,6 +13,7 @@
 
 #include "platform/component.h"
 #include "platform/instance_slot.h"
+#include "platform/lang.h"
 #include "platform/ref.h"
 #include "platform/routine.h"
 
@@ -41,7 +42,7 @@ public:
     void HintOnWin();
     void ResetHint();
     void UpdateLevelLabel(int32_t number);
-    void UpdateLevelHint(const std::string& hint);
+    void UpdateLevelHint(const eng::Message& hint);
     void ShowSettingsScreen();
     void HideSettingsScreen();
     void ShowLevelSelector();

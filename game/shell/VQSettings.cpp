@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/shell/KeyBindings.h"
+#include "game/shell/LanguageChooser.h"
 #include "game/shell/PlayerOptions.h"
 #include "platform/engine.h"
 #include "platform/instance_slot.h"
@@ -20,6 +21,7 @@ void VQSettings::awake() {
     CurrentOptions = PlayerOptions::Read(prefs).with(RunOverrides);
     engine().setEffectsGain(CurrentOptions.effectsGain());
     KeyBindings::Read(prefs).Apply(engine().input());
+    ApplyLanguage(engine());
     engine().Log("Stored SettingsSoundFx (default 1): " + std::to_string(prefs.GetInt(kSoundFxKey, 1)),
                  eng::LogLevel::Info);
     // Waking only ever mutes; sound comes back on through the switch.

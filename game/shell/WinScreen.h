@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/component.h"
+#include "platform/lang.h"
 #include "platform/ref.h"
 
 namespace eng {
@@ -16,10 +17,10 @@ class Text;
 class WinScreen : public eng::ComponentOf<WinScreen> {
 public:
     static constexpr const char* kClearedKey = "AllLevelsCleared";
-    static constexpr const char* kClearedText = "All levels cleared!";
+    static constexpr const char* kClearedText = eng::N_("All levels cleared!");
 
     eng::Ref<eng::Text> subtitle;
-    std::string usualText = "All aboard for the next level";
+    std::string usualText = eng::N_("All aboard for the next level");
 
     // Told in the frame of a win: a first clear of the last record is stored with the rest of the win.
     void LevelWon();

@@ -719,7 +719,7 @@ void SceneRenderer::drawWorldLabel(const WorldItem& item, const View& view, doub
                           : 0.0f;
     // a dark number on a light colour reads by itself; its light rim only keeps it off the edge
     const Outline outline = luma(t.color) < 0.5f ? Outline::Light : Outline::Full;
-    (void)drawLabel(t.text, pixels, at, fit, 0, t.align, color, outline, Fit::Shrink);
+    (void)drawLabel(t.shown(), pixels, at, fit, 0, t.align, color, outline, Fit::Shrink);
 }
 
 // ---------------------------------------------------------------- labels
@@ -759,7 +759,10 @@ SceneRenderer::Placed SceneRenderer::drawLabel(std::string_view text, float pixe
         shrunk = true;
     }
     // the texture's own size gives sharp glyphs and the quickest copy, unless it is too big for the box
-    if (std::fabs(k - 1) < 0.05f && (!shrunk || k > 1)) {
+    // (a texture rendered a step larger than asked can be, where the text only just fits)
+    const bool fitsAtOwnSize = (maxWidth <= 0 || static_cast<float>(lt->width) - rim <= maxWidth) &&
+                               (maxHeight <= 0 || static_cast<float>(lt->height) - rim <= maxHeight * 1.15f);
+    if (std::fabs(k - 1) < 0.05f && (!shrunk || k > 1) && fitsAtOwnSize) {
         k = 1;
     }
     const float w = static_cast<float>(lt->width) * k, h = static_cast<float>(lt->height) * k;
@@ -911,7 +914,7 @@ void SceneRenderer::drawElement(const GameObject& o, Vec2 parentCentre, UiMap ma
         c.a *= alpha;
         batch_.flush();
         const float height = t->rect.size.y * map.scale;
-        const Placed placed = drawLabel(t->text, pixels, anchor, width, height, t->align, c,
+        const Placed placed = drawLabel(t->shown(), pixels, anchor, width, height, t->align, c,
                                         luma(t->color) > 0.55f ? Outline::Light : Outline::None, Fit::Wrap);
         const Vec2 box = map(tc);
         if (!replaying_) {

@@ -95,3 +95,26 @@ endif()
 if(t LESS 1.68 OR t GREATER 1.72)
   message(FATAL_ERROR "two real seconds at 85 % should be about 1.7 s of game time, not ${t}")
 endif()
+
+# Headless ignores the system's language: the same state on every machine. --lang sets one for the
+# run; a code the game has no catalogue for shows English after one warning.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LANGUAGE=de LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8
+                        "${EXE}" --headless --data-dir "${WORK}/data-lang" --frames 3 --state "${WORK}/lang.json"
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+file(READ "${WORK}/lang.json" state)
+string(JSON language GET "${state}" language)
+if(NOT rc EQUAL 0 OR NOT language STREQUAL "en" OR NOT state MATCHES "\"text\":\"LEVEL 1\"")
+  message(FATAL_ERROR "a run in a German environment gave rc=${rc} language=${language} err=${err}")
+endif()
+execute_process(COMMAND "${EXE}" --headless --data-dir "${WORK}/data-lang" --frames 3 --state "${WORK}/lang.json"
+                        --lang pt_BR RESULT_VARIABLE rc ERROR_VARIABLE err)
+file(READ "${WORK}/lang.json" state)
+string(JSON language GET "${state}" language)
+if(NOT rc EQUAL 0 OR NOT language STREQUAL "pt_BR" OR NOT state MATCHES "\"id\":\"LEVEL {0}\",\"text\":\"NÍVEL 1\"")
+  message(FATAL_ERROR "--lang pt_BR gave rc=${rc} language=${language} err=${err}")
+endif()
+execute_process(COMMAND "${EXE}" --headless --data-dir "${WORK}/data-lang" --frames 3 --lang xx
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT err STREQUAL "plinthar-rails: warning: The game has no language \"xx\"; it shows English\n")
+  message(FATAL_ERROR "--lang xx gave rc=${rc} err=${err}")
+endif()

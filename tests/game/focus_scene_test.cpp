@@ -65,6 +65,7 @@ TEST_F(FocusSceneTest, EveryScreenIsWorkedByKeysAlone) {
         {"Tab", "settings", "REDUCED MOTIONSwitch"},
         {"Tab", "settings", "TEXT SIZEChooser"},
         {"Tab", "settings", "SWIPE DISTANCEChooser"},
+        {"Tab", "settings", "LanguageButton"},
         {"Tab", "settings", "ControlsButton"},
         {"Tab", "settings", "RateUsButton"},
         {"Tab", "settings", "CloseButton"},
@@ -72,6 +73,7 @@ TEST_F(FocusSceneTest, EveryScreenIsWorkedByKeysAlone) {
         {"Shift+Tab", "settings", "CloseButton"},
         {"Up", "settings", "RateUsButton"},
         {"Up", "settings", "ControlsButton"},
+        {"Up", "settings", "LanguageButton"},
         {"Up", "settings", "SWIPE DISTANCEChooser"},
         {"Shift+Tab", "settings", "TEXT SIZEChooser"},
         {"Shift+Tab", "settings", "REDUCED MOTIONSwitch"},
@@ -148,7 +150,7 @@ TEST_F(FocusSceneTest, AControllersDpadAAndBWorkTheScreensAsTheArrowsEnterAndEsc
         EXPECT_EQ(focus(), "VIBRATIONSwitch");
         game->key(k.use);
         EXPECT_EQ(value("VIBRATIONSwitch"), 1 - vibration);
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < 8; ++i) {
             game->key(k.down);
         }
         EXPECT_EQ(focus(), "CloseButton");

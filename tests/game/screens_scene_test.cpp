@@ -94,8 +94,8 @@ TEST_F(ScreensSceneTest, TheLevelLabelWritesAnyNumberInPlainDigits) {
         ui().UpdateLevelLabel(n);
         EXPECT_EQ(ui().levelLabelText->text, text);
     }
-    ui().UpdateLevelHint("Make a 64");
-    EXPECT_EQ(ui().levelHintText->text, "Make a 64");
+    ui().UpdateLevelHint(eng::tr("Make a {0} to clear it").number(64));
+    EXPECT_EQ(ui().levelHintText->text, "Make a 64 to clear it");
     ui().HintOnWin();
     EXPECT_TRUE(ui().hintTick->activeSelf());
     EXPECT_EQ(ui().levelHintAnimator->currentState(), scene::anim::kOnWin);

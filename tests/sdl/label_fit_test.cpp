@@ -1,7 +1,9 @@
 // Every label of the interface fits its box with the widest values the game can show (level 9,999,
-// target 2048, 9,999,999 coins): laid out by the real renderer in the shipped font, at the window's
-// size and at the game's own, no text leaves its box, runs into another label or over the edge of a
-// badge it sits on, and none is shrunk past reading.
+// target 2048, 9,999,999 coins), in every language shipped and in the long pseudo-language: laid out
+// by the real renderer in the shipped font, at the window's size and at the game's own, in play, on
+// the level path, on every screen (the Controls screen with every line its status shows) and with
+// every hint, no text leaves its box, runs into another label or over the edge of a badge it sits
+// on, and none is shrunk past reading.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <array>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +21,14 @@
 #include <string>
 
 #include "app/headless/headless.h"
+#include "game/flow/GameManager.h"
+#include "game/scene_fixture.h"
+#include "game/shell/HintLabel.h"
+#include "game/shell/KeyBindings.h"
+#include "game/shell/Lessons.h"
+#include "game/shell/RateGame.h"
+#include "game/shell/WinScreen.h"
+#include "platform/lang.h"
 #include "platform/object.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/text_cache.h"
@@ -47,7 +59,7 @@ bool overlap(const SDL_FRect& a, const SDL_FRect& b) {
 std::string describe(const Drawn& d) {
     std::string s = d.object->name();
     if (const auto* t = d.object->getComponent<eng::Text>()) {
-        s += " \"" + t->text + "\"";
+        s += " \"" + t->shown() + "\"";
     }
     return s;
 }
@@ -81,7 +93,8 @@ private:
 // Every label on the canvases from `fromSortOrder` up (the screen in front and what is over it):
 // inside its box, readable, clear of every other label, and either on a panel (inside it, off its
 // rounded edge) or clear of it.
-void expectEveryLabelFits(const std::vector<Drawn>& drawn, int fromSortOrder, const std::string& where) {
+void expectEveryLabelFits(const std::vector<Drawn>& drawn, int fromSortOrder, const std::string& where,
+                          int fewest = 6) {
     int labels = 0;
     for (const Drawn& l : drawn) {
         if (!l.label || l.fontSize <= 0 || l.sortOrder < fromSortOrder) {
@@ -105,25 +118,45 @@ void expectEveryLabelFits(const std::vector<Drawn>& drawn, int fromSortOrder, co
             }
         }
     }
-    EXPECT_GT(labels, 5) << where << ": the interface drew hardly any label";
+    EXPECT_GE(labels, fewest) << where << ": the interface drew hardly any label";
 }
 
 } // namespace
 
-TEST(LabelFit, EveryLabelFitsItsBoxWithTheWidestValuesTheGameShows) {
+// The text sizes the fit is checked at (PlayerOptions::kTextSizes): the larger ones join as the
+// layouts are made for them.
+constexpr std::array kTextSizesChecked{100};
+
+eng::GameObject& objectNamed(eng::Engine& e, const std::string& name) {
+    for (eng::GameObject* o : e.allObjects()) {
+        if (o->name() == name && !o->isTemplate()) {
+            return *o;
+        }
+    }
+    ADD_FAILURE() << "the scene has no object " << name;
+    return *e.allObjects().front();
+}
+
+void expectTheInterfaceFits(const char* language, int32_t textSize) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    const fs::path dir = fs::temp_directory_path() / ("plinthar-label-fit." + std::to_string(::getpid()));
+    const fs::path dir = fs::temp_directory_path() /
+                         ("plinthar-label-fit." + std::string(language) + "." + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    // the last level a player can reach, with the most coins the counter shows
+    // the last level a player can reach, with the most coins the counter shows, and the widest
+    // player's keys there are on the actions with the longest fixed keys (Right Shift, Keypad 0)
     std::ofstream(dir / "prefs.json")
-        << R"({"LEVEL": 9999, "LEVELINDEX": 9998, "COINS": 9999999, "COINSTOTAL": 9999999})";
+        << R"({"LEVEL": 9999, "LEVELINDEX": 9998, "COINS": 9999999, "COINSTOTAL": 9999999,)"
+        << R"( "BindSettings": 1073742053, "BindSteerRight": 1073741922})";
     app::GameConfig config;
     config.dataDir = dir;
+    config.options.language = language;
+    config.options.textSize = textSize;
     {
         app::HeadlessGame game(config);
         eng::Engine& e = game.engine();
         game.runFrames(3);
+        ASSERT_STREQ(eng::languageInForce().code, language);
         // the widest numbers of the ladder and a long train's riders, in the labels that show them
         labelNamed(e, "TargetLabel").text = "2048";
         labelNamed(e, "RidersOnBoard").text = "99";
@@ -158,47 +191,148 @@ TEST(LabelFit, EveryLabelFitsItsBoxWithTheWidestValuesTheGameShows) {
         constexpr int kLevelPath = 25; // the level path's canvas and every one over it
         expectEveryLabelFits(small.draw(e), kLevelPath, "on the level path at 540x960");
         expectEveryLabelFits(large.draw(e), kLevelPath, "on the level path at 1080x1920");
+        game.key("Escape");
+        game.runFrames(40);
+
+        // each screen in front of the level, opened as a player opens it, and drawn as it settles
+        auto settle = [&] {
+            for (int i = 0; i < 40; ++i) {
+                game.frame();
+                small.draw(e);
+                large.draw(e);
+            }
+        };
+        auto expectFits = [&](int sortOrder, const std::string& what) {
+            expectEveryLabelFits(small.draw(e), sortOrder, what + " at 540x960", 1);
+            expectEveryLabelFits(large.draw(e), sortOrder, what + " at 1080x1920", 1);
+        };
+        auto tap = [&](const char* name) {
+            const eng::Vec2 at = uiCentre(*findObject(e, name));
+            game.press(at);
+            game.release(at);
+        };
+        tap("SettingsButton");
+        settle();
+        expectFits(20, "on the settings");
+        game.runSeconds(5); // the game asks for a rating only after its first 5 s
+        tap("RateUsButton");
+        settle();
+        expectFits(30, "on the rating prompt");
+        game.key("Escape");
+        settle();
+
+        // the Controls screen, and every line its status shows as a player works it
+        tap("ControlsButton");
+        settle();
+        ASSERT_EQ(labelNamed(e, "Keys").text, "Up / W");
+        constexpr int kControls = 22; // the Controls screen's canvas and every one over it
+        const eng::Text& status = labelNamed(e, "Status");
+        auto statusFits = [&](const char* english) {
+            EXPECT_EQ(status.text, english);
+            expectFits(kControls, std::string("on the Controls screen with ") + english);
+        };
+        statusFits("Tap an action to choose its key");
+        using Plinthar::KeyBindings;
+        for (const KeyBindings::ActionInfo& a : KeyBindings::Actions()) {
+            tap((std::string(a.name) + "Row").c_str());
+            game.frame();
+            statusFits(eng::fillIn("New key for {0}? Escape keeps it", {a.title}).c_str());
+            game.key(a.fixedKey);
+            if (std::string_view(a.fixedKey) == "Escape") { // the settings' key: it keeps the keys
+                statusFits("The keys stay as they were");
+                continue;
+            }
+            statusFits(eng::fillIn("{0} stays with {1}; try another", {a.fixedKey, a.title}).c_str());
+            game.key("Escape");
+        }
+        tap("SettingsRow");
+        game.frame();
+        game.key("F11");
+        statusFits("F11 stays with the window; try another");
+        game.key("PadA");
+        statusFits("Controller buttons stay as they are");
+        game.key("NoSuchKey");
+        statusFits("That key cannot be chosen");
+        tap("SettingsRow");
+        game.frame();
+        game.key("Right Ctrl");
+        statusFits("SETTINGS: Escape / Right Ctrl");
+        tap("SteerRightRow"); // takes Right Ctrl over: the settings take its Keypad 0
+        game.frame();
+        game.key("Right Ctrl");
+        statusFits("SETTINGS now has Escape / Keypad 0");
+        tap("ResetButton");
+        game.frame();
+        statusFits("Every action has its first keys again");
+        game.key("Escape"); // the Controls screen closes, then the settings
+        game.key("Escape");
+        settle();
+        game.key("P");
+        settle();
+        expectFits(40, "on the pause");
+        game.key("P");
+        settle();
+
+        // each line a hint or a lesson shows, over the level
+        auto expectLineFits = [&](const char* labelName, const char* line) {
+            eng::Text& label = labelNamed(e, labelName);
+            label.text = line;
+            eng::GameObject& panel = *label.gameObject().transform().parent();
+            panel.setActive(true);
+            expectFits(50, std::string("with the line ") + line);
+            panel.setActive(false);
+        };
+        for (const char* line : {HintLabel::kSteerHint, RateGame::kThanks, "SOUND OFF", "SOUND ON"}) {
+            expectLineFits("HintLabel", line);
+        }
+        for (const char* line : {Lessons::kObstacles.text, Lessons::kRiders.text}) {
+            expectLineFits("LessonLabel", line);
+        }
+
+        // the end of a level: the win's line for the last level, each reason for a loss
+        eng::GameObject& win = objectNamed(e, "CanvasWin");
+        win.setActive(true);
+        settle();
+        for (const char* line : {WinScreen::kClearedText, "All aboard for the next level"}) {
+            labelNamed(e, "Subtitle").text = line;
+            expectFits(10, std::string("on the win with ") + line);
+        }
+        win.setActive(false);
+        eng::GameObject& lose = objectNamed(e, "CanvasLose");
+        lose.setActive(true);
+        settle();
+        for (auto cause :
+             {Plinthar::GameManager::LossCause::Board, Plinthar::GameManager::LossCause::Obstacle,
+              Plinthar::GameManager::LossCause::Train}) {
+            labelNamed(e, "Reason").text = Plinthar::GameManager::lossText(cause);
+            expectFits(10, std::string("on the loss with ") + Plinthar::GameManager::lossText(cause));
+        }
     }
     fs::remove_all(dir);
 }
 
-// The Controls screen with the longest words it shows: every row's keys and button, the status line
-// as it waits for a key, the fixed keys' note and both buttons.
-TEST(LabelFit, TheControlsScreenFitsEveryLabel) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    const fs::path dir =
-        fs::temp_directory_path() / ("plinthar-label-fit-controls." + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    // the widest player's keys there are, on the actions with the longest fixed keys
-    std::ofstream(dir / "prefs.json") << R"({"BindSettings": 1073742053, "BindSteerRight": 1073741922})";
-    app::GameConfig config;
-    config.dataDir = dir;
-    {
-        app::HeadlessGame game(config);
-        eng::Engine& e = game.engine();
-        game.runFrames(3);
-        game.key("Escape");
-        eng::GameObject* button = nullptr;
-        for (eng::GameObject* o : e.allObjects()) {
-            if (o->name() == "ControlsButton") {
-                button = o;
-            }
-        }
-        ASSERT_NE(button, nullptr);
-        button->getComponent<eng::Button>()->Click();
-        game.runFrames(20);
-        ASSERT_EQ(labelNamed(e, "Keys").text, "Up / W");
-        Output small(540, 960), large(1080, 1920);
-        constexpr int kControls = 22; // the Controls screen's canvas and every one over it
-        expectEveryLabelFits(small.draw(e), kControls, "on the Controls screen at 540x960");
-        expectEveryLabelFits(large.draw(e), kControls, "on the Controls screen at 1080x1920");
-        for (eng::GameObject* o : e.allObjects()) {
-            if (o->name() == "Status") {
-                o->getComponent<eng::Text>()->text = "New key for STEER RIGHT? Escape keeps it";
-            }
-        }
-        expectEveryLabelFits(large.draw(e), kControls, "waiting for a key at 1080x1920");
+class LabelFit : public ::testing::TestWithParam<const char*> {
+protected:
+    void TearDown() override { (void)eng::useLanguage(eng::kEnglish); }
+};
+
+TEST_P(LabelFit, EveryLabelFitsItsBoxWithTheWidestValuesTheGameShows) {
+    for (int32_t size : kTextSizesChecked) {
+        SCOPED_TRACE("text size " + std::to_string(size) + " %");
+        expectTheInterfaceFits(GetParam(), size);
     }
-    fs::remove_all(dir);
 }
+
+// every language shipped, and the long pseudo-language that stands for the next ones
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, LabelFit,
+                         ::testing::Values("en", "en@long", "de", "fr", "es", "it", "pt_BR", "pl", "ru", "uk",
+                                           "tr"),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                             std::string name;
+                             for (const char* c = param.param; *c != '\0'; ++c) {
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) {
+                                     name += *c;
+                                 }
+                             }
+                             return name;
+                         });

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -31,6 +32,7 @@
 #include "game/train/SnakeManager.h"
 #include "game/train/VQTrain.h"
 #include "platform/files.h"
+#include "platform/lang.h"
 #include "platform/render.h"
 #include "platform/sdl/log_file.h"
 #include "platform/sdl/view.h"
@@ -868,4 +870,45 @@ TEST_F(WindowTest, AMissingFontIsOneClearMessageAndExitCodeOne) {
     EXPECT_NE(text.find("no-such-font.ttf"), std::string::npos) << text;
     EXPECT_NE(text.find("fonts-dejavu-core"), std::string::npos) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+}
+
+// The window shows the system's language unless the settings or the run name another: the first of
+// the run's, the stored choice and the environment's wins.
+TEST_F(WindowTest, TheWindowShowsTheSystemsLanguageUnlessTheSettingsOrTheRunNameAnother) {
+    struct Case {
+        const char* what;
+        const char* environment; // LANGUAGE
+        int stored;              // SettingsLanguage, -1: none
+        std::optional<std::string> run;
+        const char* expected;
+        const char* levelLabel;
+    };
+    const std::vector<Case> cases{
+        {"the system's", "uk:de", -1, {}, "uk", "РІВЕНЬ 3"},
+        {"a system's the game does not have", "xx", -1, {}, "en", "LEVEL 3"},
+        {"the stored over the system's", "uk", 5, {}, "it", "LIVELLO 3"},
+        {"the system's again when the stored one is 0", "tr", 0, {}, "tr", "SEVİYE 3"},
+        {"the run's over both", "uk", 5, "es", "es", "NIVEL 3"},
+    };
+    // the locale says nothing of a language, whatever the machine running the test has
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    setenv("LANG", "C.UTF-8", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.reset();
+        setenv("LANGUAGE", c.environment, 1);
+        std::ofstream(dir_ / "window" / "prefs.json")
+            << "{\"LEVEL\": 3, \"LEVELINDEX\": 2"
+            << (c.stored >= 0 ? ", \"SettingsLanguage\": " + std::to_string(c.stored) : std::string()) << "}";
+        app::WindowedOptions o = options();
+        o.options.language = c.run;
+        open(o);
+        steps(3);
+        EXPECT_STREQ(eng::languageInForce().code, c.expected);
+        EXPECT_EQ(findObject(game->engine(), "LevelLabel")->getComponent<eng::Text>()->shown(), c.levelLabel);
+    }
+    game.reset();
+    unsetenv("LANGUAGE");
+    (void)eng::useLanguage(eng::kEnglish);
 }
