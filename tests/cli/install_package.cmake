@@ -67,6 +67,14 @@ function(play what root)
       message(FATAL_ERROR "${what}: a headless run ${resources} played ${frame} frames and said ${err}")
     endif()
   endforeach()
+  # its translations are found beside it too: the level's label in German
+  file(REMOVE_RECURSE "${WORK}/data" "${WORK}/state.json")
+  run("${what}: a headless run in German" "${root}/bin/plinthar-rails" --headless --data-dir "${WORK}/data"
+      --frames 3 --state "${WORK}/state.json" --lang de)
+  file(READ "${WORK}/state.json" state)
+  if(NOT err STREQUAL "" OR NOT state MATCHES "\"language\":\"de\"" OR NOT state MATCHES "\"text\":\"STUFE 1\"")
+    message(FATAL_ERROR "${what}: a run with --lang de said ${err} and showed ${state}")
+  endif()
   if(WINDOWED)
     file(REMOVE_RECURSE "${WORK}/data" "${WORK}/shot.png")
     run("${what}: a window run" "${CMAKE_COMMAND}" -E env ${window_env} "${root}/bin/plinthar-rails"
