@@ -36,8 +36,8 @@ bool drawsSomething(SDL_Surface* s) {
     bool any = false;
     SDL_LockSurface(argb);
     for (int y = 0; y < argb->h && !any; ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                          static_cast<ptrdiff_t>(y) * argb->pitch);
         for (int x = 0; x < argb->w; ++x) {
             if ((row[x] >> 24) != 0) {
                 any = true;

@@ -49,10 +49,10 @@ protected:
             menu = &m;
             slider(e, m, "Sw", {250, -300}, 1, true);
             button(e, m, "E", {300, -95});
-            button(e, m, "B", {200, 300}).AddListener([this] { clicks.push_back("B"); });
+            button(e, m, "B", {200, 300}).AddListener([this] { clicks.emplace_back("B"); });
             button(e, m, "C", {-300, -100});
             button(e, m, "D", {0, -100}).interactable = false;
-            button(e, m, "A", {-200, 300}).AddListener([this] { clicks.push_back("A"); });
+            button(e, m, "A", {-200, 300}).AddListener([this] { clicks.emplace_back("A"); });
             volume = &slider(e, m, "Volume", {50, 100}, 100, true);
             button(e, m, "Hidden", {0, -600}).gameObject().setActive(false);
             GameObject& nested = canvas(e, "Nested", &m);

@@ -146,7 +146,7 @@ private:
 // A copy of the built-in resources in a folder (as a designer gives one with --resources), with
 // `change` applied to its art.
 std::filesystem::path resourcesFolder(const std::function<void(const std::filesystem::path& art)>& change) {
-    const std::filesystem::path dir = window_fixture::testFolder();
+    std::filesystem::path dir = window_fixture::testFolder();
     std::filesystem::create_directories(dir / "LevelsData");
     std::filesystem::create_directories(dir / "art");
     std::ofstream(dir / "LevelsData/LevelsData.json") << eng::embeddedResource("LevelsData/LevelsData");

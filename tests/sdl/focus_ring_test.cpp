@@ -85,7 +85,8 @@ bool ringedOnEverySide(const eng::sdl::Pixels& px, Vec2 min, Vec2 max) {
 
 bool anyYellowAround(const eng::sdl::Pixels& px, Vec2 min, Vec2 max) {
     const Vec2 c = (min + max) * 0.5f;
-    for (float d = 0; d <= 30; d += 1) {
+    for (int step = 0; step <= 30; ++step) {
+        const auto d = static_cast<float>(step);
         for (Vec2 p :
              {Vec2{c.x, max.y + d}, Vec2{c.x, min.y - d}, Vec2{min.x - d, c.y}, Vec2{max.x + d, c.y}}) {
             if (yellow(RingStage::at(px, p))) {

@@ -31,9 +31,7 @@
 
 namespace fs = std::filesystem;
 
-using window_fixture::push;
 using window_fixture::pushKey;
-using window_fixture::pushWindow;
 
 namespace {
 

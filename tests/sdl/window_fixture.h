@@ -24,8 +24,8 @@ inline void useOffscreenDrivers() {
 // removed first when a run before left it.
 inline std::filesystem::path testFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "plinthar-window-tests" /
-                                      (std::string(info->name()) + "." + std::to_string(::getpid()));
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "plinthar-window-tests" /
+                                (std::string(info->name()) + "." + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     return dir;
 }
