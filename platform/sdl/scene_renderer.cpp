@@ -52,6 +52,22 @@ float widthOnScreen(const MeshRenderer& r) {
            std::fabs(q.rotate({0, 1, 0}).x * r.size.y * s.y);
 }
 
+// A still ring around a shape of `size`, a little outside it: the mark of a response that does not move.
+void ringAround(Batch& batch, Vec2 size, const Affine& map, Color color) {
+    constexpr int kSegments = 40;
+    const Vec2 inner = size * 0.62f, outer = size * 0.74f; // half sizes
+    for (int i = 0; i < kSegments; ++i) {
+        const float a = 2 * kPi * static_cast<float>(i) / kSegments;
+        const float b = 2 * kPi * static_cast<float>(i + 1) / kSegments;
+        const Vec2 da{std::cos(a), std::sin(a)}, db{std::cos(b), std::sin(b)};
+        const Vec2 quad[4] = {{inner.x * da.x, inner.y * da.y},
+                              {outer.x * da.x, outer.y * da.y},
+                              {outer.x * db.x, outer.y * db.y},
+                              {inner.x * db.x, inner.y * db.y}};
+        batch.convex(quad, 4, map, color);
+    }
+}
+
 } // namespace
 
 Vec2 SceneRenderer::project(Vec3 world, const View& view) const {
@@ -209,6 +225,10 @@ void SceneRenderer::drawMesh(const WorldItem& item, const View& view, double now
         return;
     }
     const Look look = lookOf(mesh);
+    if (fx.ring > 0.01f) {
+        batch_.flush();
+        ringAround(batch_, look.size, map, withAlpha(fx.ringColor, fx.ring * fx.alpha));
+    }
     const bool still = look.painter == nullptr || look.painter->keepAsPicture;
     if (const Sprite* sp = still && fx.flashAmount < 0.01f ? spriteFor(look, map, unit) : nullptr) {
         // a small upright shape: one copy of its picture, moved, scaled and faded by the response

@@ -22,6 +22,7 @@
 #include "game/scene/anim_states.h"
 #include "game/scene/game_scene.h"
 #include "game/scene/looks.h"
+#include "game/shell/PlayerOptions.h"
 #include "platform/animator.h"
 #include "platform/recording.h"
 #include "platform/render.h"
@@ -220,6 +221,70 @@ TEST(GameEffects, StatesRespondBrieflyAndThenLeaveTheObjectAsItIs) {
         SCOPED_TRACE(outro.name());
         EXPECT_NEAR(stateEffect(outro, 0.25).alpha, 0.5f, 0.01f);
         EXPECT_EQ(stateEffect(outro, 0.7).alpha, 0.0f);
+    }
+}
+
+// With reduced motion every state keeps its length and its colour, but nothing shakes or bobs, no
+// colour jumps in (a flash) or beats, and the block about to move wears a still ring instead of its
+// beat; a rider who gets off fades in where it stands.
+TEST(GameEffects, WithReducedMotionNothingShakesFlashesOrBeats) {
+    using app::looks::stateEffect;
+    namespace anim = scene::anim;
+    struct Reduced {
+        Reduced() { Plinthar::CurrentOptions.reducedMotion = true; }
+        ~Reduced() { Plinthar::CurrentOptions = {}; }
+    } reduced;
+    constexpr double kFrame = 1.0 / 60;
+    for (const eng::AnimKey& state : anim::kStates) {
+        SCOPED_TRACE(state.name());
+        eng::sdl::Effect before = stateEffect(state, 0);
+        for (int step = 0; step < 240; ++step) {
+            const eng::sdl::Effect e = stateEffect(state, step * kFrame);
+            EXPECT_EQ(e.shake, Vec2{}) << "at frame " << step;
+            EXPECT_LE(e.flashAmount, 0.45f) << "at frame " << step;
+            // a tint comes and goes over a few frames, never at once
+            EXPECT_LE(std::fabs(e.flashAmount - before.flashAmount), 0.05f) << "at frame " << step;
+            if (state == anim::kBeckon || state == anim::kOnWin) {
+                EXPECT_EQ(e.scaleX, 1.0f) << "what runs on while it shows stands still";
+                EXPECT_EQ(e.flashAmount, before.flashAmount);
+            }
+            before = e;
+        }
+    }
+    // the block: dimmed and still, then a ring for its last two seconds, then gone; it never swells,
+    // shrinks or blinks
+    int ringFrames = 0;
+    for (int step = 0; step < 210; ++step) {
+        const double t = step * kFrame;
+        const eng::sdl::Effect e = stateEffect(anim::kDespawn, t);
+        EXPECT_EQ(e.scaleX, 1.0f) << "at " << t;
+        const bool warning = t >= 3.3 - 2.0 && t < 3.3;
+        EXPECT_EQ(e.ring > 0, warning) << "at " << t;
+        EXPECT_EQ(e.alpha, t < 3.3 ? (warning ? 1.0f : 0.7f) : 0.0f) << "at " << t;
+        ringFrames += e.ring > 0;
+    }
+    EXPECT_GE(ringFrames, 119);
+    // crashes and hits still show their red, softly
+    EXPECT_GT(stateEffect(anim::kHit, 0.3).flashAmount, 0.4f);
+    EXPECT_GT(stateEffect(anim::kCrash, 0.35).flashAmount, 0.25f);
+    EXPECT_EQ(stateEffect(anim::kCrash, 0.8).flashAmount, 0.0f);
+
+    // a rider who got off fades in over 0.3 s and does not bob; a pedestrian walks without a bob
+    app::HeadlessGame game; // a new game starts from the default options
+    Plinthar::CurrentOptions.reducedMotion = true;
+    eng::Engine& engine = game.engine();
+    eng::GameObject& rider = engine.CreateObject("Rider");
+    auto& a = rider.addComponent<eng::Animator>();
+    const double since = engine.time().realtimeSinceStartup;
+    a.SetBool(anim::kRunning, true);
+    a.SetFloat(anim::kMoveSpeed, 2);
+    EXPECT_NEAR(app::looks::animatorEffect(a, since + 0.0).alpha, 0.0f, 1e-4f);
+    EXPECT_NEAR(app::looks::animatorEffect(a, since + 0.15).alpha, 0.5f, 1e-3f);
+    for (double t : {0.31, 0.5, 1.7}) {
+        const eng::sdl::Effect e = app::looks::animatorEffect(a, since + t);
+        EXPECT_EQ(e.alpha, 1.0f) << t;
+        EXPECT_EQ(e.shake, Vec2{}) << t;
+        EXPECT_EQ(e.scaleY, 1.0f) << t;
     }
 }
 
