@@ -418,10 +418,13 @@ SceneRenderer::Placed SceneRenderer::drawLabel(std::string_view text, float pixe
         return {};
     }
     if (fit == Fit::Wrap && maxWidth > 0) {
-        // a line a little too long is made a little smaller; a much longer one is broken into lines
+        // a line a little too long is made a little smaller, unless its box has room for two lines;
+        // a much longer one is broken into lines
         const float width =
             static_cast<float>(lt->width - 2 * lt->outlinePixels) * pixelSize / lt->renderSize;
-        if (width * 0.8f > maxWidth) {
+        const float line =
+            static_cast<float>(lt->height - 2 * lt->outlinePixels) * pixelSize / lt->renderSize;
+        if (width * 0.8f > maxWidth || (width > maxWidth && maxHeight * 1.15f >= 2 * line)) {
             if (const LabelTexture* wrapped = text_.get(text, pixelSize, maxWidth, align, color, outline)) {
                 lt = wrapped;
             }
@@ -441,8 +444,10 @@ SceneRenderer::Placed SceneRenderer::drawLabel(std::string_view text, float pixe
         k = std::min(k, pixelSize / lt->renderSize * maxHeight * 1.15f / h0);
         shrunk = true;
     }
-    // the texture's own size gives sharp glyphs and the quickest copy, unless it is too big for the box
-    if (std::fabs(k - 1) < 0.05f && (!shrunk || k > 1)) {
+    // the texture's own size gives sharp glyphs and the quickest copy, when it is a little bigger than
+    // asked and not too big for the box (a label is never drawn smaller than asked but to fit)
+    if (k <= 1 && k > 0.95f && !shrunk && (maxWidth <= 0 || w0 / k <= maxWidth) &&
+        (maxHeight <= 0 || h0 / k <= maxHeight * 1.15f)) {
         k = 1;
     }
     const float w = static_cast<float>(lt->width) * k, h = static_cast<float>(lt->height) * k;
