@@ -356,6 +356,40 @@ public:
         return static_cast<double>(hits) / ((2.0 * hx + 1) * (2.0 * hy + 1));
     }
     eng::sdl::SceneRenderer& renderer() { return *scene_; }
+    // From now on the shown object has an animation controller, and the renderer shows the game's
+    // responses to it.
+    eng::Animator& animate() {
+        eng::sdl::LookRegistry painters;
+        app::looks::registerGameLooks(painters);
+        scene_ = std::make_unique<eng::sdl::SceneRenderer>(renderer_, *text_, std::move(painters),
+                                                           app::looks::animatorEffect);
+        for (eng::GameObject* o : engine_.allObjects()) {
+            if (o->name() == "Shown") {
+                return o->addComponent<eng::Animator>();
+            }
+        }
+        ADD_FAILURE() << "nothing is shown";
+        return engine_.allObjects().front()->addComponent<eng::Animator>();
+    }
+    // The share of white pixels in the ring between `inner` and `outer` board units from the look's centre.
+    double whiteInRing(const eng::sdl::Pixels& px, float inner, float outer) const {
+        const float unit = kHeight / 10.0f;
+        const Vec2 c{kWidth * 0.5f + kAt.x * unit, kHeight * 0.5f - kAt.y * unit};
+        int hits = 0, all = 0;
+        const int reach = static_cast<int>(outer * unit) + 1;
+        for (int y = -reach; y <= reach; ++y) {
+            for (int x = -reach; x <= reach; ++x) {
+                const float d = std::hypot(static_cast<float>(x), static_cast<float>(y)) / unit;
+                if (d < inner || d > outer) {
+                    continue;
+                }
+                const uint32_t p = px.at(static_cast<int>(c.x) + x, static_cast<int>(c.y) + y);
+                ++all;
+                hits += ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) > 200 ? 1 : 0;
+            }
+        }
+        return all > 0 ? static_cast<double>(hits) / all : 0;
+    }
 
 private:
     eng::Trace trace_;
@@ -510,4 +544,21 @@ TEST(GameLooks, TheProgressBarIsFilledAsFarAsItsClipWasPlaced) {
     text.reset();
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
+}
+
+// With reduced motion a block about to move wears a still ring instead of its beat: none while its
+// lifetime runs, then a white ring around the token that stays the same from frame to frame.
+TEST(GameLooks, WithReducedMotionABlockAboutToMoveWearsAStillRing) {
+    LookStage block;
+    block.show(eng::Shape::Circle, {0.9f, 0.9f}, scene::looks::kBlockToken);
+    eng::Animator& a = block.animate();
+    Plinthar::CurrentOptions.reducedMotion = true;
+    a.Play(scene::anim::kDespawn);
+    // the ring lies between 0.62 and 0.74 of the token's size from its centre: well off the token
+    const float inner = 0.9f * 0.64f, outer = 0.9f * 0.72f;
+    EXPECT_LT(block.whiteInRing(block.draw(0.5), inner, outer), 0.02) << "no ring before the warning";
+    const eng::sdl::Pixels warned = block.draw(1.5); // two seconds in: the last two of 3.3
+    EXPECT_GT(block.whiteInRing(warned, inner, outer), 0.9);
+    EXPECT_EQ(block.draw(0.3).argb, warned.argb) << "the ring and the block stand still";
+    Plinthar::CurrentOptions = {};
 }
