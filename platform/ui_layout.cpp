@@ -133,9 +133,8 @@ const Text* firstText(const GameObject& o, int depth = 0) {
 float estimatedWidth(const std::string& text, float fontSize) {
     float letters = 0;
     for (const char c : text) {
-        letters += (static_cast<unsigned char>(c) & 0xC0) != 0x80
-                       ? 1.0f
-                       : 0.0f; // a UTF-8 character starts with any other byte
+        const bool continues = (static_cast<unsigned char>(c) & 0xC0) == 0x80; // inside a UTF-8 character
+        letters += continues ? 0.0f : 1.0f;
     }
     return letters * 0.68f * fontSize;
 }
@@ -329,7 +328,17 @@ enum class Wrap : uint8_t { No, Rows };
 // The pieces of one row that do not fit it at all, even side by side, moved to a row of their own
 // beside it (toward the screen's middle); true if any was.
 bool wrapRow(const std::vector<const Piece*>& row, float room) {
-    const std::vector<Band> bands = bandsOf(row, 0);
+    // in the order the scene placed them: the first keep their row
+    std::vector<Band> bands = bandsOf(row, 0);
+    auto placed = [](const Band& b) {
+        float x = 1e30f;
+        for (const Piece* p : b.pieces) {
+            x = std::min(x, keptPlace(*p->element).center.x);
+        }
+        return x;
+    };
+    std::sort(bands.begin(), bands.end(),
+              [&](const Band& a, const Band& b) { return placed(a) < placed(b); });
     float used = 0, top = -1e30f, bottom = 1e30f;
     size_t keep = bands.size();
     for (size_t i = 0; i < bands.size(); ++i) {
