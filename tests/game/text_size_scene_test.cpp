@@ -93,4 +93,25 @@ TEST_F(TextSizeSceneTest, ALargerTextSizeGrowsTheInterfaceAtOnceAndThePointerFin
     Plinthar::PlayerOptions::SetTextSize(game->engine().prefs(), 100);
     game->frame();
     EXPECT_EQ(layout(), own);
+
+    // changed on the settings screen, while it is open (the level stands still): its own buttons grow
+    // in that frame, and its CLOSE closes it where it is now drawn
+    tap(eng::screenPointOf(game->engine(), settingsButton()));
+    game->frame();
+    ASSERT_TRUE(settingsOpen());
+    eng::GameObject* close = nullptr;
+    for (eng::GameObject* o : game->engine().allObjects()) {
+        const auto* c = o->getComponentInParent<eng::Canvas>();
+        if (o->name() == "CloseButton" && c != nullptr && c->gameObject().name() == "SettingsCanvas") {
+            close = o;
+        }
+    }
+    ASSERT_NE(close, nullptr);
+    const eng::Vec2 closeSize = size(*close);
+    Plinthar::PlayerOptions::SetTextSize(game->engine().prefs(), 150);
+    game->frame();
+    EXPECT_FLOAT_EQ(size(*close).x, closeSize.x * 1.5f);
+    tap(eng::screenPointOf(game->engine(), *close));
+    game->runFrames(40);
+    EXPECT_FALSE(settingsOpen());
 }
