@@ -323,9 +323,9 @@ GameObject& tutorialHint(eng::Engine& e, GameObject& manager, std::string name, 
     GameObject& hint = e.CreateObject(name, &manager);
     GameObject& c = e.CreateObject(name + "Canvas", &hint);
     c.addComponent<eng::Canvas>().sortOrder = 15; // over the board and its bar, under every screen
-    eng::Image& panel = uiPanel(e, c, "Panel", {0, panelY}, {940, 170}, {0, 0, 0, 0.75f}, 40);
+    eng::Image& panel = uiPanel(e, c, "Panel", {0, panelY}, {940, 200}, {0, 0, 0, 0.75f}, 40);
     panel.raycastTarget = false;
-    uiLabel(e, panel.gameObject(), "Text", text, {0, 0}, {880, 150}, 70, {1.0f, 0.9f, 0.45f, 1});
+    uiLabel(e, panel.gameObject(), "Text", text, {0, 0}, {880, 180}, 70, {1.0f, 0.9f, 0.45f, 1}); // two lines
     GameObject& arrow = e.CreateObject(name + "Arrow", &hint);
     arrow.transform().setPosition(arrowAt);
     arrow.transform().setEulerAngles({0, 0, arrowHeading});
@@ -354,17 +354,19 @@ Interface buildInterface(eng::Engine& e) {
     // this game a shift is never possible.
     GameObject& game = canvas(e, "CanvasGame", "game", 0, true);
     ui.game = &game;
-    uiPanel(e, game, "TopBar", {0, 880}, {1080, 160}, {0, 0, 0, 0.35f}, 0);
-    ui.level = &uiLabel(e, game, "LevelLabel", "LEVEL 1", {20, 880}, {460, 110}, 64);
+    // Two lines: the buttons and the target above, the level's name below them (the level's bar under
+    // it), so that each line still fits across the screen at the largest text size.
+    uiPanel(e, game, "TopBar", {0, 860}, {1080, 200}, {0, 0, 0, 0.35f}, 0);
+    ui.level = &uiLabel(e, game, "LevelLabel", "LEVEL 1", {0, 819}, {560, 70}, 54);
     // the badge is wide enough for 2048 and its number stays off the badge's rounded edge
-    uiLabel(e, game, "TargetCaption", "TARGET", {300, 880}, {160, 60}, 30);
-    ui.targetIcon = &uiPanel(e, game, "TargetIcon", {450, 880}, {150, 120}, kWhite, 26);
-    ui.target = &uiLabel(e, ui.targetIcon->gameObject(), "TargetLabel", "16", {0, 0}, {130, 110}, 50, kWhite);
+    uiLabel(e, game, "TargetCaption", "TARGET", {280, 905}, {150, 50}, 30);
+    ui.targetIcon = &uiPanel(e, game, "TargetIcon", {450, 905}, {150, 96}, kWhite, 26);
+    ui.target = &uiLabel(e, ui.targetIcon->gameObject(), "TargetLabel", "16", {0, 0}, {130, 86}, 50, kWhite);
     eng::Button& gear =
-        uiButton(e, game, "SettingsButton", "\u2699", {-460, 880}, {110, 110}, {1, 1, 1, 0.85f});
+        uiButton(e, game, "SettingsButton", "\u2699", {-470, 905}, {100, 100}, {1, 1, 1, 0.85f});
     gear.AddListener(onScreens(&UIManager::ShowSettingsScreen));
     eng::Button& path =
-        uiButton(e, game, "LevelsButton", "\u2630", {-330, 880}, {110, 110}, {1, 1, 1, 0.85f});
+        uiButton(e, game, "LevelsButton", "\u2630", {-355, 905}, {100, 100}, {1, 1, 1, 0.85f});
     // the two show a picture of what they open in place of their glyphs
     for (auto [button, look] :
          {std::pair{&gear, &looks::kSettingsButton}, std::pair{&path, &looks::kLevelsButton}}) {
@@ -499,7 +501,7 @@ Interface buildInterface(eng::Engine& e) {
     // Under the level bar, while progress cannot be saved: small, and it lets taps through.
     GameObject& saving = canvas(e, "SaveNoticeCanvas", "", 60, true);
     eng::Image& savePanel =
-        uiPanel(e, saving, "SaveNoticePanel", {0, 770}, {1040, 56}, {0.45f, 0.08f, 0.08f, 0.85f}, 18);
+        uiPanel(e, saving, "SaveNoticePanel", {0, 730}, {1040, 56}, {0.45f, 0.08f, 0.08f, 0.85f}, 18);
     savePanel.raycastTarget = false;
     eng::Text& saveText = uiLabel(e, savePanel.gameObject(), "SaveNoticeLabel", "", {0, 0}, {1000, 56}, 28);
     savePanel.gameObject().setActive(false);
@@ -520,7 +522,7 @@ ProgressKeeper& buildProgress(eng::Engine& e, const Sounds& s, const Interface& 
     auto& manager = overlay.addComponent<Plinthar::VQLevelManager>();
 
     // The bar in the top bar, under the level's name.
-    eng::Image& bar = uiPanel(e, overlay, "ProgressBar", {0, 818}, {400, 26}, {1.0f, 0.78f, 0.25f, 1}, 13);
+    eng::Image& bar = uiPanel(e, overlay, "ProgressBar", {0, 771}, {400, 22}, {1.0f, 0.78f, 0.25f, 1}, 11);
     bar.look = looks::kProgressBar;
     bar.fillAmount = 0;
     bar.raycastTarget = false;
