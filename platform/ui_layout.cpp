@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,23 @@ float heightForLines(const Text& t, float width, float k) {
     const float needed =
         alone ? std::ceil(lines / k - 0.01f) : std::ceil(estimatedWidth(t.text, t.fontSize) / width - 0.01f);
     return std::max(0.0f, needed - lines) * line;
+}
+
+// Whether an element is a label and nothing else (a row's title, a value beside a control).
+bool isLabelOnly(const GameObject& o) {
+    return o.getComponent<Text>() != nullptr && o.getComponent<Image>() == nullptr &&
+           o.getComponent<Button>() == nullptr && o.getComponent<Slider>() == nullptr;
+}
+
+// The estimate of a text's width is an average over letters: a label made narrow keeps this share of
+// its width for the estimate, so that a text about as wide as the label gets the next line too.
+constexpr float kSureOfWidth = 0.9f;
+
+// Makes a label `width` wide, with the height for the lines its text then needs.
+void narrowLabel(GameObject& o, float width) {
+    const Text& t = *o.getComponent<Text>();
+    const Vec2 size = placeOf(o).size;
+    resize(o, {width, size.y + heightForLines(t, width * kSureOfWidth, width / size.x)});
 }
 
 // The elements laid out in `o`'s place: its children, and the children of those that have no rect
@@ -313,14 +331,83 @@ void fitSize(GameObject& o, Vec2 half, float margin) {
     if (size.x > 2 * half.x) {
         const float k = 2 * (half.x - margin) / size.x;
         size.x = 2 * (half.x - margin);
-        if (const Text* t = firstText(o)) {
-            size.y += heightForLines(*t, t->rect.size.x * k, k); // a panel grows as much as its label
+        // a panel grows as much as its label; one that holds more grows with what it holds, once that
+        // is fitted in it
+        std::vector<GameObject*> inside;
+        elementsIn(o, inside);
+        const Text* t = o.getComponent<Text>() != nullptr || inside.size() == 1 ? firstText(o) : nullptr;
+        if (t != nullptr) {
+            size.y += heightForLines(*t, t->rect.size.x * k, k);
         }
     }
     size.y = std::min(size.y, 2 * half.y);
     if (!(size == placeOf(o).size)) {
         resize(o, size);
     }
+}
+
+// A row too long for its box, even with its gaps closed to a narrow one, makes room from its
+// labels, so that it keeps its gaps: the widest are narrowed to one width, as far as needed, and take
+// the lines their text then needs (a title beside its control wraps rather than running off the panel, in any
+// language); true if any was.
+bool narrowRow(const std::vector<const Piece*>& row, float room) {
+    constexpr float kLeastGap = 12; // a row whose gaps can close to this fits as it is
+    const std::vector<Band> bands = bandsOf(row, 0);
+    float used = 0, least = 0;
+    for (size_t i = 0; i < bands.size(); ++i) {
+        used += bands[i].high - bands[i].low;
+        least += bands[i].high - bands[i].low;
+        if (i + 1 < bands.size()) {
+            const float gap = std::max(0.0f, bands[i + 1].low - bands[i].high);
+            used += gap;
+            least += std::min(gap, kLeastGap);
+        }
+    }
+    std::vector<const Piece*> labels;
+    for (const Piece* p : row) {
+        if (p->riders.empty() && isLabelOnly(*p->element)) {
+            labels.push_back(p);
+        }
+    }
+    // the labels give up what keeps the row's own gaps
+    const float excess = used - room;
+    if (least <= room || labels.empty()) {
+        return false;
+    }
+    // first what a label has beyond its text, shared as each has it: that takes no line
+    std::vector<float> widths, spare;
+    float spareAll = 0;
+    for (const Piece* p : labels) {
+        const Text& t = *p->element->getComponent<Text>();
+        widths.push_back(p->high(0) - p->low(0));
+        spare.push_back(std::max(0.0f, widths.back() - estimatedWidth(t.text, t.fontSize) / kSureOfWidth));
+        spareAll += spare.back();
+    }
+    const float share = spareAll > 0 ? std::min(1.0f, excess / spareAll) : 0.0f;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        widths[i] -= spare[i] * share;
+    }
+    // then the widest come down to one width, taking lines: the first n narrowed to it give up the
+    // rest between them
+    std::vector<float> sorted = widths;
+    std::sort(sorted.begin(), sorted.end(), std::greater<>());
+    const float rest = excess - spareAll * share;
+    float sum = 0, width = sorted.front();
+    for (size_t n = 1; rest > 0.5f && n <= sorted.size(); ++n) {
+        sum += sorted[n - 1];
+        width = (sum - rest) / static_cast<float>(n);
+        if (n == sorted.size() || width >= sorted[n]) {
+            break;
+        }
+    }
+    width = std::max(width, 1.0f);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const float was = labels[i]->high(0) - labels[i]->low(0), now = std::min(widths[i], width);
+        if (now < was - 0.5f) {
+            narrowLabel(*labels[i]->element, now);
+        }
+    }
+    return true;
 }
 
 enum class Wrap : uint8_t { No, Rows };
@@ -365,12 +452,35 @@ bool wrapRow(const std::vector<const Piece*>& row, float room) {
     return true;
 }
 
+// The pieces side by side in rows (those that overlap in height), from the top row down.
+std::vector<std::vector<const Piece*>> rowsOf(std::vector<const Piece*> pieces) {
+    std::sort(pieces.begin(), pieces.end(),
+              [](const Piece* a, const Piece* b) { return a->high(1) > b->high(1); });
+    std::vector<std::vector<const Piece*>> rows;
+    for (size_t i = 0; i < pieces.size();) {
+        size_t j = i + 1;
+        float low = pieces[i]->low(1);
+        while (j < pieces.size() && pieces[j]->high(1) > low + 0.5f) {
+            low = std::min(low, pieces[j]->low(1));
+            ++j;
+        }
+        rows.emplace_back(pieces.begin() + static_cast<std::ptrdiff_t>(i),
+                          pieces.begin() + static_cast<std::ptrdiff_t>(j));
+        i = j;
+    }
+    return rows;
+}
+
+void fitInside(GameObject& o, int depth);
+
 // Fits pieces into a box of half size `half` about `centre` (in the pieces' frame): first each one's
-// size, then the rows (pieces side by side; with `Wrap::Rows` a row too long for the box at any gap
-// sends its last pieces to a row beside it) and the columns.
-void fitPieces(std::vector<Piece>& pieces, Vec2 centre, Vec2 half, Wrap wrap, float margin = 0) {
+// size, then what lies inside each (which may grow it), then the rows (pieces side by side; a row too
+// long for the box narrows its labels, and with `Wrap::Rows` one too long at any gap sends its last
+// pieces to a row beside it) and the columns.
+void fitPieces(std::vector<Piece>& pieces, Vec2 centre, Vec2 half, Wrap wrap, float margin, int depth) {
     for (Piece& p : pieces) {
         fitSize(*p.element, half, margin);
+        fitInside(*p.element, depth + 1);
     }
     // what spans the whole box along an axis (a bar, a backdrop) takes no part in that axis' order:
     // it is centred on the box along it
@@ -392,42 +502,38 @@ void fitPieces(std::vector<Piece>& pieces, Vec2 centre, Vec2 half, Wrap wrap, fl
         return out;
     };
     const Vec2 room = {half.x - margin, half.y - margin};
-    // every row on its own: the pieces that overlap in height
-    std::vector<const Piece*> row = along(0, 2 * half.x);
+    const std::vector<const Piece*> row = along(0, 2 * half.x);
     int passes = 0; // a row that wraps leaves room; a few passes settle every row
     for (bool wrapped = wrap == Wrap::Rows; wrapped && passes < 8; ++passes) {
         wrapped = false;
-        std::sort(row.begin(), row.end(),
-                  [](const Piece* a, const Piece* b) { return a->high(1) > b->high(1); });
-        for (size_t i = 0; i < row.size() && !wrapped;) {
-            size_t j = i + 1;
-            float low = row[i]->low(1);
-            while (j < row.size() && row[j]->high(1) > low + 0.5f) {
-                low = std::min(low, row[j]->low(1));
-                ++j;
+        for (const std::vector<const Piece*>& r : rowsOf(row)) {
+            if (wrapRow(r, 2 * room.x)) {
+                wrapped = true;
+                break;
             }
-            wrapped = wrapRow(
-                {row.begin() + static_cast<std::ptrdiff_t>(i), row.begin() + static_cast<std::ptrdiff_t>(j)},
-                2 * room.x);
-            i = j;
         }
     }
     fitAlong(along(1, 2 * half.y), 1, centre.y - room.y, centre.y + room.y);
-    std::sort(row.begin(), row.end(), [](const Piece* a, const Piece* b) { return a->high(1) > b->high(1); });
-    for (size_t i = 0; i < row.size();) {
-        size_t j = i + 1;
-        float low = row[i]->low(1);
-        while (j < row.size() && row[j]->high(1) > low + 0.5f) {
-            low = std::min(low, row[j]->low(1));
-            ++j;
-        }
-        fitAlong({row.begin() + static_cast<std::ptrdiff_t>(i), row.begin() + static_cast<std::ptrdiff_t>(j)},
-                 0, centre.x - room.x, centre.x + room.x);
-        i = j;
+    // the rows as they stand apart: those too long narrow their labels, which may grow taller
+    bool narrowed = false;
+    for (const std::vector<const Piece*>& r : rowsOf(row)) {
+        narrowed = narrowRow(r, 2 * room.x) || narrowed;
+    }
+    // a row still too long (buttons side by side) sends its last pieces to a row of their own
+    bool wrapped = false;
+    for (const std::vector<const Piece*>& r : rowsOf(row)) {
+        wrapped = wrapRow(r, 2 * room.x) || wrapped;
+    }
+    if (narrowed || wrapped) {
+        fitAlong(along(1, 2 * half.y), 1, centre.y - room.y, centre.y + room.y);
+    }
+    for (const std::vector<const Piece*>& r : rowsOf(row)) {
+        fitAlong(r, 0, centre.x - room.x, centre.x + room.x);
     }
 }
 
-// Fits what lies in an element into it, then what lies in each of those, all the way down.
+// Fits what lies in an element into it, then what lies in each of those, all the way down; an
+// element too low for what it holds (a row whose title took a second line) grows to hold it.
 void fitInside(GameObject& o, int depth) {
     if (depth > 64) {
         return;
@@ -443,10 +549,16 @@ void fitInside(GameObject& o, int depth) {
     }
     // what is made to fit a panel keeps off its rounded edge
     const Image* panel = o.getComponent<Image>();
-    fitPieces(pieces, {0, 0}, placeOf(o).size * 0.5f, Wrap::No,
-              panel != nullptr ? 0.3f * panel->cornerRadius : 0);
-    for (GameObject* e : inside) {
-        fitInside(*e, depth + 1);
+    const float margin = panel != nullptr ? 0.3f * panel->cornerRadius : 0;
+    fitPieces(pieces, {0, 0}, placeOf(o).size * 0.5f, Wrap::No, margin, depth);
+    float reach = 0;
+    for (const Piece& p : pieces) {
+        reach = std::max({reach, -p.low(1), p.high(1)});
+    }
+    // (a caption as tall as its button fits it as it is)
+    const Vec2 size = placeOf(o).size;
+    if (2 * reach > size.y + 0.5f) {
+        resize(o, {size.x, 2 * (reach + margin)});
     }
 }
 
@@ -499,9 +611,9 @@ void collectPieces(const std::vector<GameObject*>& onCanvas, float s, std::vecto
     }
 }
 
-// Fits pieces of canvases onto the screen, then what rides on each, then what lies inside each.
+// Fits pieces of canvases onto the screen, with what lies inside each, then what rides on each.
 void fitOnScreen(std::vector<Piece>& pieces) {
-    fitPieces(pieces, {0, 0}, kScreenHalf, Wrap::Rows);
+    fitPieces(pieces, {0, 0}, kScreenHalf, Wrap::Rows, 0, 0);
     for (Piece& p : pieces) {
         if (!p.riders.empty()) {
             std::vector<Piece> riders;
@@ -510,13 +622,7 @@ void fitOnScreen(std::vector<Piece>& pieces) {
             }
             const Image* panel = p.element->getComponent<Image>();
             fitPieces(riders, placeOf(*p.element).center, placeOf(*p.element).size * 0.5f, Wrap::No,
-                      panel != nullptr ? 0.3f * panel->cornerRadius : 0);
-        }
-    }
-    for (Piece& p : pieces) {
-        fitInside(*p.element, 0);
-        for (GameObject* r : p.riders) {
-            fitInside(*r, 0);
+                      panel != nullptr ? 0.3f * panel->cornerRadius : 0, 0);
         }
     }
 }

@@ -104,6 +104,8 @@ constexpr float kSettingsTopRow = 640; // the title's centre; row i stands i pit
 constexpr float kRowFont = 44;
 constexpr float kRowTitleX = -195;
 constexpr float kRowTitleWidth = 530;
+constexpr float kRowTitleHeight =
+    60; // one line: a title that wraps at a larger text size takes no more height than it needs
 constexpr float kRowControlX = 270;
 
 float settingsRow(int i) {
@@ -118,7 +120,8 @@ Vec2 settingsPanelSize() {
 }
 
 void rowTitle(eng::Engine& e, GameObject& panel, const char* title, float y) {
-    uiLabel(e, panel, std::string(title) + "Label", title, {kRowTitleX, y}, {kRowTitleWidth, 100}, kRowFont)
+    uiLabel(e, panel, std::string(title) + "Label", title, {kRowTitleX, y}, {kRowTitleWidth, kRowTitleHeight},
+            kRowFont)
         .align = eng::TextAlign::Left;
 }
 
