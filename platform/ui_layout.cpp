@@ -166,8 +166,19 @@ bool isLabelOnly(const GameObject& o) {
 // its width for the estimate, so that a text about as wide as the label gets the next line too.
 constexpr float kSureOfWidth = 0.9f;
 
+// About how wide the longest word of a text is (a line can break only between words).
+float longestWord(const std::string& text, float fontSize) {
+    float longest = 0;
+    for (size_t from = 0; from <= text.size();) {
+        const size_t to = std::min(text.find(' ', from), text.size());
+        longest = std::max(longest, estimatedWidth(text.substr(from, to - from), fontSize));
+        from = to + 1;
+    }
+    return longest;
+}
+
 // Makes a label `width` wide, with the height for the lines its text then needs.
-void narrowLabel(GameObject& o, float width) {
+void setLabelWidth(GameObject& o, float width) {
     const Text& t = *o.getComponent<Text>();
     const Vec2 size = placeOf(o).size;
     resize(o, {width, size.y + heightForLines(t, width * kSureOfWidth, width / size.x)});
@@ -401,10 +412,27 @@ bool narrowRow(const std::vector<const Piece*>& row, float room) {
         }
     }
     width = std::max(width, 1.0f);
+    // a label whose longest word would not fit that width goes above the rest of its row instead, as
+    // wide as its text (a long title over its control)
+    constexpr float kRowGap = 12;
+    float top = -1e30f;
+    for (const Piece* p : row) {
+        top = std::max(top, p->high(1));
+    }
     for (size_t i = 0; i < labels.size(); ++i) {
-        const float was = labels[i]->high(0) - labels[i]->low(0), now = std::min(widths[i], width);
-        if (now < was - 0.5f) {
-            narrowLabel(*labels[i]->element, now);
+        const Piece& p = *labels[i];
+        const Text& t = *p.element->getComponent<Text>();
+        const float was = p.high(0) - p.low(0), now = std::min(widths[i], width);
+        if (now >= was - 0.5f) {
+            continue;
+        }
+        if (row.size() > 1 && now * kSureOfWidth < longestWord(t.text, t.fontSize)) {
+            setLabelWidth(*p.element,
+                          std::min(room, std::max(was, estimatedWidth(t.text, t.fontSize) / kSureOfWidth)));
+            p.move(1, top + kRowGap - p.low(1));
+            top = p.high(1);
+        } else {
+            setLabelWidth(*p.element, now);
         }
     }
     return true;
