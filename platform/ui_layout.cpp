@@ -140,6 +140,25 @@ float estimatedWidth(const std::string& text, float fontSize) {
     return letters * 0.68f * fontSize;
 }
 
+// About how many lines a text takes in a box `width` wide, broken between words as the drawing breaks
+// it (a word longer than the line takes a line of its own).
+float linesFor(const std::string& text, float fontSize, float width) {
+    const float space = estimatedWidth(" ", fontSize);
+    float lines = 1, line = 0;
+    for (size_t from = 0; from <= text.size();) {
+        const size_t to = std::min(text.find(' ', from), text.size());
+        const float word = estimatedWidth(text.substr(from, to - from), fontSize);
+        if (line > 0 && line + space + word > width + 0.01f) {
+            ++lines;
+            line = word;
+        } else {
+            line += (line > 0 ? space : 0) + word;
+        }
+        from = to + 1;
+    }
+    return lines;
+}
+
 // How much taller a label's box must be when it is made `width` wide (a line is about 1.2 font
 // sizes): as many more lines as its text needs; a label alone on its panel (a hint, a notice, a
 // lesson, whose text comes later) gets as many more as it was made narrower.
@@ -151,8 +170,7 @@ float heightForLines(const Text& t, float width, float k) {
     const float room = t.rect.size.y - (panel != nullptr ? 0.6f * panel->cornerRadius : 0.0f);
     const float lines = std::max(1.0f, std::floor(room / line));
     const bool alone = t.text.empty() && parent != nullptr && parent->transform().children().size() == 1;
-    const float needed =
-        alone ? std::ceil(lines / k - 0.01f) : std::ceil(estimatedWidth(t.text, t.fontSize) / width - 0.01f);
+    const float needed = alone ? std::ceil(lines / k - 0.01f) : linesFor(t.text, t.fontSize, width);
     return std::max(0.0f, needed - lines) * line;
 }
 
@@ -380,11 +398,23 @@ bool narrowRow(const std::vector<const Piece*>& row, float room) {
             labels.push_back(p);
         }
     }
-    // the labels give up what keeps the row's own gaps
-    const float excess = used - room;
-    if (least <= room || labels.empty()) {
+    // a label whose text is wider than it, with a box too low for the lines it then needs or a word
+    // clearly too long for it (a title longer than the scene made room for), takes those lines or
+    // goes above
+    auto crowded = [](const Piece& p) {
+        const Text& t = *p.element->getComponent<Text>();
+        const float width = (p.high(0) - p.low(0)) * kSureOfWidth;
+        return estimatedWidth(t.text, t.fontSize) > width &&
+               (longestWord(t.text, t.fontSize) * kSureOfWidth > width / kSureOfWidth ||
+                p.high(1) - p.low(1) < linesFor(t.text, t.fontSize, width) * 1.2f * t.fontSize);
+    };
+    const bool anyCrowded =
+        std::any_of(labels.begin(), labels.end(), [&](const Piece* p) { return crowded(*p); });
+    if (labels.empty() || (least <= room && !anyCrowded)) {
         return false;
     }
+    // the labels give up what keeps the row's own gaps
+    const float excess = std::max(0.0f, used - room);
     // first what a label has beyond its text, shared as each has it: that takes no line
     std::vector<float> widths, spare;
     float spareAll = 0;
@@ -412,21 +442,24 @@ bool narrowRow(const std::vector<const Piece*>& row, float room) {
         }
     }
     width = std::max(width, 1.0f);
-    // a label whose longest word would not fit that width goes above the rest of its row instead, as
-    // wide as its text (a long title over its control)
+    // a label beside a control whose longest word would not fit that width goes above the rest of its
+    // row instead, as wide as its text (a long title over its control)
     constexpr float kRowGap = 12;
     float top = -1e30f;
+    bool besideControl = false;
     for (const Piece* p : row) {
         top = std::max(top, p->high(1));
+        besideControl = besideControl || p->element->getComponent<Button>() != nullptr ||
+                        p->element->getComponent<Slider>() != nullptr;
     }
     for (size_t i = 0; i < labels.size(); ++i) {
         const Piece& p = *labels[i];
         const Text& t = *p.element->getComponent<Text>();
         const float was = p.high(0) - p.low(0), now = std::min(widths[i], width);
-        if (now >= was - 0.5f) {
+        if (now >= was - 0.5f && !crowded(p)) {
             continue;
         }
-        if (row.size() > 1 && now * kSureOfWidth < longestWord(t.text, t.fontSize)) {
+        if (besideControl && now * kSureOfWidth < longestWord(t.text, t.fontSize)) {
             setLabelWidth(*p.element,
                           std::min(room, std::max(was, estimatedWidth(t.text, t.fontSize) / kSureOfWidth)));
             p.move(1, top + kRowGap - p.low(1));
@@ -542,14 +575,15 @@ void fitPieces(std::vector<Piece>& pieces, Vec2 centre, Vec2 half, Wrap wrap, fl
         }
     }
     fitAlong(along(1, 2 * half.y), 1, centre.y - room.y, centre.y + room.y);
-    // the rows as they stand apart: those too long narrow their labels, which may grow taller
-    bool narrowed = false;
-    for (const std::vector<const Piece*>& r : rowsOf(row)) {
+    // the rows as they stand apart (taken once: a label that grows taller or moves stays in its row):
+    // those too long narrow their labels, and one still too long (buttons side by side) sends its last
+    // pieces to a row of their own
+    const std::vector<std::vector<const Piece*>> apart = rowsOf(row);
+    bool narrowed = false, wrapped = false;
+    for (const std::vector<const Piece*>& r : apart) {
         narrowed = narrowRow(r, 2 * room.x) || narrowed;
     }
-    // a row still too long (buttons side by side) sends its last pieces to a row of their own
-    bool wrapped = false;
-    for (const std::vector<const Piece*>& r : rowsOf(row)) {
+    for (const std::vector<const Piece*>& r : apart) {
         wrapped = wrapRow(r, 2 * room.x) || wrapped;
     }
     if (narrowed || wrapped) {

@@ -368,3 +368,74 @@ TEST(LabelFit, TheControlsScreenFitsEveryLabel) {
     }
     fs::remove_all(dir);
 }
+
+// The settings' titles as long as other languages make them: a title too long beside its control
+// takes a second line, one whose longest word is too long goes above its control, and every label
+// still fits, on the screen and clear of the others, drawn as much larger than at 100 % as the text
+// size asks.
+TEST(LabelFit, LongerSettingsTitlesWrapOrStandAboveTheirControls) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    using Titles = std::vector<std::pair<std::string, std::string>>;
+    const std::vector<std::pair<std::string, Titles>> languages{
+        {"long single words",
+         {{"EFFECTS VOLUMELabel", "EFFEKTLAUTSTÄRKE"},
+          {"GAME SPEEDLabel", "SPIELGESCHWINDIGKEIT"},
+          {"REDUCED MOTIONLabel", "BEWEGUNG REDUZIEREN"},
+          {"TEXT SIZELabel", "TEXTGRÖSSE"},
+          {"SWIPE DISTANCELabel", "WISCHDISTANZ"}}},
+        {"long phrases",
+         {{"EFFECTS VOLUMELabel", "VOLUME DES EFFETS"},
+          {"GAME SPEEDLabel", "VITESSE DU JEU"},
+          {"REDUCED MOTIONLabel", "MOUVEMENTS RÉDUITS"},
+          {"TEXT SIZELabel", "TAILLE DU TEXTE"},
+          {"SWIPE DISTANCELabel", "DISTANCE DE BALAYAGE"}}},
+    };
+    for (const auto& [language, titles] : languages) {
+        const fs::path dir =
+            fs::temp_directory_path() / ("plinthar-label-fit-titles." + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        app::GameConfig config;
+        config.dataDir = dir;
+        {
+            app::HeadlessGame game(config);
+            eng::Engine& e = game.engine();
+            game.runFrames(3);
+            for (const auto& [label, text] : titles) {
+                labelNamed(e, label).text = text;
+            }
+            game.key("Escape");
+            Output small(540, 960), large(1080, 1920);
+            constexpr int kSettings = 20;       // the settings' canvas and every one over it
+            std::map<std::string, float> at100; // each label's size as drawn at 100 %, or as given
+            for (int32_t size : {100, 125, 150}) {
+                const std::string at = language + " at " + std::to_string(size) + "%";
+                Plinthar::PlayerOptions::SetTextSize(e.prefs(), size);
+                game.runFrames(15);
+                expectEveryLabelFits(small.draw(e), kSettings, at + ", 540x960", {0, 0, 540, 960});
+                for (const Drawn& d : large.draw(e)) {
+                    if (!d.label || d.fontSize <= 0 || d.sortOrder < kSettings) {
+                        continue;
+                    }
+                    if (size == 100) {
+                        at100[placeOf(d)] = std::min(d.fontSize, d.askedSize);
+                    } else {
+                        EXPECT_GE(d.fontSize, at100[placeOf(d)] * static_cast<float>(size) / 100 - 0.5f)
+                            << at << ": " << describe(d) << " is not drawn larger by as much";
+                    }
+                }
+                expectEveryLabelFits(large.draw(e), kSettings, at + ", 1080x1920", {0, 0, 1080, 1920});
+            }
+            // the longest single word stands over its chooser, the phrase beside its own
+            const eng::Vec2 title = eng::screenPointOf(e, objectOn(e, "SettingsCanvas", "GAME SPEEDLabel"));
+            const eng::Vec2 chooser =
+                eng::screenPointOf(e, objectOn(e, "SettingsCanvas", "GAME SPEEDChooser"));
+            if (language == "long single words") {
+                EXPECT_GT(title.y, chooser.y + 40) << "the game speed's title is not above its chooser";
+            } else {
+                EXPECT_NEAR(title.y, chooser.y, 1) << "the game speed's title is not beside its chooser";
+            }
+        }
+        fs::remove_all(dir);
+    }
+}
