@@ -421,7 +421,12 @@ bool narrowRow(const std::vector<const Piece*>& row, float room) {
     for (const Piece* p : labels) {
         const Text& t = *p->element->getComponent<Text>();
         widths.push_back(p->high(0) - p->low(0));
-        spare.push_back(std::max(0.0f, widths.back() - estimatedWidth(t.text, t.fontSize) / kSureOfWidth));
+        // one whose text comes later (a value beside its slider, a key) has none to spare; one that
+        // keeps its line keeps a little more (a short word of wide letters is wider than the average)
+        const float text = t.text.empty()
+                               ? widths.back()
+                               : estimatedWidth(t.text, t.fontSize) / (kSureOfWidth * kSureOfWidth);
+        spare.push_back(std::max(0.0f, widths.back() - text));
         spareAll += spare.back();
     }
     const float share = spareAll > 0 ? std::min(1.0f, excess / spareAll) : 0.0f;

@@ -250,18 +250,19 @@ GameObject& buildControlsScreen(eng::Engine& e, UIManager& screens) {
     };
     screens.controlsScreen = controls;
     GameObject& panel = uiPanel(e, controls, "Panel", {0, 40}, {1000, 1400}, kPanelColor).gameObject();
-    uiLabel(e, panel, "Title", "CONTROLS", {0, 600}, {700, 110}, 72);
+    uiLabel(e, panel, "Title", "CONTROLS", {0, 600}, {700, 96}, 72);
     const Color heading{0.7f, 0.7f, 0.7f, 1};
-    uiLabel(e, panel, "ActionHeading", "ACTION", {-310, 505}, {300, 60}, 30, heading).align =
+    uiLabel(e, panel, "ActionHeading", "ACTION", {-310, 505}, {300, 44}, 30, heading).align =
         eng::TextAlign::Left;
-    uiLabel(e, panel, "KeysHeading", "KEYS", {50, 505}, {420, 60}, 30, heading);
-    uiLabel(e, panel, "PadHeading", "CONTROLLER", {370, 505}, {190, 60}, 30, heading);
+    uiLabel(e, panel, "KeysHeading", "KEYS", {50, 505}, {420, 44}, 30, heading);
+    uiLabel(e, panel, "PadHeading", "CONTROLLER", {370, 505}, {190, 44}, 30, heading);
     for (size_t i = 0; i < Plinthar::KeyBindings::kActions; ++i) {
         const Plinthar::KeyBindings::ActionInfo& info = Plinthar::KeyBindings::Actions()[i];
         const float y = 400 - static_cast<float>(i) * 115;
         GameObject& row = uiObject(e, panel, std::string(info.name) + "Row");
         auto& bg = row.addComponent<eng::Image>();
-        bg.rect = {{0, y}, {960, 100}};
+        bg.rect = {{0, y},
+                   {960, 92}}; // room between the rows for an action's second line when text is larger
         bg.color = chooser.rowColor;
         bg.cornerRadius = 20;
         auto& button = row.addComponent<eng::Button>();
@@ -271,10 +272,12 @@ GameObject& buildControlsScreen(eng::Engine& e, UIManager& screens) {
                 c->Choose(i);
             }
         });
-        uiLabel(e, row, "Action", info.title, {-310, 0}, {300, 80}, 36).align = eng::TextAlign::Left;
+        // the action and its keys one line high, the controller's name two (a second line for an
+        // action at a larger text size grows the row no more than it needs)
+        uiLabel(e, row, "Action", info.title, {-310, 0}, {300, 64}, 36).align = eng::TextAlign::Left;
         ControlsScreen::Row r;
         r.background = &bg;
-        r.keys = &uiLabel(e, row, "Keys", "", {50, 0}, {420, 80}, 34);
+        r.keys = &uiLabel(e, row, "Keys", "", {50, 0}, {420, 64}, 34);
         r.pad = &uiLabel(e, row, "Pad", "", {370, 0}, {190, 80}, 30, {0.85f, 0.85f, 0.85f, 1});
         chooser.rows.push_back(r);
     }
@@ -406,8 +409,9 @@ Interface buildInterface(eng::Engine& e) {
     uiLabel(e, panel, "Title", "SETTINGS", {0, settingsRow(0)}, {700, 120}, 72);
     ui.soundSwitch = &buildSwitch(e, panel, "SOUND", Plinthar::VQSettings::SoundFX, settingsRow(1));
     rowTitle(e, panel, "EFFECTS VOLUME", settingsRow(2));
+    // the knob stands out past the track's end: the value beside it keeps clear of it at every size
     eng::Slider& volume =
-        rowSlider(e, panel, "EFFECTS VOLUMESlider", 100, {kRowControlX - 60, settingsRow(2)}, {240, 84});
+        rowSlider(e, panel, "EFFECTS VOLUMESlider", 100, {kRowControlX - 75, settingsRow(2)}, {210, 84});
     optionSlider(volume, Option::SfxVolume).valueText = &uiLabel(
         e, panel, "EFFECTS VOLUMEValue", "", {kRowControlX + 150, settingsRow(2)}, {100, 84}, kRowFont);
     buildSwitch(e, panel, "VIBRATION", Plinthar::VQSettings::Vibrations, settingsRow(3));
