@@ -11,7 +11,12 @@
 // height for the lines its text then needs; the elements that share a row, or the rows of a panel,
 // are set apart where they grew into each other and close their gaps as far as needed to stay inside,
 // in their order; a row of the play's overlay too long for the screen at any gap sends its last
-// pieces to a row of their own, toward the middle. A screen (a canvas with a backdrop over the whole
+// pieces to a row of their own, toward the middle. A row of a panel too long for it (a title beside
+// its control) first makes room from its labels, keeping its gaps: what they have beyond their text,
+// then the widest narrowed to one width, taking the lines their text then needs (lines broken between
+// words); a label beside a control with a word too long for that goes above the rest of its row; a
+// row still too long sends its last pieces to a row of their own. An element grows to hold what it
+// holds (a row whose title took a second line), and the rows of its panel close their gaps for it. A screen (a canvas with a backdrop over the whole
 // screen) is fitted on its own; the other canvases, the play's overlay, are fitted together so that
 // what one shows never lies on what another shows. Text is never made smaller here. Labels in the
 // world (numbers on blocks and wagons) only change their size: the drawing keeps a number on its part.
