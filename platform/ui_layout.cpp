@@ -376,10 +376,11 @@ void fitSize(GameObject& o, Vec2 half, float margin) {
 }
 
 // A row too long for its box, even with its gaps closed to a narrow one, makes room from its
-// labels, so that it keeps its gaps: the widest are narrowed to one width, as far as needed, and take
-// the lines their text then needs (a title beside its control wraps rather than running off the panel, in any
-// language); true if any was.
-bool narrowRow(const std::vector<const Piece*>& row, float room) {
+// labels, so that it keeps its gaps: first what they have beyond their text, then the widest are
+// narrowed to one width, as far as needed, and take the lines their text then needs (a title beside
+// its control wraps rather than running off the panel, in any language); a label that goes above the
+// row instead is added to `above`. True if any label changed.
+bool narrowRow(const std::vector<const Piece*>& row, float room, std::vector<const Piece*>& above) {
     constexpr float kLeastGap = 12; // a row whose gaps can close to this fits as it is
     const std::vector<Band> bands = bandsOf(row, 0);
     float used = 0, least = 0;
@@ -468,6 +469,7 @@ bool narrowRow(const std::vector<const Piece*>& row, float room) {
             setLabelWidth(*p.element,
                           std::min(room, std::max(was, estimatedWidth(t.text, t.fontSize) / kSureOfWidth)));
             p.move(1, top + kRowGap - p.low(1));
+            above.push_back(&p);
             top = p.high(1);
         } else {
             setLabelWidth(*p.element, now);
@@ -585,10 +587,13 @@ void fitPieces(std::vector<Piece>& pieces, Vec2 centre, Vec2 half, Wrap wrap, fl
     // pieces to a row of their own
     const std::vector<std::vector<const Piece*>> apart = rowsOf(row);
     bool narrowed = false, wrapped = false;
+    std::vector<const Piece*> above; // labels that went above their row, and so left it
     for (const std::vector<const Piece*>& r : apart) {
-        narrowed = narrowRow(r, 2 * room.x) || narrowed;
+        narrowed = narrowRow(r, 2 * room.x, above) || narrowed;
     }
-    for (const std::vector<const Piece*>& r : apart) {
+    for (std::vector<const Piece*> r : apart) {
+        std::erase_if(
+            r, [&](const Piece* p) { return std::find(above.begin(), above.end(), p) != above.end(); });
         wrapped = wrapRow(r, 2 * room.x) || wrapped;
     }
     if (narrowed || wrapped) {

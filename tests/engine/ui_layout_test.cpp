@@ -3,6 +3,7 @@
 // At 150 % every label and control grows by half, the panel grows up to the screen and its rows close
 // their gaps in their order, nothing leaves the screen, and 100 % gives the scene's own layout back.
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,96 @@ TEST_F(TextScaleLayout, TenRowsGrowByHalfAndCloseTheirGapsToStayOnTheScreen) {
     }
     eng::layOutForTextScale(engine, 1);
     EXPECT_EQ(layout(), own);
+}
+
+// A panel of titles beside their controls, as the settings have them, with titles as long as other
+// languages make them: at 150 % a row too long for the panel narrows its title, which takes a second
+// line, or stands above its control when a word of it is too long for the room left; a label whose
+// text comes later keeps its room; every title stays on the panel at its full size, clear of its
+// control.
+namespace {
+
+class TitlesBesideControls : public TextScaleLayout {
+protected:
+    enum class Fit { OneLine, TwoLines, Above };
+    struct Case {
+        const char* title;
+        Fit fit;
+    };
+    static constexpr Case kCases[] = {
+        {"SOUND", Fit::OneLine},
+        {"BEWEGUNG REDUZIEREN", Fit::TwoLines},
+        {"SPIELGESCHWINDIGKEIT", Fit::Above},
+    };
+    void SetUp() override {
+        loadScene([](eng::Engine& e) {
+            GameObject& screen = e.CreateObject("Screen");
+            screen.addComponent<eng::Canvas>().sortOrder = 20;
+            e.CreateObject("Shade", &screen).addComponent<eng::Image>().rect = {{0, 0}, {1080, 1920}};
+            GameObject& panel = e.CreateObject("Panel", &screen);
+            panel.addComponent<eng::Image>().rect = {{0, 0}, {960, 1200}};
+            panel.getComponent<eng::Image>()->cornerRadius = 24;
+            auto label = [&](const std::string& name, const std::string& text, Vec2 at, Vec2 size) {
+                auto& t = e.CreateObject(name, &panel).addComponent<eng::Text>();
+                t.text = text;
+                t.rect = {at, size};
+                t.fontSize = 44;
+                t.align = eng::TextAlign::Left;
+            };
+            for (size_t i = 0; i < std::size(kCases); ++i) {
+                const float y = 400 - static_cast<float>(i) * 250;
+                label("Title" + std::to_string(i), kCases[i].title, {-195, y}, {530, 60});
+                GameObject& control = e.CreateObject("Control" + std::to_string(i), &panel);
+                control.addComponent<eng::Image>().rect = {{270, y}, {260, 90}};
+                control.addComponent<eng::Button>().rect = {{270, y}, {260, 90}};
+            }
+            // a slider and the value it shows, set once the screen runs
+            label("VolumeTitle", "EFFECTS VOLUME", {-195, -350}, {530, 60});
+            e.CreateObject("Volume", &panel).addComponent<eng::Slider>().rect = {{195, -350}, {210, 84}};
+            label("Value", "", {420, -350}, {100, 84});
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(TitlesBesideControls, ATitleTooLongBesideItsControlWrapsOrStandsAboveIt) {
+    eng::layOutForTextScale(engine, 1.5f);
+    const Box panel = boxOf("Panel");
+    for (size_t i = 0; i < std::size(kCases); ++i) {
+        const Case& c = kCases[i];
+        SCOPED_TRACE(c.title);
+        const GameObject& title = named("Title" + std::to_string(i));
+        const eng::Text& text = *title.getComponent<eng::Text>();
+        const Box t = boxOf("Title" + std::to_string(i)), control = boxOf("Control" + std::to_string(i));
+        EXPECT_FLOAT_EQ(text.fontSize, 66) << "its text is not made smaller to fit";
+        EXPECT_GE(t.min.x, panel.min.x - 0.5f);
+        EXPECT_LE(t.max.x, panel.max.x + 0.5f);
+        EXPECT_LE(control.max.x, panel.max.x + 0.5f);
+        EXPECT_FALSE(t.overlaps(control));
+        const float line = 1.2f * text.fontSize;
+        switch (c.fit) {
+        case Fit::OneLine:
+            EXPECT_FLOAT_EQ(t.max.y - t.min.y, 90) << "a title that fits keeps its height";
+            EXPECT_NEAR((t.min.y + t.max.y) * 0.5f, (control.min.y + control.max.y) * 0.5f, 0.5f);
+            break;
+        case Fit::TwoLines:
+            EXPECT_GE(t.max.y - t.min.y, 2 * line) << "it has the height for two lines";
+            EXPECT_NEAR((t.min.y + t.max.y) * 0.5f, (control.min.y + control.max.y) * 0.5f, 0.5f)
+                << "beside its control";
+            break;
+        case Fit::Above:
+            EXPECT_GE(t.min.y, control.max.y - 0.5f) << "above its control";
+            EXPECT_GE(t.max.x - t.min.x, 20 * 0.68f * 66) << "as wide as its one word";
+            break;
+        }
+    }
+    EXPECT_FLOAT_EQ(eng::rectOf(named("Value"))->size.x, 150) << "the value keeps the room it was given";
+    EXPECT_FALSE(boxOf("VolumeTitle").overlaps(boxOf("Volume")));
+    EXPECT_FALSE(boxOf("Volume").overlaps(boxOf("Value")));
+    for (const char* name : {"VolumeTitle", "Value"}) {
+        EXPECT_LE(boxOf(name).max.x, panel.max.x + 0.5f) << name;
+    }
 }
 
 } // namespace enginetest
