@@ -107,6 +107,8 @@ constexpr float kSettingsTopRow = 704; // the title's centre; row i stands i pit
 constexpr float kRowFont = 44;
 constexpr float kRowTitleX = -195;
 constexpr float kRowTitleWidth = 530;
+constexpr float kRowTitleHeight =
+    60; // one line: a title that wraps at a larger text size takes no more height than it needs
 constexpr float kRowControlX = 270;
 
 float settingsRow(int i) {
@@ -121,7 +123,8 @@ Vec2 settingsPanelSize() {
 }
 
 void rowTitle(eng::Engine& e, GameObject& panel, const char* title, float y) {
-    uiLabel(e, panel, std::string(title) + "Label", title, {kRowTitleX, y}, {kRowTitleWidth, 100}, kRowFont)
+    uiLabel(e, panel, std::string(title) + "Label", title, {kRowTitleX, y}, {kRowTitleWidth, kRowTitleHeight},
+            kRowFont)
         .align = eng::TextAlign::Left;
 }
 
@@ -266,21 +269,22 @@ GameObject& buildControlsScreen(eng::Engine& e, UIManager& screens) {
     };
     screens.controlsScreen = controls;
     GameObject& panel = uiPanel(e, controls, "Panel", {0, 40}, {1000, 1400}, kPanelColor).gameObject();
-    uiLabel(e, panel, "Title", eng::N_("CONTROLS"), {0, 600}, {700, 110}, 72);
+    uiLabel(e, panel, "Title", eng::N_("CONTROLS"), {0, 600}, {700, 96}, 72);
     const Color heading{0.7f, 0.7f, 0.7f, 1};
     // the columns (centre, width): an action's name, its keys, its controller button; each wide
     // enough for the longer words of other languages
     constexpr Vec2 kAction{-300, 330}, kKeys{45, 350}, kPad{345, 240};
-    uiLabel(e, panel, "ActionHeading", eng::N_("ACTION"), {kAction.x, 505}, {kAction.y, 60}, 30, heading)
+    uiLabel(e, panel, "ActionHeading", eng::N_("ACTION"), {kAction.x, 505}, {kAction.y, 44}, 30, heading)
         .align = eng::TextAlign::Left;
-    uiLabel(e, panel, "KeysHeading", eng::N_("KEYS"), {kKeys.x, 505}, {kKeys.y, 60}, 30, heading);
-    uiLabel(e, panel, "PadHeading", eng::N_("CONTROLLER"), {kPad.x, 505}, {kPad.y, 60}, 30, heading);
+    uiLabel(e, panel, "KeysHeading", eng::N_("KEYS"), {kKeys.x, 505}, {kKeys.y, 44}, 30, heading);
+    uiLabel(e, panel, "PadHeading", eng::N_("CONTROLLER"), {kPad.x, 505}, {kPad.y, 44}, 30, heading);
     for (size_t i = 0; i < Plinthar::KeyBindings::kActions; ++i) {
         const Plinthar::KeyBindings::ActionInfo& info = Plinthar::KeyBindings::Actions()[i];
         const float y = 400 - static_cast<float>(i) * 115;
         GameObject& row = uiObject(e, panel, std::string(info.name) + "Row");
         auto& bg = row.addComponent<eng::Image>();
-        bg.rect = {{0, y}, {960, 100}};
+        bg.rect = {{0, y},
+                   {960, 92}}; // room between the rows for an action's second line when text is larger
         bg.color = chooser.rowColor;
         bg.cornerRadius = 20;
         auto& button = row.addComponent<eng::Button>();
@@ -290,11 +294,13 @@ GameObject& buildControlsScreen(eng::Engine& e, UIManager& screens) {
                 c->Choose(i);
             }
         });
-        uiLabel(e, row, "Action", info.title, {kAction.x, 0}, {kAction.y, 80}, 36).align =
+        // the action and its keys one line high, the controller's name two (a second line for an
+        // action at a larger text size grows the row no more than it needs)
+        uiLabel(e, row, "Action", info.title, {kAction.x, 0}, {kAction.y, 64}, 36).align =
             eng::TextAlign::Left;
         ControlsScreen::Row r;
         r.background = &bg;
-        r.keys = &uiLabel(e, row, "Keys", "", {kKeys.x, 0}, {kKeys.y, 80}, 34);
+        r.keys = &uiLabel(e, row, "Keys", "", {kKeys.x, 0}, {kKeys.y, 64}, 34);
         r.pad = &uiLabel(e, row, "Pad", "", {kPad.x, 0}, {kPad.y, 80}, 30, {0.85f, 0.85f, 0.85f, 1});
         chooser.rows.push_back(r);
     }
@@ -348,9 +354,9 @@ GameObject& tutorialHint(eng::Engine& e, GameObject& manager, std::string name, 
     GameObject& hint = e.CreateObject(name, &manager);
     GameObject& c = e.CreateObject(name + "Canvas", &hint);
     c.addComponent<eng::Canvas>().sortOrder = 15; // over the board and its bar, under every screen
-    eng::Image& panel = uiPanel(e, c, "Panel", {0, panelY}, {940, 170}, {0, 0, 0, 0.75f}, 40);
+    eng::Image& panel = uiPanel(e, c, "Panel", {0, panelY}, {940, 200}, {0, 0, 0, 0.75f}, 40);
     panel.raycastTarget = false;
-    uiLabel(e, panel.gameObject(), "Text", text, {0, 0}, {880, 150}, 70, {1.0f, 0.9f, 0.45f, 1});
+    uiLabel(e, panel.gameObject(), "Text", text, {0, 0}, {880, 180}, 70, {1.0f, 0.9f, 0.45f, 1}); // two lines
     GameObject& arrow = e.CreateObject(name + "Arrow", &hint);
     arrow.transform().setPosition(arrowAt);
     arrow.transform().setEulerAngles({0, 0, arrowHeading});
@@ -379,18 +385,20 @@ Interface buildInterface(eng::Engine& e) {
     // this game a shift is never possible.
     GameObject& game = canvas(e, "CanvasGame", "game", 0, true);
     ui.game = &game;
-    uiPanel(e, game, "TopBar", {0, 880}, {1080, 160}, {0, 0, 0, 0.35f}, 0);
-    ui.level = &uiLabel(e, game, "LevelLabel", "", {-30, 880}, {440, 110}, 60);
+    // Two lines: the buttons and the target above, the level's name below them (the level's bar under
+    // it), so that each line still fits across the screen at the largest text size.
+    uiPanel(e, game, "TopBar", {0, 860}, {1080, 200}, {0, 0, 0, 0.35f}, 0);
+    ui.level = &uiLabel(e, game, "LevelLabel", "", {0, 819}, {560, 70}, 54);
     ui.level->show(eng::tr("LEVEL {0}").number(1));
     // the badge is wide enough for 2048 and its number stays off the badge's rounded edge
-    uiLabel(e, game, "TargetCaption", eng::N_("TARGET"), {292, 880}, {150, 60}, 28);
-    ui.targetIcon = &uiPanel(e, game, "TargetIcon", {450, 880}, {150, 120}, kWhite, 26);
-    ui.target = &uiLabel(e, ui.targetIcon->gameObject(), "TargetLabel", "16", {0, 0}, {130, 110}, 50, kWhite);
+    uiLabel(e, game, "TargetCaption", eng::N_("TARGET"), {280, 905}, {150, 50}, 28);
+    ui.targetIcon = &uiPanel(e, game, "TargetIcon", {450, 905}, {150, 96}, kWhite, 26);
+    ui.target = &uiLabel(e, ui.targetIcon->gameObject(), "TargetLabel", "16", {0, 0}, {130, 86}, 50, kWhite);
     eng::Button& gear =
-        uiButton(e, game, "SettingsButton", "\u2699", {-460, 880}, {110, 110}, {1, 1, 1, 0.85f});
+        uiButton(e, game, "SettingsButton", "\u2699", {-470, 905}, {100, 100}, {1, 1, 1, 0.85f});
     gear.AddListener(onScreens(&UIManager::ShowSettingsScreen));
     eng::Button& path =
-        uiButton(e, game, "LevelsButton", "\u2630", {-330, 880}, {110, 110}, {1, 1, 1, 0.85f});
+        uiButton(e, game, "LevelsButton", "\u2630", {-355, 905}, {100, 100}, {1, 1, 1, 0.85f});
     // the two show a picture of what they open in place of their glyphs
     for (auto [button, look] :
          {std::pair{&gear, &looks::kSettingsButton}, std::pair{&path, &looks::kLevelsButton}}) {
@@ -428,8 +436,9 @@ Interface buildInterface(eng::Engine& e) {
     uiLabel(e, panel, "Title", eng::N_("SETTINGS"), {0, settingsRow(0)}, {700, 120}, 72);
     ui.soundSwitch = &buildSwitch(e, panel, eng::N_("SOUND"), Plinthar::VQSettings::SoundFX, settingsRow(1));
     rowTitle(e, panel, eng::N_("EFFECTS VOLUME"), settingsRow(2));
+    // the knob stands out past the track's end: the value beside it keeps clear of it at every size
     eng::Slider& volume =
-        rowSlider(e, panel, "EFFECTS VOLUMESlider", 100, {kRowControlX - 60, settingsRow(2)}, {240, 84});
+        rowSlider(e, panel, "EFFECTS VOLUMESlider", 100, {kRowControlX - 75, settingsRow(2)}, {210, 84});
     optionSlider(volume, Option::SfxVolume).valueText = &uiLabel(
         e, panel, "EFFECTS VOLUMEValue", "", {kRowControlX + 150, settingsRow(2)}, {100, 84}, kRowFont);
     buildSwitch(e, panel, eng::N_("VIBRATION"), Plinthar::VQSettings::Vibrations, settingsRow(3));
@@ -532,7 +541,7 @@ Interface buildInterface(eng::Engine& e) {
     // Under the level bar, while progress cannot be saved: small, and it lets taps through.
     GameObject& saving = canvas(e, "SaveNoticeCanvas", "", 60, true);
     eng::Image& savePanel =
-        uiPanel(e, saving, "SaveNoticePanel", {0, 770}, {1040, 56}, {0.45f, 0.08f, 0.08f, 0.85f}, 18);
+        uiPanel(e, saving, "SaveNoticePanel", {0, 730}, {1040, 56}, {0.45f, 0.08f, 0.08f, 0.85f}, 18);
     savePanel.raycastTarget = false;
     eng::Text& saveText = uiLabel(e, savePanel.gameObject(), "SaveNoticeLabel", "", {0, 0}, {1000, 56}, 28);
     savePanel.gameObject().setActive(false);
@@ -553,7 +562,7 @@ ProgressKeeper& buildProgress(eng::Engine& e, const Sounds& s, const Interface& 
     auto& manager = overlay.addComponent<Plinthar::VQLevelManager>();
 
     // The bar in the top bar, under the level's name.
-    eng::Image& bar = uiPanel(e, overlay, "ProgressBar", {0, 818}, {400, 26}, {1.0f, 0.78f, 0.25f, 1}, 13);
+    eng::Image& bar = uiPanel(e, overlay, "ProgressBar", {0, 771}, {400, 22}, {1.0f, 0.78f, 0.25f, 1}, 11);
     bar.look = looks::kProgressBar;
     bar.fillAmount = 0;
     bar.raycastTarget = false;

@@ -234,7 +234,7 @@ TEST_F(OptionsSceneTest, TheEffectsVolumeReachesTheSoundOutput) {
     EXPECT_EQ(recordedGain(), 1.0);
     openSettings();
     const eng::Vec2 slider = at("EFFECTS VOLUMESlider");
-    const eng::Vec2 at30 = slider + eng::Vec2{-120 + 0.3f * 240, 0}; // 30 % along its 240 pixels
+    const eng::Vec2 at30 = slider + eng::Vec2{-105 + 0.3f * 210, 0}; // 30 % along its 210 pixels
     tap(at30);
     EXPECT_EQ(stored(Options::kSfxVolumeKey), 30);
     EXPECT_EQ(text("EFFECTS VOLUMEValue"), "30");
