@@ -99,11 +99,13 @@ GameObject& canvas(eng::Engine& e, std::string name, std::string screen, int sor
     return o;
 }
 
-// The settings screen's rows: evenly spaced from one pitch, a title on the left of each and its
-// control on the right, with room beside every title for larger text.
+// The rows of the settings and the accessibility screens: evenly spaced from one pitch about the
+// screen's middle, a title on the left of each and its control on the right, with room beside every
+// title for larger text.
 constexpr float kSettingsRowPitch = 128;
-constexpr int kSettingsRows = 12; // the title, seven options, the language, CONTROLS, RATE THE GAME, CLOSE
-constexpr float kSettingsTopRow = 704; // the title's centre; row i stands i pitches below it
+constexpr int kSettingsRows = 9;      // the title, three options, the language, three buttons, CLOSE
+constexpr int kAccessibilityRows = 6; // the title, four options, CLOSE
+constexpr float kRowsCentre = 40;     // the middle of a screen's rows, a little above the screen's
 constexpr float kRowFont = 44;
 constexpr float kRowTitleX = -195;
 constexpr float kRowTitleWidth = 530;
@@ -111,15 +113,16 @@ constexpr float kRowTitleHeight =
     60; // one line: a title that wraps at a larger text size takes no more height than it needs
 constexpr float kRowControlX = 270;
 
-float settingsRow(int i) {
-    return kSettingsTopRow - static_cast<float>(i) * kSettingsRowPitch;
+// Row i of a screen of `rows` rows (row 0 its title).
+float settingsRow(int i, int rows = kSettingsRows) {
+    return kRowsCentre + (static_cast<float>(rows - 1) * 0.5f - static_cast<float>(i)) * kSettingsRowPitch;
 }
 // The panel holds every row with a margin above the first and below the last.
 Vec2 settingsPanelCenter() {
-    return {0, (settingsRow(0) + settingsRow(kSettingsRows - 1)) * 0.5f};
+    return {0, kRowsCentre};
 }
-Vec2 settingsPanelSize() {
-    return {960, static_cast<float>(kSettingsRows - 1) * kSettingsRowPitch + 240};
+Vec2 settingsPanelSize(int rows) {
+    return {960, static_cast<float>(rows - 1) * kSettingsRowPitch + 240};
 }
 
 void rowTitle(eng::Engine& e, GameObject& panel, const char* title, float y) {
@@ -189,7 +192,7 @@ void buildChooser(eng::Engine& e, GameObject& panel, const char* title,
 void buildLanguageRow(eng::Engine& e, GameObject& panel, float y) {
     rowTitle(e, panel, eng::N_("LANGUAGE"), y);
     eng::Button& button =
-        uiButton(e, panel, "LanguageButton", "", {kRowControlX - 70, y}, {400, 90}, {1, 1, 1, 0.85f});
+        uiButton(e, panel, "LanguageButton", "", {kRowControlX - 20, y}, {400, 90}, {1, 1, 1, 0.85f});
     auto& chooser = button.gameObject().addComponent<Plinthar::LanguageChooser>();
     chooser.caption = button.gameObject().transform().find("Caption")->getComponent<eng::Text>();
     button.AddListener([c = eng::Ref<Plinthar::LanguageChooser>(&chooser)] {
@@ -268,23 +271,23 @@ GameObject& buildControlsScreen(eng::Engine& e, UIManager& screens) {
         }
     };
     screens.controlsScreen = controls;
-    GameObject& panel = uiPanel(e, controls, "Panel", {0, 40}, {1000, 1400}, kPanelColor).gameObject();
-    uiLabel(e, panel, "Title", eng::N_("CONTROLS"), {0, 600}, {700, 96}, 72);
+    GameObject& panel = uiPanel(e, controls, "Panel", {0, 80}, {1000, 1300}, kPanelColor).gameObject();
+    uiLabel(e, panel, "Title", eng::N_("CONTROLS"), {0, 590}, {700, 96}, 72);
     const Color heading{0.7f, 0.7f, 0.7f, 1};
     // the columns (centre, width): an action's name, its keys, its controller button; each wide
     // enough for the longer words of other languages
     constexpr Vec2 kAction{-300, 330}, kKeys{45, 350}, kPad{345, 240};
-    uiLabel(e, panel, "ActionHeading", eng::N_("ACTION"), {kAction.x, 505}, {kAction.y, 44}, 30, heading)
+    uiLabel(e, panel, "ActionHeading", eng::N_("ACTION"), {kAction.x, 500}, {kAction.y, 44}, 30, heading)
         .align = eng::TextAlign::Left;
-    uiLabel(e, panel, "KeysHeading", eng::N_("KEYS"), {kKeys.x, 505}, {kKeys.y, 44}, 30, heading);
-    uiLabel(e, panel, "PadHeading", eng::N_("CONTROLLER"), {kPad.x, 505}, {kPad.y, 44}, 30, heading);
+    uiLabel(e, panel, "KeysHeading", eng::N_("KEYS"), {kKeys.x, 500}, {kKeys.y, 44}, 30, heading);
+    uiLabel(e, panel, "PadHeading", eng::N_("CONTROLLER"), {kPad.x, 500}, {kPad.y, 44}, 30, heading);
     for (size_t i = 0; i < Plinthar::KeyBindings::kActions; ++i) {
         const Plinthar::KeyBindings::ActionInfo& info = Plinthar::KeyBindings::Actions()[i];
-        const float y = 400 - static_cast<float>(i) * 115;
+        const float y = 420 - static_cast<float>(i) * 100;
         GameObject& row = uiObject(e, panel, std::string(info.name) + "Row");
         auto& bg = row.addComponent<eng::Image>();
         bg.rect = {{0, y},
-                   {960, 92}}; // room between the rows for an action's second line when text is larger
+                   {960, 86}}; // room between the rows for an action's second line when text is larger
         bg.color = chooser.rowColor;
         bg.cornerRadius = 20;
         auto& button = row.addComponent<eng::Button>();
@@ -296,26 +299,26 @@ GameObject& buildControlsScreen(eng::Engine& e, UIManager& screens) {
         });
         // the action and its keys one line high, the controller's name two (a second line for an
         // action at a larger text size grows the row no more than it needs)
-        uiLabel(e, row, "Action", info.title, {kAction.x, 0}, {kAction.y, 64}, 36).align =
+        uiLabel(e, row, "Action", info.title, {kAction.x, 0}, {kAction.y, 58}, 36).align =
             eng::TextAlign::Left;
         ControlsScreen::Row r;
         r.background = &bg;
-        r.keys = &uiLabel(e, row, "Keys", "", {kKeys.x, 0}, {kKeys.y, 64}, 34);
-        r.pad = &uiLabel(e, row, "Pad", "", {kPad.x, 0}, {kPad.y, 80}, 30, {0.85f, 0.85f, 0.85f, 1});
+        r.keys = &uiLabel(e, row, "Keys", "", {kKeys.x, 0}, {kKeys.y, 58}, 34);
+        r.pad = &uiLabel(e, row, "Pad", "", {kPad.x, 0}, {kPad.y, 76}, 30, {0.85f, 0.85f, 0.85f, 1});
         chooser.rows.push_back(r);
     }
-    chooser.status = &uiLabel(e, panel, "Status", "", {0, -400}, {940, 70}, 34, {1.0f, 0.9f, 0.45f, 1});
-    eng::Text& fixedNote = uiLabel(e, panel, "FixedNote", "", {0, -470}, {940, 60}, 30, heading);
+    chooser.status = &uiLabel(e, panel, "Status", "", {0, -270}, {940, 60}, 34, {1.0f, 0.9f, 0.45f, 1});
+    eng::Text& fixedNote = uiLabel(e, panel, "FixedNote", "", {0, -335}, {940, 50}, 30, heading);
     // TRANSLATORS: {0}, {1} and {2} are the names of the keys P, Escape and M as they are printed on them
     fixedNote.show(eng::tr("The arrows, {0}, {1} and {2} always work").words("P").words("Escape").words("M"));
-    uiButton(e, panel, "ResetButton", eng::N_("RESET TO DEFAULTS"), {-190, -590}, {540, 90},
+    uiButton(e, panel, "ResetButton", eng::N_("RESET TO DEFAULTS"), {-215, -455}, {410, 90},
              {0.7f, 0.7f, 0.7f, 1})
         .AddListener([ref] {
             if (ControlsScreen* c = ref.get()) {
                 c->ResetToDefaults();
             }
         });
-    uiButton(e, panel, "CloseButton", eng::N_("CLOSE"), {290, -590}, {300, 90}).AddListener([ref] {
+    uiButton(e, panel, "CloseButton", eng::N_("CLOSE"), {255, -455}, {290, 90}).AddListener([ref] {
         if (ControlsScreen* c = ref.get()) {
             c->Close();
         }
@@ -414,7 +417,7 @@ Interface buildInterface(eng::Engine& e) {
     uiPanel(e, win, "Panel", {0, 150}, {860, 420}, kPanelColor);
     uiLabel(e, win, "Title", eng::N_("LEVEL COMPLETE!"), {0, 240}, {800, 150}, 68, {1.0f, 0.85f, 0.3f, 1});
     win.addComponent<WinScreen>().subtitle =
-        &uiLabel(e, win, "Subtitle", eng::N_("All aboard for the next level"), {0, 80}, {800, 90}, 44);
+        &uiLabel(e, win, "Subtitle", eng::N_("All aboard for the next level"), {0, 80}, {840, 90}, 44);
     GameObject& lose = canvas(e, "CanvasLose", "lose", 10, false);
     ui.lose = &lose;
     uiPanel(e, lose, "Panel", {0, 150}, {860, 420}, kPanelColor);
@@ -424,15 +427,16 @@ Interface buildInterface(eng::Engine& e) {
     uiLabel(e, lose, "Subtitle", eng::N_("The level starts again"), {0, 10}, {800, 70}, 38,
             {0.8f, 0.8f, 0.8f, 1});
 
-    // Settings: the two switches with the effects' volume between them, the options of the game's
-    // pace and reading, the controls, and the way to rate the game.
+    // Settings: the two switches with the effects' volume between them, the language, and the ways
+    // to the accessibility options, the controls and the rating.
     GameObject& settings =
         screenCanvas(e, "SettingsCanvas", "settings", 20, onScreens(&UIManager::HideSettingsScreen));
     ui.settings = &settings;
     screens.settingsScreen = settings;
     using Option = Plinthar::OptionControl::Option;
     GameObject& panel =
-        uiPanel(e, settings, "Panel", settingsPanelCenter(), settingsPanelSize(), kPanelColor).gameObject();
+        uiPanel(e, settings, "Panel", settingsPanelCenter(), settingsPanelSize(kSettingsRows), kPanelColor)
+            .gameObject();
     uiLabel(e, panel, "Title", eng::N_("SETTINGS"), {0, settingsRow(0)}, {700, 120}, 72);
     ui.soundSwitch = &buildSwitch(e, panel, eng::N_("SOUND"), Plinthar::VQSettings::SoundFX, settingsRow(1));
     rowTitle(e, panel, eng::N_("EFFECTS VOLUME"), settingsRow(2));
@@ -442,22 +446,38 @@ Interface buildInterface(eng::Engine& e) {
     optionSlider(volume, Option::SfxVolume).valueText = &uiLabel(
         e, panel, "EFFECTS VOLUMEValue", "", {kRowControlX + 150, settingsRow(2)}, {100, 84}, kRowFont);
     buildSwitch(e, panel, eng::N_("VIBRATION"), Plinthar::VQSettings::Vibrations, settingsRow(3));
-    buildChooser(e, panel, eng::N_("GAME SPEED"), Option::GameSpeed, settingsRow(4));
-    rowTitle(e, panel, eng::N_("REDUCED MOTION"), settingsRow(5));
-    optionSlider(
-        rowSlider(e, panel, "REDUCED MOTIONSwitch", 1, {kRowControlX + 40, settingsRow(5)}, {180, 84}),
-        Option::ReducedMotion);
-    buildChooser(e, panel, eng::N_("TEXT SIZE"), Option::TextSize, settingsRow(6));
-    buildChooser(e, panel, eng::N_("SWIPE DISTANCE"), Option::SwipeDistance, settingsRow(7));
-    buildLanguageRow(e, panel, settingsRow(8));
-    uiButton(e, panel, "ControlsButton", eng::N_("CONTROLS"), {0, settingsRow(9)}, {480, 96},
+    buildLanguageRow(e, panel, settingsRow(4));
+    uiButton(e, panel, "AccessibilityButton", eng::N_("ACCESSIBILITY"), {0, settingsRow(5)}, {480, 96},
+             {0.7f, 0.7f, 0.7f, 1})
+        .AddListener(onScreens(&UIManager::ShowAccessibilityScreen));
+    uiButton(e, panel, "ControlsButton", eng::N_("CONTROLS"), {0, settingsRow(6)}, {480, 96},
              {0.7f, 0.7f, 0.7f, 1})
         .AddListener(onScreens(&UIManager::ShowControlsScreen));
-    uiButton(e, panel, "RateUsButton", eng::N_("RATE THE GAME"), {0, settingsRow(10)}, {480, 96},
+    uiButton(e, panel, "RateUsButton", eng::N_("RATE THE GAME"), {0, settingsRow(7)}, {480, 96},
              {0.7f, 0.7f, 0.7f, 1})
         .AddListener(onScreens(&UIManager::ShowRateUsScreen));
     uiButton(e, panel, "CloseButton", eng::N_("CLOSE"), {0, settingsRow(kSettingsRows - 1)}, {360, 106})
         .AddListener(onScreens(&UIManager::HideSettingsScreen));
+
+    // Accessibility, opened from the settings: the game's pace, its motion, the size of its text and
+    // the length of a swipe.
+    GameObject& access = screenCanvas(e, "AccessibilityCanvas", "accessibility", 21,
+                                      onScreens(&UIManager::HideAccessibilityScreen));
+    screens.accessibilityScreen = access;
+    constexpr int kRows = kAccessibilityRows;
+    GameObject& accessPanel =
+        uiPanel(e, access, "Panel", settingsPanelCenter(), settingsPanelSize(kRows), kPanelColor)
+            .gameObject();
+    uiLabel(e, accessPanel, "Title", eng::N_("ACCESSIBILITY"), {0, settingsRow(0, kRows)}, {800, 120}, 72);
+    buildChooser(e, accessPanel, eng::N_("GAME SPEED"), Option::GameSpeed, settingsRow(1, kRows));
+    rowTitle(e, accessPanel, eng::N_("REDUCED MOTION"), settingsRow(2, kRows));
+    optionSlider(rowSlider(e, accessPanel, "REDUCED MOTIONSwitch", 1,
+                           {kRowControlX + 40, settingsRow(2, kRows)}, {180, 84}),
+                 Option::ReducedMotion);
+    buildChooser(e, accessPanel, eng::N_("TEXT SIZE"), Option::TextSize, settingsRow(3, kRows));
+    buildChooser(e, accessPanel, eng::N_("SWIPE DISTANCE"), Option::SwipeDistance, settingsRow(4, kRows));
+    uiButton(e, accessPanel, "CloseButton", eng::N_("CLOSE"), {0, settingsRow(kRows - 1, kRows)}, {360, 106})
+        .AddListener(onScreens(&UIManager::HideAccessibilityScreen));
     buildControlsScreen(e, screens);
 
     // The level path, opened from the game canvas; it shows the stored level and its target.

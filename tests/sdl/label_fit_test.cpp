@@ -2,9 +2,9 @@
 // target 2048, 9,999,999 coins), in every language shipped and in the long pseudo-language, at every
 // text size (where each label is drawn at least as much larger as the size asks): laid out
 // by the real renderer in the shipped font, at the window's size and at the game's own, in play, on
-// the level path, on every screen (the Controls screen with every line its status shows) and with
-// every hint, no text leaves its box, runs into another label or over the edge of a badge it sits
-// on, and none is shrunk past reading.
+// the level path, on every screen (the accessibility options, the Controls screen with every line its
+// status shows) and with every hint, no text leaves its box, runs into another label or over the edge of a
+// badge it sits on, and none is shrunk past reading.
 
 #include <gtest/gtest.h>
 
@@ -258,6 +258,11 @@ void expectTheInterfaceFits(const char* language, int32_t textSize, DrawnSizes& 
         tap("SettingsButton");
         settle();
         expectFits(20, "on the settings");
+        tap("AccessibilityButton");
+        settle();
+        expectFits(21, "on the accessibility options");
+        game.key("Escape");
+        settle();
         game.runSeconds(5); // the game asks for a rating only after its first 5 s
         tap("RateUsButton");
         settle();
@@ -388,31 +393,42 @@ TEST(LongerTitles, SettingsTitlesWrapOrStandAboveTheirControls) {
             }
             game.key("Escape");
             Output small(540, 960), large(1080, 1920);
-            constexpr int kSettings = 20;       // the settings' canvas and every one over it
             std::map<std::string, float> at100; // each label's size as drawn at 100 %, or as given
             DrawnSizes unused;
-            for (int32_t size : {100, 125, 150}) {
-                const std::string at = language + " at " + std::to_string(size) + "%";
-                Plinthar::PlayerOptions::SetTextSize(e.prefs(), size);
-                game.runFrames(15);
-                expectEveryLabelFits(small.draw(e), kSettings, at + ", 540x960", small.screen(), unused);
-                for (const Drawn& d : large.draw(e)) {
-                    if (!d.label || d.fontSize <= 0 || d.sortOrder < kSettings) {
-                        continue;
-                    }
-                    if (size == 100) {
-                        at100[placeOf(d)] = std::min(d.fontSize, d.askedSize);
-                    } else {
-                        EXPECT_GE(d.fontSize, at100[placeOf(d)] * static_cast<float>(size) / 100 - 0.5f)
-                            << at << ": " << describe(d) << " is not drawn larger by as much";
-                    }
+            // the settings (the volume's title), then the accessibility options over them (the pace's
+            // and the reading's): each canvas and every one over it
+            for (const int screen : {20, 21}) {
+                if (screen == 21) {
+                    const eng::Vec2 button = uiCentre(*findObject(e, "AccessibilityButton"));
+                    game.press(button);
+                    game.release(button);
                 }
-                expectEveryLabelFits(large.draw(e), kSettings, at + ", 1080x1920", large.screen(), unused);
+                for (int32_t size : {100, 125, 150}) {
+                    const std::string at = language + " on the canvas " + std::to_string(screen) + " at " +
+                                           std::to_string(size) + "%";
+                    Plinthar::PlayerOptions::SetTextSize(e.prefs(), size);
+                    game.runFrames(15);
+                    expectEveryLabelFits(small.draw(e), screen, at + ", 540x960", small.screen(), unused);
+                    for (const Drawn& d : large.draw(e)) {
+                        if (!d.label || d.fontSize <= 0 || d.sortOrder < screen) {
+                            continue;
+                        }
+                        const std::string place = std::to_string(screen) + ":" + placeOf(d);
+                        if (size == 100) {
+                            at100[place] = std::min(d.fontSize, d.askedSize);
+                        } else {
+                            EXPECT_GE(d.fontSize, at100[place] * static_cast<float>(size) / 100 - 0.5f)
+                                << at << ": " << describe(d) << " is not drawn larger by as much";
+                        }
+                    }
+                    expectEveryLabelFits(large.draw(e), screen, at + ", 1080x1920", large.screen(), unused);
+                }
             }
             // the longest single word stands over its chooser, the phrase beside its own
-            const eng::Vec2 title = eng::screenPointOf(e, objectOn(e, "SettingsCanvas", "GAME SPEEDLabel"));
+            const eng::Vec2 title =
+                eng::screenPointOf(e, objectOn(e, "AccessibilityCanvas", "GAME SPEEDLabel"));
             const eng::Vec2 chooser =
-                eng::screenPointOf(e, objectOn(e, "SettingsCanvas", "GAME SPEEDChooser"));
+                eng::screenPointOf(e, objectOn(e, "AccessibilityCanvas", "GAME SPEEDChooser"));
             if (language == "long single words") {
                 EXPECT_GT(title.y, chooser.y + 40) << "the game speed's title is not above its chooser";
             } else {
