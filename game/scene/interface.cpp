@@ -83,8 +83,9 @@ eng::Button& uiButton(eng::Engine& e, GameObject& parent, std::string name, std:
     auto& b = o.addComponent<eng::Button>();
     b.rect = {center, size};
     o.addComponent<eng::Animator>();
-    // the caption keeps off the rounded ends: a longer word is made smaller rather than cut by them
-    const Vec2 captionBox{size.x - 2 * 0.3f * img.cornerRadius, size.y};
+    // the caption keeps off the rounded ends and corners: a longer word is made smaller rather than cut
+    // by them, and a caption in two lines keeps inside them too
+    const Vec2 captionBox{size.x - 2 * 0.3f * img.cornerRadius, size.y - 2 * 0.3f * img.cornerRadius};
     uiLabel(e, o, "Caption", std::move(caption), {0, 0}, captionBox, size.y * 0.45f, kBackground);
     return b;
 }
@@ -125,8 +126,11 @@ Vec2 settingsPanelSize(int rows) {
     return {960, static_cast<float>(rows - 1) * kSettingsRowPitch + 240};
 }
 
-void rowTitle(eng::Engine& e, GameObject& panel, const char* title, float y) {
-    uiLabel(e, panel, std::string(title) + "Label", title, {kRowTitleX, y}, {kRowTitleWidth, kRowTitleHeight},
+// A title of two lines' height: for a title whose translations run long, where the rows have room.
+constexpr float kTallRowTitleHeight = 110;
+
+void rowTitle(eng::Engine& e, GameObject& panel, const char* title, float y, float height = kRowTitleHeight) {
+    uiLabel(e, panel, std::string(title) + "Label", title, {kRowTitleX, y}, {kRowTitleWidth, height},
             kRowFont)
         .align = eng::TextAlign::Left;
 }
@@ -174,7 +178,7 @@ Plinthar::OptionControl& optionSlider(eng::Slider& slider, Plinthar::OptionContr
 // A chooser: one button whose caption shows the option's value; a press moves to the next value.
 void buildChooser(eng::Engine& e, GameObject& panel, const char* title,
                   Plinthar::OptionControl::Option option, float y) {
-    rowTitle(e, panel, title, y);
+    rowTitle(e, panel, title, y, kTallRowTitleHeight);
     eng::Button& button =
         uiButton(e, panel, std::string(title) + "Chooser", "", {kRowControlX, y}, {260, 90});
     auto& control = button.gameObject().addComponent<Plinthar::OptionControl>();
@@ -192,7 +196,7 @@ void buildChooser(eng::Engine& e, GameObject& panel, const char* title,
 void buildLanguageRow(eng::Engine& e, GameObject& panel, float y) {
     rowTitle(e, panel, eng::N_("LANGUAGE"), y);
     eng::Button& button =
-        uiButton(e, panel, "LanguageButton", "", {kRowControlX - 20, y}, {400, 90}, {1, 1, 1, 0.85f});
+        uiButton(e, panel, "LanguageButton", "", {kRowControlX, y}, {400, 90}, {1, 1, 1, 0.85f});
     auto& chooser = button.gameObject().addComponent<Plinthar::LanguageChooser>();
     chooser.caption = button.gameObject().transform().find("Caption")->getComponent<eng::Text>();
     button.AddListener([c = eng::Ref<Plinthar::LanguageChooser>(&chooser)] {
@@ -221,7 +225,9 @@ GameObject& buildLevelSelector(eng::Engine& e, UIManager& screens, std::function
     GameObject& panel = uiPanel(e, selector, "Panel", {0, 60}, {860, 1360}, kPanelColor).gameObject();
     screens.levelLabelText = &uiLabel(e, panel, "Title", "", {0, 560}, {700, 110}, 72);
     screens.levelLabelText->show(eng::tr("LEVEL {0}").number(1));
-    eng::Text& hint = uiLabel(e, panel, "Hint", "", {0, 460}, {700, 70}, 40, {0.85f, 0.85f, 0.85f, 1});
+    // the hint keeps clear of the tick beside it and of the panel's edge at every text size, with room
+    // for a second line
+    eng::Text& hint = uiLabel(e, panel, "Hint", "", {-20, 455}, {640, 96}, 40, {0.85f, 0.85f, 0.85f, 1});
     screens.levelHintText = &hint;
     screens.levelHintAnimator = &hint.gameObject().addComponent<eng::Animator>();
     GameObject& tick =
@@ -247,9 +253,9 @@ GameObject& buildLevelSelector(eng::Engine& e, UIManager& screens, std::function
         row.target = &uiLabel(e, token.gameObject(), "Number", "", {0, 0}, {124, 64}, 40);
         path.rows.push_back(row);
     }
-    uiLabel(e, panel, "Caption", eng::N_("Clear a level by making its number"), {0, -400}, {760, 60}, 34,
-            {0.8f, 0.8f, 0.8f, 1});
-    path.coinsLabel = &uiLabel(e, panel, "CoinsEarned", "", {0, -455}, {760, 60}, 38, {1.0f, 0.82f, 0.3f, 1});
+    uiLabel(e, panel, "Caption", eng::N_("Clear a level by making its number"), {0, -385}, {760, 90}, 34,
+            {0.8f, 0.8f, 0.8f, 1}); // room for a second line in a longer language
+    path.coinsLabel = &uiLabel(e, panel, "CoinsEarned", "", {0, -468}, {760, 60}, 38, {1.0f, 0.82f, 0.3f, 1});
     eng::Button& close = uiButton(e, panel, "CloseButton", eng::N_("CLOSE"), {0, -560}, {420, 110});
     close.AddListener([s = eng::Ref<UIManager>(&screens)] {
         if (UIManager* ui = s.get()) {
@@ -439,7 +445,7 @@ Interface buildInterface(eng::Engine& e) {
             .gameObject();
     uiLabel(e, panel, "Title", eng::N_("SETTINGS"), {0, settingsRow(0)}, {700, 120}, 72);
     ui.soundSwitch = &buildSwitch(e, panel, eng::N_("SOUND"), Plinthar::VQSettings::SoundFX, settingsRow(1));
-    rowTitle(e, panel, eng::N_("EFFECTS VOLUME"), settingsRow(2));
+    rowTitle(e, panel, eng::N_("EFFECTS VOLUME"), settingsRow(2), kTallRowTitleHeight);
     // the knob stands out past the track's end: the value beside it keeps clear of it at every size
     eng::Slider& volume =
         rowSlider(e, panel, "EFFECTS VOLUMESlider", 100, {kRowControlX - 75, settingsRow(2)}, {210, 84});
@@ -470,7 +476,7 @@ Interface buildInterface(eng::Engine& e) {
             .gameObject();
     uiLabel(e, accessPanel, "Title", eng::N_("ACCESSIBILITY"), {0, settingsRow(0, kRows)}, {800, 120}, 72);
     buildChooser(e, accessPanel, eng::N_("GAME SPEED"), Option::GameSpeed, settingsRow(1, kRows));
-    rowTitle(e, accessPanel, eng::N_("REDUCED MOTION"), settingsRow(2, kRows));
+    rowTitle(e, accessPanel, eng::N_("REDUCED MOTION"), settingsRow(2, kRows), kTallRowTitleHeight);
     optionSlider(rowSlider(e, accessPanel, "REDUCED MOTIONSwitch", 1,
                            {kRowControlX + 40, settingsRow(2, kRows)}, {180, 84}),
                  Option::ReducedMotion);
@@ -542,7 +548,8 @@ Interface buildInterface(eng::Engine& e) {
     GameObject& hints = canvas(e, "HintCanvas", "", 50, true);
     eng::Image& hintPanel = uiPanel(e, hints, "HintPanel", {kHintX, kHintY}, {540, 84}, {0, 0, 0, 0.7f}, 42);
     hintPanel.raycastTarget = false;
-    eng::Text& hintText = uiLabel(e, hintPanel.gameObject(), "HintLabel", "", {0, 0}, {510, 84}, 40);
+    // one line, off the panel's rounded ends: a longer one is made a little smaller, never broken in two
+    eng::Text& hintText = uiLabel(e, hintPanel.gameObject(), "HintLabel", "", {0, 0}, {500, 58}, 40);
     hintPanel.gameObject().setActive(false);
     ui.hint = &hints.addComponent<HintLabel>();
     rateGame.notice = ui.hint; // the thanks after RATE

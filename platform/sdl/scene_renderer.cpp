@@ -777,8 +777,8 @@ SceneRenderer::Placed SceneRenderer::drawLabel(std::string_view text, float pixe
         k *= maxWidth / w0;
         shrunk = true;
     }
-    if (maxHeight > 0 && h0 > maxHeight * 1.15f) {
-        k = std::min(k, pixelSize / lt->renderSize * maxHeight * 1.15f / h0);
+    if (maxHeight > 0 && h0 > maxHeight) {
+        k = std::min(k, pixelSize / lt->renderSize * maxHeight / h0);
         shrunk = true;
     }
     // the texture's own size gives sharp glyphs and the quickest copy, when it is a little bigger than

@@ -126,7 +126,7 @@ TEST_F(FocusSceneTest, APressOfThePointerMovesTheFocusAndHidesTheRing) {
     tap({540, 200}); // the shade below the panel: no control, the focus stays
     EXPECT_EQ(focus(), "VIBRATIONSwitch");
     game->key("Tab");
-    EXPECT_EQ(focus(), "GAME SPEEDChooser");
+    EXPECT_EQ(focus(), "LanguageButton");
     EXPECT_TRUE(ringShown());
     tap(at("CloseButton"));
     game->runSeconds(0.6); // the settings' closing

@@ -399,9 +399,16 @@ TEST(LongerTitles, SettingsTitlesWrapOrStandAboveTheirControls) {
             // and the reading's): each canvas and every one over it
             for (const int screen : {20, 21}) {
                 if (screen == 21) {
+                    Plinthar::PlayerOptions::SetTextSize(e.prefs(), 100); // where the scene put it
+                    game.runFrames(3);
                     const eng::Vec2 button = uiCentre(*findObject(e, "AccessibilityButton"));
                     game.press(button);
                     game.release(button);
+                    for (int i = 0; i < 40; ++i) { // drawn as it fades in
+                        game.frame();
+                        small.draw(e);
+                        large.draw(e);
+                    }
                 }
                 for (int32_t size : {100, 125, 150}) {
                     const std::string at = language + " on the canvas " + std::to_string(screen) + " at " +
