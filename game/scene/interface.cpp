@@ -282,7 +282,7 @@ GameObject& buildControlsScreen(eng::Engine& e, UIManager& screens) {
     const Color heading{0.7f, 0.7f, 0.7f, 1};
     // the columns (centre, width): an action's name, its keys, its controller button; each wide
     // enough for the longer words of other languages
-    constexpr Vec2 kAction{-300, 330}, kKeys{45, 350}, kPad{345, 240};
+    constexpr Vec2 kAction{-280, 370}, kKeys{60, 300}, kPad{345, 240};
     uiLabel(e, panel, "ActionHeading", eng::N_("ACTION"), {kAction.x, 500}, {kAction.y, 44}, 30, heading)
         .align = eng::TextAlign::Left;
     uiLabel(e, panel, "KeysHeading", eng::N_("KEYS"), {kKeys.x, 500}, {kKeys.y, 44}, 30, heading);
@@ -305,7 +305,7 @@ GameObject& buildControlsScreen(eng::Engine& e, UIManager& screens) {
         });
         // the action and its keys one line high, the controller's name two (a second line for an
         // action at a larger text size grows the row no more than it needs)
-        uiLabel(e, row, "Action", info.title, {kAction.x, 0}, {kAction.y, 58}, 36).align =
+        uiLabel(e, row, "Action", info.title, {kAction.x, 0}, {kAction.y, 58}, 32).align =
             eng::TextAlign::Left;
         ControlsScreen::Row r;
         r.background = &bg;
@@ -313,8 +313,8 @@ GameObject& buildControlsScreen(eng::Engine& e, UIManager& screens) {
         r.pad = &uiLabel(e, row, "Pad", "", {kPad.x, 0}, {kPad.y, 76}, 30, {0.85f, 0.85f, 0.85f, 1});
         chooser.rows.push_back(r);
     }
-    chooser.status = &uiLabel(e, panel, "Status", "", {0, -270}, {940, 60}, 34, {1.0f, 0.9f, 0.45f, 1});
-    eng::Text& fixedNote = uiLabel(e, panel, "FixedNote", "", {0, -335}, {940, 50}, 30, heading);
+    chooser.status = &uiLabel(e, panel, "Status", "", {0, -275}, {940, 90}, 34, {1.0f, 0.9f, 0.45f, 1});
+    eng::Text& fixedNote = uiLabel(e, panel, "FixedNote", "", {0, -350}, {940, 50}, 30, heading);
     // TRANSLATORS: {0}, {1} and {2} are the names of the keys P, Escape and M as they are printed on them
     fixedNote.show(eng::tr("The arrows, {0}, {1} and {2} always work").words("P").words("Escape").words("M"));
     uiButton(e, panel, "ResetButton", eng::N_("RESET TO DEFAULTS"), {-215, -455}, {410, 90},
@@ -474,7 +474,7 @@ Interface buildInterface(eng::Engine& e) {
     GameObject& accessPanel =
         uiPanel(e, access, "Panel", settingsPanelCenter(), settingsPanelSize(kRows), kPanelColor)
             .gameObject();
-    uiLabel(e, accessPanel, "Title", eng::N_("ACCESSIBILITY"), {0, settingsRow(0, kRows)}, {800, 120}, 72);
+    uiLabel(e, accessPanel, "Title", eng::N_("ACCESSIBILITY"), {0, settingsRow(0, kRows)}, {800, 120}, 64);
     buildChooser(e, accessPanel, eng::N_("GAME SPEED"), Option::GameSpeed, settingsRow(1, kRows));
     rowTitle(e, accessPanel, eng::N_("REDUCED MOTION"), settingsRow(2, kRows), kTallRowTitleHeight);
     optionSlider(rowSlider(e, accessPanel, "REDUCED MOTIONSwitch", 1,
