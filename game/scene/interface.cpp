@@ -196,7 +196,7 @@ void buildChooser(eng::Engine& e, GameObject& panel, const char* title,
 void buildLanguageRow(eng::Engine& e, GameObject& panel, float y) {
     rowTitle(e, panel, eng::N_("LANGUAGE"), y);
     eng::Button& button =
-        uiButton(e, panel, "LanguageButton", "", {kRowControlX, y}, {400, 90}, {1, 1, 1, 0.85f});
+        uiButton(e, panel, "LanguageButton", "", {kRowControlX + 50, y}, {300, 90}, {1, 1, 1, 0.85f});
     auto& chooser = button.gameObject().addComponent<Plinthar::LanguageChooser>();
     chooser.caption = button.gameObject().transform().find("Caption")->getComponent<eng::Text>();
     button.AddListener([c = eng::Ref<Plinthar::LanguageChooser>(&chooser)] {
@@ -283,10 +283,10 @@ GameObject& buildControlsScreen(eng::Engine& e, UIManager& screens) {
     // the columns (centre, width): an action's name, its keys, its controller button; each wide
     // enough for the longer words of other languages
     constexpr Vec2 kAction{-280, 370}, kKeys{60, 300}, kPad{345, 240};
-    uiLabel(e, panel, "ActionHeading", eng::N_("ACTION"), {kAction.x, 500}, {kAction.y, 44}, 30, heading)
+    uiLabel(e, panel, "ActionHeading", eng::N_("ACTION"), {kAction.x, 500}, {kAction.y, 44}, 26, heading)
         .align = eng::TextAlign::Left;
-    uiLabel(e, panel, "KeysHeading", eng::N_("KEYS"), {kKeys.x, 500}, {kKeys.y, 44}, 30, heading);
-    uiLabel(e, panel, "PadHeading", eng::N_("CONTROLLER"), {kPad.x, 500}, {kPad.y, 44}, 30, heading);
+    uiLabel(e, panel, "KeysHeading", eng::N_("KEYS"), {kKeys.x, 500}, {kKeys.y, 44}, 26, heading);
+    uiLabel(e, panel, "PadHeading", eng::N_("CONTROLLER"), {kPad.x, 500}, {kPad.y, 44}, 26, heading);
     for (size_t i = 0; i < Plinthar::KeyBindings::kActions; ++i) {
         const Plinthar::KeyBindings::ActionInfo& info = Plinthar::KeyBindings::Actions()[i];
         const float y = 420 - static_cast<float>(i) * 100;
@@ -402,7 +402,7 @@ Interface buildInterface(eng::Engine& e) {
     // the badge is wide enough for 2048 and its number stays off the badge's rounded edge
     uiLabel(e, game, "TargetCaption", eng::N_("TARGET"), {280, 905}, {150, 50}, 28);
     ui.targetIcon = &uiPanel(e, game, "TargetIcon", {450, 905}, {150, 96}, kWhite, 26);
-    ui.target = &uiLabel(e, ui.targetIcon->gameObject(), "TargetLabel", "16", {0, 0}, {130, 86}, 50, kWhite);
+    ui.target = &uiLabel(e, ui.targetIcon->gameObject(), "TargetLabel", "16", {0, 0}, {130, 86}, 46, kWhite);
     eng::Button& gear =
         uiButton(e, game, "SettingsButton", "\u2699", {-470, 905}, {100, 100}, {1, 1, 1, 0.85f});
     gear.AddListener(onScreens(&UIManager::ShowSettingsScreen));
@@ -605,7 +605,7 @@ ProgressKeeper& buildProgress(eng::Engine& e, const Sounds& s, const Interface& 
     eng::Image& coin = uiPanel(e, badge.gameObject(), "Coin", {-107, 0}, {60, 60}, {1.0f, 0.8f, 0.2f, 1});
     coin.look = looks::kCoin;
     coin.raycastTarget = false;
-    eng::Text& amount = uiLabel(e, badge.gameObject(), "CoinAmount", "0", {34, 0}, {220, 64}, 46);
+    eng::Text& amount = uiLabel(e, badge.gameObject(), "CoinAmount", "0", {36, 0}, {224, 64}, 40);
     amount.align = eng::TextAlign::Left;
     counter.resourceCode = "COINS";
     counter.icon = looks::kCoin;
@@ -616,13 +616,13 @@ ProgressKeeper& buildProgress(eng::Engine& e, const Sounds& s, const Interface& 
     handClips(s, counter);
 
     // Beside the coins, the riders on board: a rider and how many ride, counted out at the station.
-    eng::Image& riderBadge = uiPanel(e, overlay, "RiderBadge", {-110, -900}, {140, 84}, {0, 0, 0, 0.45f}, 42);
+    eng::Image& riderBadge = uiPanel(e, overlay, "RiderBadge", {-100, -900}, {160, 84}, {0, 0, 0, 0.45f}, 42);
     riderBadge.raycastTarget = false;
     eng::Image& rider =
-        uiPanel(e, riderBadge.gameObject(), "Rider", {-34, 0}, {52, 60}, {0.55f, 0.82f, 0.70f, 1});
+        uiPanel(e, riderBadge.gameObject(), "Rider", {-44, 0}, {52, 60}, {0.55f, 0.82f, 0.70f, 1});
     rider.look = looks::kRider;
     rider.raycastTarget = false;
-    eng::Text& riding = uiLabel(e, riderBadge.gameObject(), "RidersOnBoard", "0", {28, 0}, {60, 64}, 46);
+    eng::Text& riding = uiLabel(e, riderBadge.gameObject(), "RidersOnBoard", "0", {30, 0}, {80, 64}, 46);
     riding.align = eng::TextAlign::Left;
     riderBadge.gameObject().addComponent<RiderCounter>().label = &riding;
 
