@@ -10,6 +10,7 @@
 #include "game/framework/VQLevelManager.h"
 #include "game/framework/VQResource.h"
 #include "game/passengers/RidersManager.h"
+#include "game/scene/looks.h"
 #include "game/shell/OnboardingManager.h"
 #include "game/shell/PlayerOptions.h"
 #include "game/shell/ScreenStack.h"
@@ -186,6 +187,18 @@ Json labels(eng::Engine& engine) {
     }
     return list;
 }
+
+// The effects showing now, by their look: "Confetti" while a win's burst is out.
+Json effects(eng::Engine& engine) {
+    Json list = Json::array();
+    engine.forEachObject([&](eng::GameObject& o) {
+        const auto* r = o.isLive() ? o.getEnabledComponent<eng::MeshRenderer>() : nullptr;
+        if (r != nullptr && r->look == scene::looks::kConfetti) {
+            list.push_back(r->look.name());
+        }
+    });
+    return list;
+}
 } // namespace
 
 std::string stateJson(eng::Engine& engine) {
@@ -218,6 +231,7 @@ std::string stateJson(eng::Engine& engine) {
         j["tutorial"] = {{"currentPart", t->currentPart}, {"isOnboardingActive", t->isOnboardingActive}};
     }
     j["screens"] = screens(engine);
+    j["effects"] = effects(engine);
     // the modal screen in front, which takes the keys first, by its short name
     const eng::GameObject* front = ScreenStack::FrontScreen();
     const auto* frontCanvas = front != nullptr ? front->getComponent<eng::Canvas>() : nullptr;

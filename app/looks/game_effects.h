@@ -19,6 +19,10 @@
 //   a state the game does not name (a pedestrian's pose the scene binds) or a trigger: a small
 //              swell, 0.25 s
 //   flag "isRunning" or number "MoveSpeed" above zero: a walking bob
+//
+// With reduced motion (the player's option, read as each frame is drawn) nothing shakes, blinks, beats
+// or bobs: flashes become soft tints, the hint's arrow and the win's glow stand still, a block about
+// to move wears a still ring, and a rider who gets off fades in where it runs to.
 
 #include "platform/animator.h"
 #include "platform/sdl/effects.h"

@@ -11,6 +11,7 @@
 #include "game/passengers/RidersManager.h"
 #include "game/scene/anim_states.h"
 #include "game/shell/EventManager.h"
+#include "game/shell/PlayerOptions.h"
 #include "game/shell/RateGame.h"
 #include "game/shell/ScreenStack.h"
 #include "game/shell/feedback.h"
@@ -356,7 +357,9 @@ eng::Routine GameManager::Win() {
     PauseGame();
     feedback::pulse(engine(), eng::HapticType::Success);
     HideObjects();
-    eng::SetActive(winEffect, true);
+    if (!CurrentOptions.reducedMotion) {
+        eng::SetActive(winEffect, true); // the confetti; with less motion the win goes without it
+    }
     // The riders on board now are the ones the win pays for: nobody boards on the drive to the station.
     if (RidersManager* riders = ridersManager.get()) {
         riders->boardingOpen = false;

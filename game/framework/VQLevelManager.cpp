@@ -7,6 +7,7 @@
 
 #include "game/framework/VQResource.h"
 #include "game/scene/anim_states.h"
+#include "game/shell/PlayerOptions.h"
 #include "game/shell/VQAudioManager.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
@@ -96,7 +97,8 @@ void VQLevelManager::UpdateProgressBar(float value) {
 eng::Routine VQLevelManager::Win() {
     co_await eng::WaitSeconds{0.5f};
     isGameRunning = false;
-    show(winEffect, true, Missing::WinEffect, kNoWinEffect);
+    show(winEffect, !CurrentOptions.reducedMotion, Missing::WinEffect,
+         kNoWinEffect); // no confetti with less motion
     show(winCanvas, true, Missing::WinScreen, kNoWinScreen);
     StartRoutine(UpdateProgressBarComplete());
     if (VQAudioManager* sound = VQAudioManager::Instance.get();

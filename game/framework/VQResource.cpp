@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "game/scene/anim_states.h"
+#include "game/shell/PlayerOptions.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -221,6 +222,11 @@ eng::Routine VQResource::flyCoin(int32_t addValue, float collectDelay, eng::Vec3
     eng::moveToScreenPoint(e, spawned,
                            {collectFrom.x + canvasScale() * static_cast<float>(offset), collectFrom.y});
     spawned.transform().setLocalScale({0.05f, 0.05f, 0.05f});
+    if (eng::Image* look = CurrentOptions.reducedMotion ? spawned.getComponent<eng::Image>() : nullptr) {
+        // With less motion the coin flies unseen, on the same path and clock, and shows only as the
+        // counter's short golden fade as it lands.
+        look->color.a = 0;
+    }
     const auto position = [&] {
         return eng::screenPointOf(e, *newResourceObject);
     };

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
+#include "game/shell/PlayerOptions.h"
 #include "game/train/SnakeManager.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
@@ -22,7 +24,10 @@ void Person::update() {
     std::optional<eng::Vec3> facing;
     if (eng::GameObject* target = targetPosition.get()) {
         facing = target->transform().position();
-        t.setPosition(eng::moveTowards(at, *facing, kWalkSpeed * engine().time().deltaTime));
+        // with less motion a rider who got off stands where it runs to at once (and fades in there)
+        const float step = Plinthar::CurrentOptions.reducedMotion ? std::numeric_limits<float>::infinity()
+                                                                  : kWalkSpeed * engine().time().deltaTime;
+        t.setPosition(eng::moveTowards(at, *facing, step));
     } else if (Plinthar::SnakeManager* sm = snakeManager.get()) {
         if (eng::Rigidbody2D* head = sm->snakeHead.get()) {
             const eng::Vec2 p = head->position();

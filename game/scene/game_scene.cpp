@@ -22,6 +22,7 @@
 #include "game/shell/LevelSelector.h"
 #include "game/shell/PlayerOptions.h"
 #include "game/shell/RateGame.h"
+#include "game/shell/TextSize.h"
 #include "game/shell/VQAudioManager.h"
 #include "game/shell/VQAudioPlayer.h"
 #include "game/shell/VQSettings.h"
@@ -133,6 +134,8 @@ void build(eng::Engine& e) {
     ui.hint->follower = &follower;
     buildTutorial(e);
     buildKeys(e, ui);
+    // last: it lays out everything above for the player's text size before the first frame is drawn
+    e.CreateObject("TextSize").addComponent<TextSize>();
 }
 
 } // namespace

@@ -83,8 +83,9 @@ eng::Button& uiButton(eng::Engine& e, GameObject& parent, std::string name, std:
     auto& b = o.addComponent<eng::Button>();
     b.rect = {center, size};
     o.addComponent<eng::Animator>();
-    // the caption keeps off the rounded ends: a longer word is made smaller rather than cut by them
-    const Vec2 captionBox{size.x - 2 * 0.3f * img.cornerRadius, size.y};
+    // the caption keeps off the rounded ends and corners: a longer word is made smaller rather than cut
+    // by them, and a caption in two lines keeps inside them too
+    const Vec2 captionBox{size.x - 2 * 0.3f * img.cornerRadius, size.y - 2 * 0.3f * img.cornerRadius};
     uiLabel(e, o, "Caption", std::move(caption), {0, 0}, captionBox, size.y * 0.45f, kBackground);
     return b;
 }
@@ -99,29 +100,38 @@ GameObject& canvas(eng::Engine& e, std::string name, std::string screen, int sor
     return o;
 }
 
-// The settings screen's rows: evenly spaced from one pitch, a title on the left of each and its
-// control on the right, with room beside every title for larger text.
+// The rows of the settings and the accessibility screens: evenly spaced from one pitch about the
+// screen's middle, a title on the left of each and its control on the right, with room beside every
+// title for larger text.
 constexpr float kSettingsRowPitch = 128;
-constexpr int kSettingsRows = 12; // the title, seven options, the language, CONTROLS, RATE THE GAME, CLOSE
-constexpr float kSettingsTopRow = 704; // the title's centre; row i stands i pitches below it
+constexpr int kSettingsRows = 9;      // the title, three options, the language, three buttons, CLOSE
+constexpr int kAccessibilityRows = 6; // the title, four options, CLOSE
+constexpr float kRowsCentre = 40;     // the middle of a screen's rows, a little above the screen's
 constexpr float kRowFont = 44;
 constexpr float kRowTitleX = -195;
 constexpr float kRowTitleWidth = 530;
+constexpr float kRowTitleHeight =
+    60; // one line: a title that wraps at a larger text size takes no more height than it needs
 constexpr float kRowControlX = 270;
 
-float settingsRow(int i) {
-    return kSettingsTopRow - static_cast<float>(i) * kSettingsRowPitch;
+// Row i of a screen of `rows` rows (row 0 its title).
+float settingsRow(int i, int rows = kSettingsRows) {
+    return kRowsCentre + (static_cast<float>(rows - 1) * 0.5f - static_cast<float>(i)) * kSettingsRowPitch;
 }
 // The panel holds every row with a margin above the first and below the last.
 Vec2 settingsPanelCenter() {
-    return {0, (settingsRow(0) + settingsRow(kSettingsRows - 1)) * 0.5f};
+    return {0, kRowsCentre};
 }
-Vec2 settingsPanelSize() {
-    return {960, static_cast<float>(kSettingsRows - 1) * kSettingsRowPitch + 240};
+Vec2 settingsPanelSize(int rows) {
+    return {960, static_cast<float>(rows - 1) * kSettingsRowPitch + 240};
 }
 
-void rowTitle(eng::Engine& e, GameObject& panel, const char* title, float y) {
-    uiLabel(e, panel, std::string(title) + "Label", title, {kRowTitleX, y}, {kRowTitleWidth, 100}, kRowFont)
+// A title of two lines' height: for a title whose translations run long, where the rows have room.
+constexpr float kTallRowTitleHeight = 110;
+
+void rowTitle(eng::Engine& e, GameObject& panel, const char* title, float y, float height = kRowTitleHeight) {
+    uiLabel(e, panel, std::string(title) + "Label", title, {kRowTitleX, y}, {kRowTitleWidth, height},
+            kRowFont)
         .align = eng::TextAlign::Left;
 }
 
@@ -168,7 +178,7 @@ Plinthar::OptionControl& optionSlider(eng::Slider& slider, Plinthar::OptionContr
 // A chooser: one button whose caption shows the option's value; a press moves to the next value.
 void buildChooser(eng::Engine& e, GameObject& panel, const char* title,
                   Plinthar::OptionControl::Option option, float y) {
-    rowTitle(e, panel, title, y);
+    rowTitle(e, panel, title, y, kTallRowTitleHeight);
     eng::Button& button =
         uiButton(e, panel, std::string(title) + "Chooser", "", {kRowControlX, y}, {260, 90});
     auto& control = button.gameObject().addComponent<Plinthar::OptionControl>();
@@ -186,7 +196,7 @@ void buildChooser(eng::Engine& e, GameObject& panel, const char* title,
 void buildLanguageRow(eng::Engine& e, GameObject& panel, float y) {
     rowTitle(e, panel, eng::N_("LANGUAGE"), y);
     eng::Button& button =
-        uiButton(e, panel, "LanguageButton", "", {kRowControlX - 70, y}, {400, 90}, {1, 1, 1, 0.85f});
+        uiButton(e, panel, "LanguageButton", "", {kRowControlX + 50, y}, {300, 90}, {1, 1, 1, 0.85f});
     auto& chooser = button.gameObject().addComponent<Plinthar::LanguageChooser>();
     chooser.caption = button.gameObject().transform().find("Caption")->getComponent<eng::Text>();
     button.AddListener([c = eng::Ref<Plinthar::LanguageChooser>(&chooser)] {
@@ -215,7 +225,9 @@ GameObject& buildLevelSelector(eng::Engine& e, UIManager& screens, std::function
     GameObject& panel = uiPanel(e, selector, "Panel", {0, 60}, {860, 1360}, kPanelColor).gameObject();
     screens.levelLabelText = &uiLabel(e, panel, "Title", "", {0, 560}, {700, 110}, 72);
     screens.levelLabelText->show(eng::tr("LEVEL {0}").number(1));
-    eng::Text& hint = uiLabel(e, panel, "Hint", "", {0, 460}, {700, 70}, 40, {0.85f, 0.85f, 0.85f, 1});
+    // the hint keeps clear of the tick beside it and of the panel's edge at every text size, with room
+    // for a second line
+    eng::Text& hint = uiLabel(e, panel, "Hint", "", {-20, 455}, {640, 96}, 40, {0.85f, 0.85f, 0.85f, 1});
     screens.levelHintText = &hint;
     screens.levelHintAnimator = &hint.gameObject().addComponent<eng::Animator>();
     GameObject& tick =
@@ -241,9 +253,9 @@ GameObject& buildLevelSelector(eng::Engine& e, UIManager& screens, std::function
         row.target = &uiLabel(e, token.gameObject(), "Number", "", {0, 0}, {124, 64}, 40);
         path.rows.push_back(row);
     }
-    uiLabel(e, panel, "Caption", eng::N_("Clear a level by making its number"), {0, -400}, {760, 60}, 34,
-            {0.8f, 0.8f, 0.8f, 1});
-    path.coinsLabel = &uiLabel(e, panel, "CoinsEarned", "", {0, -455}, {760, 60}, 38, {1.0f, 0.82f, 0.3f, 1});
+    uiLabel(e, panel, "Caption", eng::N_("Clear a level by making its number"), {0, -385}, {760, 90}, 34,
+            {0.8f, 0.8f, 0.8f, 1}); // room for a second line in a longer language
+    path.coinsLabel = &uiLabel(e, panel, "CoinsEarned", "", {0, -468}, {760, 60}, 38, {1.0f, 0.82f, 0.3f, 1});
     eng::Button& close = uiButton(e, panel, "CloseButton", eng::N_("CLOSE"), {0, -560}, {420, 110});
     close.AddListener([s = eng::Ref<UIManager>(&screens)] {
         if (UIManager* ui = s.get()) {
@@ -265,22 +277,23 @@ GameObject& buildControlsScreen(eng::Engine& e, UIManager& screens) {
         }
     };
     screens.controlsScreen = controls;
-    GameObject& panel = uiPanel(e, controls, "Panel", {0, 40}, {1000, 1400}, kPanelColor).gameObject();
-    uiLabel(e, panel, "Title", eng::N_("CONTROLS"), {0, 600}, {700, 110}, 72);
+    GameObject& panel = uiPanel(e, controls, "Panel", {0, 80}, {1000, 1300}, kPanelColor).gameObject();
+    uiLabel(e, panel, "Title", eng::N_("CONTROLS"), {0, 590}, {700, 96}, 72);
     const Color heading{0.7f, 0.7f, 0.7f, 1};
     // the columns (centre, width): an action's name, its keys, its controller button; each wide
     // enough for the longer words of other languages
-    constexpr Vec2 kAction{-300, 330}, kKeys{45, 350}, kPad{345, 240};
-    uiLabel(e, panel, "ActionHeading", eng::N_("ACTION"), {kAction.x, 505}, {kAction.y, 60}, 30, heading)
+    constexpr Vec2 kAction{-280, 370}, kKeys{60, 300}, kPad{345, 240};
+    uiLabel(e, panel, "ActionHeading", eng::N_("ACTION"), {kAction.x, 500}, {kAction.y, 44}, 26, heading)
         .align = eng::TextAlign::Left;
-    uiLabel(e, panel, "KeysHeading", eng::N_("KEYS"), {kKeys.x, 505}, {kKeys.y, 60}, 30, heading);
-    uiLabel(e, panel, "PadHeading", eng::N_("CONTROLLER"), {kPad.x, 505}, {kPad.y, 60}, 30, heading);
+    uiLabel(e, panel, "KeysHeading", eng::N_("KEYS"), {kKeys.x, 500}, {kKeys.y, 44}, 26, heading);
+    uiLabel(e, panel, "PadHeading", eng::N_("CONTROLLER"), {kPad.x, 500}, {kPad.y, 44}, 26, heading);
     for (size_t i = 0; i < Plinthar::KeyBindings::kActions; ++i) {
         const Plinthar::KeyBindings::ActionInfo& info = Plinthar::KeyBindings::Actions()[i];
-        const float y = 400 - static_cast<float>(i) * 115;
+        const float y = 420 - static_cast<float>(i) * 100;
         GameObject& row = uiObject(e, panel, std::string(info.name) + "Row");
         auto& bg = row.addComponent<eng::Image>();
-        bg.rect = {{0, y}, {960, 100}};
+        bg.rect = {{0, y},
+                   {960, 86}}; // room between the rows for an action's second line when text is larger
         bg.color = chooser.rowColor;
         bg.cornerRadius = 20;
         auto& button = row.addComponent<eng::Button>();
@@ -290,26 +303,28 @@ GameObject& buildControlsScreen(eng::Engine& e, UIManager& screens) {
                 c->Choose(i);
             }
         });
-        uiLabel(e, row, "Action", info.title, {kAction.x, 0}, {kAction.y, 80}, 36).align =
+        // the action and its keys one line high, the controller's name two (a second line for an
+        // action at a larger text size grows the row no more than it needs)
+        uiLabel(e, row, "Action", info.title, {kAction.x, 0}, {kAction.y, 58}, 32).align =
             eng::TextAlign::Left;
         ControlsScreen::Row r;
         r.background = &bg;
-        r.keys = &uiLabel(e, row, "Keys", "", {kKeys.x, 0}, {kKeys.y, 80}, 34);
-        r.pad = &uiLabel(e, row, "Pad", "", {kPad.x, 0}, {kPad.y, 80}, 30, {0.85f, 0.85f, 0.85f, 1});
+        r.keys = &uiLabel(e, row, "Keys", "", {kKeys.x, 0}, {kKeys.y, 58}, 34);
+        r.pad = &uiLabel(e, row, "Pad", "", {kPad.x, 0}, {kPad.y, 76}, 30, {0.85f, 0.85f, 0.85f, 1});
         chooser.rows.push_back(r);
     }
-    chooser.status = &uiLabel(e, panel, "Status", "", {0, -400}, {940, 70}, 34, {1.0f, 0.9f, 0.45f, 1});
-    eng::Text& fixedNote = uiLabel(e, panel, "FixedNote", "", {0, -470}, {940, 60}, 30, heading);
+    chooser.status = &uiLabel(e, panel, "Status", "", {0, -275}, {940, 90}, 34, {1.0f, 0.9f, 0.45f, 1});
+    eng::Text& fixedNote = uiLabel(e, panel, "FixedNote", "", {0, -350}, {940, 50}, 30, heading);
     // TRANSLATORS: {0}, {1} and {2} are the names of the keys P, Escape and M as they are printed on them
     fixedNote.show(eng::tr("The arrows, {0}, {1} and {2} always work").words("P").words("Escape").words("M"));
-    uiButton(e, panel, "ResetButton", eng::N_("RESET TO DEFAULTS"), {-190, -590}, {540, 90},
+    uiButton(e, panel, "ResetButton", eng::N_("RESET TO DEFAULTS"), {-215, -455}, {410, 90},
              {0.7f, 0.7f, 0.7f, 1})
         .AddListener([ref] {
             if (ControlsScreen* c = ref.get()) {
                 c->ResetToDefaults();
             }
         });
-    uiButton(e, panel, "CloseButton", eng::N_("CLOSE"), {290, -590}, {300, 90}).AddListener([ref] {
+    uiButton(e, panel, "CloseButton", eng::N_("CLOSE"), {255, -455}, {290, 90}).AddListener([ref] {
         if (ControlsScreen* c = ref.get()) {
             c->Close();
         }
@@ -348,9 +363,9 @@ GameObject& tutorialHint(eng::Engine& e, GameObject& manager, std::string name, 
     GameObject& hint = e.CreateObject(name, &manager);
     GameObject& c = e.CreateObject(name + "Canvas", &hint);
     c.addComponent<eng::Canvas>().sortOrder = 15; // over the board and its bar, under every screen
-    eng::Image& panel = uiPanel(e, c, "Panel", {0, panelY}, {940, 170}, {0, 0, 0, 0.75f}, 40);
+    eng::Image& panel = uiPanel(e, c, "Panel", {0, panelY}, {940, 200}, {0, 0, 0, 0.75f}, 40);
     panel.raycastTarget = false;
-    uiLabel(e, panel.gameObject(), "Text", text, {0, 0}, {880, 150}, 70, {1.0f, 0.9f, 0.45f, 1});
+    uiLabel(e, panel.gameObject(), "Text", text, {0, 0}, {880, 180}, 70, {1.0f, 0.9f, 0.45f, 1}); // two lines
     GameObject& arrow = e.CreateObject(name + "Arrow", &hint);
     arrow.transform().setPosition(arrowAt);
     arrow.transform().setEulerAngles({0, 0, arrowHeading});
@@ -379,18 +394,20 @@ Interface buildInterface(eng::Engine& e) {
     // this game a shift is never possible.
     GameObject& game = canvas(e, "CanvasGame", "game", 0, true);
     ui.game = &game;
-    uiPanel(e, game, "TopBar", {0, 880}, {1080, 160}, {0, 0, 0, 0.35f}, 0);
-    ui.level = &uiLabel(e, game, "LevelLabel", "", {-30, 880}, {440, 110}, 60);
+    // Two lines: the buttons and the target above, the level's name below them (the level's bar under
+    // it), so that each line still fits across the screen at the largest text size.
+    uiPanel(e, game, "TopBar", {0, 860}, {1080, 200}, {0, 0, 0, 0.35f}, 0);
+    ui.level = &uiLabel(e, game, "LevelLabel", "", {0, 819}, {560, 70}, 54);
     ui.level->show(eng::tr("LEVEL {0}").number(1));
     // the badge is wide enough for 2048 and its number stays off the badge's rounded edge
-    uiLabel(e, game, "TargetCaption", eng::N_("TARGET"), {292, 880}, {150, 60}, 28);
-    ui.targetIcon = &uiPanel(e, game, "TargetIcon", {450, 880}, {150, 120}, kWhite, 26);
-    ui.target = &uiLabel(e, ui.targetIcon->gameObject(), "TargetLabel", "16", {0, 0}, {130, 110}, 50, kWhite);
+    uiLabel(e, game, "TargetCaption", eng::N_("TARGET"), {280, 905}, {150, 50}, 28);
+    ui.targetIcon = &uiPanel(e, game, "TargetIcon", {450, 905}, {150, 96}, kWhite, 26);
+    ui.target = &uiLabel(e, ui.targetIcon->gameObject(), "TargetLabel", "16", {0, 0}, {130, 86}, 46, kWhite);
     eng::Button& gear =
-        uiButton(e, game, "SettingsButton", "\u2699", {-460, 880}, {110, 110}, {1, 1, 1, 0.85f});
+        uiButton(e, game, "SettingsButton", "\u2699", {-470, 905}, {100, 100}, {1, 1, 1, 0.85f});
     gear.AddListener(onScreens(&UIManager::ShowSettingsScreen));
     eng::Button& path =
-        uiButton(e, game, "LevelsButton", "\u2630", {-330, 880}, {110, 110}, {1, 1, 1, 0.85f});
+        uiButton(e, game, "LevelsButton", "\u2630", {-355, 905}, {100, 100}, {1, 1, 1, 0.85f});
     // the two show a picture of what they open in place of their glyphs
     for (auto [button, look] :
          {std::pair{&gear, &looks::kSettingsButton}, std::pair{&path, &looks::kLevelsButton}}) {
@@ -406,7 +423,7 @@ Interface buildInterface(eng::Engine& e) {
     uiPanel(e, win, "Panel", {0, 150}, {860, 420}, kPanelColor);
     uiLabel(e, win, "Title", eng::N_("LEVEL COMPLETE!"), {0, 240}, {800, 150}, 68, {1.0f, 0.85f, 0.3f, 1});
     win.addComponent<WinScreen>().subtitle =
-        &uiLabel(e, win, "Subtitle", eng::N_("All aboard for the next level"), {0, 80}, {800, 90}, 44);
+        &uiLabel(e, win, "Subtitle", eng::N_("All aboard for the next level"), {0, 80}, {840, 90}, 44);
     GameObject& lose = canvas(e, "CanvasLose", "lose", 10, false);
     ui.lose = &lose;
     uiPanel(e, lose, "Panel", {0, 150}, {860, 420}, kPanelColor);
@@ -416,39 +433,57 @@ Interface buildInterface(eng::Engine& e) {
     uiLabel(e, lose, "Subtitle", eng::N_("The level starts again"), {0, 10}, {800, 70}, 38,
             {0.8f, 0.8f, 0.8f, 1});
 
-    // Settings: the two switches with the effects' volume between them, the options of the game's
-    // pace and reading, the controls, and the way to rate the game.
+    // Settings: the two switches with the effects' volume between them, the language, and the ways
+    // to the accessibility options, the controls and the rating.
     GameObject& settings =
         screenCanvas(e, "SettingsCanvas", "settings", 20, onScreens(&UIManager::HideSettingsScreen));
     ui.settings = &settings;
     screens.settingsScreen = settings;
     using Option = Plinthar::OptionControl::Option;
     GameObject& panel =
-        uiPanel(e, settings, "Panel", settingsPanelCenter(), settingsPanelSize(), kPanelColor).gameObject();
+        uiPanel(e, settings, "Panel", settingsPanelCenter(), settingsPanelSize(kSettingsRows), kPanelColor)
+            .gameObject();
     uiLabel(e, panel, "Title", eng::N_("SETTINGS"), {0, settingsRow(0)}, {700, 120}, 72);
     ui.soundSwitch = &buildSwitch(e, panel, eng::N_("SOUND"), Plinthar::VQSettings::SoundFX, settingsRow(1));
-    rowTitle(e, panel, eng::N_("EFFECTS VOLUME"), settingsRow(2));
+    rowTitle(e, panel, eng::N_("EFFECTS VOLUME"), settingsRow(2), kTallRowTitleHeight);
+    // the knob stands out past the track's end: the value beside it keeps clear of it at every size
     eng::Slider& volume =
-        rowSlider(e, panel, "EFFECTS VOLUMESlider", 100, {kRowControlX - 60, settingsRow(2)}, {240, 84});
+        rowSlider(e, panel, "EFFECTS VOLUMESlider", 100, {kRowControlX - 75, settingsRow(2)}, {210, 84});
     optionSlider(volume, Option::SfxVolume).valueText = &uiLabel(
         e, panel, "EFFECTS VOLUMEValue", "", {kRowControlX + 150, settingsRow(2)}, {100, 84}, kRowFont);
     buildSwitch(e, panel, eng::N_("VIBRATION"), Plinthar::VQSettings::Vibrations, settingsRow(3));
-    buildChooser(e, panel, eng::N_("GAME SPEED"), Option::GameSpeed, settingsRow(4));
-    rowTitle(e, panel, eng::N_("REDUCED MOTION"), settingsRow(5));
-    optionSlider(
-        rowSlider(e, panel, "REDUCED MOTIONSwitch", 1, {kRowControlX + 40, settingsRow(5)}, {180, 84}),
-        Option::ReducedMotion);
-    buildChooser(e, panel, eng::N_("TEXT SIZE"), Option::TextSize, settingsRow(6));
-    buildChooser(e, panel, eng::N_("SWIPE DISTANCE"), Option::SwipeDistance, settingsRow(7));
-    buildLanguageRow(e, panel, settingsRow(8));
-    uiButton(e, panel, "ControlsButton", eng::N_("CONTROLS"), {0, settingsRow(9)}, {480, 96},
+    buildLanguageRow(e, panel, settingsRow(4));
+    uiButton(e, panel, "AccessibilityButton", eng::N_("ACCESSIBILITY"), {0, settingsRow(5)}, {480, 96},
+             {0.7f, 0.7f, 0.7f, 1})
+        .AddListener(onScreens(&UIManager::ShowAccessibilityScreen));
+    uiButton(e, panel, "ControlsButton", eng::N_("CONTROLS"), {0, settingsRow(6)}, {480, 96},
              {0.7f, 0.7f, 0.7f, 1})
         .AddListener(onScreens(&UIManager::ShowControlsScreen));
-    uiButton(e, panel, "RateUsButton", eng::N_("RATE THE GAME"), {0, settingsRow(10)}, {480, 96},
+    uiButton(e, panel, "RateUsButton", eng::N_("RATE THE GAME"), {0, settingsRow(7)}, {480, 96},
              {0.7f, 0.7f, 0.7f, 1})
         .AddListener(onScreens(&UIManager::ShowRateUsScreen));
     uiButton(e, panel, "CloseButton", eng::N_("CLOSE"), {0, settingsRow(kSettingsRows - 1)}, {360, 106})
         .AddListener(onScreens(&UIManager::HideSettingsScreen));
+
+    // Accessibility, opened from the settings: the game's pace, its motion, the size of its text and
+    // the length of a swipe.
+    GameObject& access = screenCanvas(e, "AccessibilityCanvas", "accessibility", 21,
+                                      onScreens(&UIManager::HideAccessibilityScreen));
+    screens.accessibilityScreen = access;
+    constexpr int kRows = kAccessibilityRows;
+    GameObject& accessPanel =
+        uiPanel(e, access, "Panel", settingsPanelCenter(), settingsPanelSize(kRows), kPanelColor)
+            .gameObject();
+    uiLabel(e, accessPanel, "Title", eng::N_("ACCESSIBILITY"), {0, settingsRow(0, kRows)}, {800, 120}, 64);
+    buildChooser(e, accessPanel, eng::N_("GAME SPEED"), Option::GameSpeed, settingsRow(1, kRows));
+    rowTitle(e, accessPanel, eng::N_("REDUCED MOTION"), settingsRow(2, kRows), kTallRowTitleHeight);
+    optionSlider(rowSlider(e, accessPanel, "REDUCED MOTIONSwitch", 1,
+                           {kRowControlX + 40, settingsRow(2, kRows)}, {180, 84}),
+                 Option::ReducedMotion);
+    buildChooser(e, accessPanel, eng::N_("TEXT SIZE"), Option::TextSize, settingsRow(3, kRows));
+    buildChooser(e, accessPanel, eng::N_("SWIPE DISTANCE"), Option::SwipeDistance, settingsRow(4, kRows));
+    uiButton(e, accessPanel, "CloseButton", eng::N_("CLOSE"), {0, settingsRow(kRows - 1, kRows)}, {360, 106})
+        .AddListener(onScreens(&UIManager::HideAccessibilityScreen));
     buildControlsScreen(e, screens);
 
     // The level path, opened from the game canvas; it shows the stored level and its target.
@@ -513,7 +548,8 @@ Interface buildInterface(eng::Engine& e) {
     GameObject& hints = canvas(e, "HintCanvas", "", 50, true);
     eng::Image& hintPanel = uiPanel(e, hints, "HintPanel", {kHintX, kHintY}, {540, 84}, {0, 0, 0, 0.7f}, 42);
     hintPanel.raycastTarget = false;
-    eng::Text& hintText = uiLabel(e, hintPanel.gameObject(), "HintLabel", "", {0, 0}, {510, 84}, 40);
+    // one line, off the panel's rounded ends: a longer one is made a little smaller, never broken in two
+    eng::Text& hintText = uiLabel(e, hintPanel.gameObject(), "HintLabel", "", {0, 0}, {500, 58}, 40);
     hintPanel.gameObject().setActive(false);
     ui.hint = &hints.addComponent<HintLabel>();
     rateGame.notice = ui.hint; // the thanks after RATE
@@ -532,7 +568,7 @@ Interface buildInterface(eng::Engine& e) {
     // Under the level bar, while progress cannot be saved: small, and it lets taps through.
     GameObject& saving = canvas(e, "SaveNoticeCanvas", "", 60, true);
     eng::Image& savePanel =
-        uiPanel(e, saving, "SaveNoticePanel", {0, 770}, {1040, 56}, {0.45f, 0.08f, 0.08f, 0.85f}, 18);
+        uiPanel(e, saving, "SaveNoticePanel", {0, 730}, {1040, 56}, {0.45f, 0.08f, 0.08f, 0.85f}, 18);
     savePanel.raycastTarget = false;
     eng::Text& saveText = uiLabel(e, savePanel.gameObject(), "SaveNoticeLabel", "", {0, 0}, {1000, 56}, 28);
     savePanel.gameObject().setActive(false);
@@ -553,7 +589,7 @@ ProgressKeeper& buildProgress(eng::Engine& e, const Sounds& s, const Interface& 
     auto& manager = overlay.addComponent<Plinthar::VQLevelManager>();
 
     // The bar in the top bar, under the level's name.
-    eng::Image& bar = uiPanel(e, overlay, "ProgressBar", {0, 818}, {400, 26}, {1.0f, 0.78f, 0.25f, 1}, 13);
+    eng::Image& bar = uiPanel(e, overlay, "ProgressBar", {0, 771}, {400, 22}, {1.0f, 0.78f, 0.25f, 1}, 11);
     bar.look = looks::kProgressBar;
     bar.fillAmount = 0;
     bar.raycastTarget = false;
@@ -569,7 +605,7 @@ ProgressKeeper& buildProgress(eng::Engine& e, const Sounds& s, const Interface& 
     eng::Image& coin = uiPanel(e, badge.gameObject(), "Coin", {-107, 0}, {60, 60}, {1.0f, 0.8f, 0.2f, 1});
     coin.look = looks::kCoin;
     coin.raycastTarget = false;
-    eng::Text& amount = uiLabel(e, badge.gameObject(), "CoinAmount", "0", {34, 0}, {220, 64}, 46);
+    eng::Text& amount = uiLabel(e, badge.gameObject(), "CoinAmount", "0", {36, 0}, {224, 64}, 40);
     amount.align = eng::TextAlign::Left;
     counter.resourceCode = "COINS";
     counter.icon = looks::kCoin;
@@ -580,13 +616,13 @@ ProgressKeeper& buildProgress(eng::Engine& e, const Sounds& s, const Interface& 
     handClips(s, counter);
 
     // Beside the coins, the riders on board: a rider and how many ride, counted out at the station.
-    eng::Image& riderBadge = uiPanel(e, overlay, "RiderBadge", {-110, -900}, {140, 84}, {0, 0, 0, 0.45f}, 42);
+    eng::Image& riderBadge = uiPanel(e, overlay, "RiderBadge", {-100, -900}, {160, 84}, {0, 0, 0, 0.45f}, 42);
     riderBadge.raycastTarget = false;
     eng::Image& rider =
-        uiPanel(e, riderBadge.gameObject(), "Rider", {-34, 0}, {52, 60}, {0.55f, 0.82f, 0.70f, 1});
+        uiPanel(e, riderBadge.gameObject(), "Rider", {-44, 0}, {52, 60}, {0.55f, 0.82f, 0.70f, 1});
     rider.look = looks::kRider;
     rider.raycastTarget = false;
-    eng::Text& riding = uiLabel(e, riderBadge.gameObject(), "RidersOnBoard", "0", {28, 0}, {60, 64}, 46);
+    eng::Text& riding = uiLabel(e, riderBadge.gameObject(), "RidersOnBoard", "0", {30, 0}, {80, 64}, 46);
     riding.align = eng::TextAlign::Left;
     riderBadge.gameObject().addComponent<RiderCounter>().label = &riding;
 

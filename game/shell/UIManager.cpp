@@ -69,6 +69,16 @@ void UIManager::HideLevelSelector() {
     StartRoutine(Close(levelSelector, scene::anim::kLevelSelectorOutro));
 }
 
+void UIManager::ShowAccessibilityScreen() {
+    screenIsOpen = true;
+    open(accessibilityScreen);
+}
+
+void UIManager::HideAccessibilityScreen() {
+    screenIsOpen = false;
+    StartRoutine(Close(accessibilityScreen, scene::anim::kSettingsOutro));
+}
+
 void UIManager::ShowControlsScreen() {
     screenIsOpen = true;
     open(controlsScreen);

@@ -1,7 +1,7 @@
 #pragma once
-// The overlay screens of the interface: the settings, the controls, the level selector and the
-// rating prompt, each a modal screen on the screen stack. Opening a screen activates it and puts it in
-// front; closing takes it off the stack, plays its closing state, waits half a second of real time
+// The overlay screens of the interface: the settings, the accessibility options, the controls, the level
+// selector and the rating prompt, each a modal screen on the screen stack. Opening a screen activates it and
+// puts it in front; closing takes it off the stack, plays its closing state, waits half a second of real time
 // (the level clock stands still while a screen is open) and deactivates it (always, even when the
 // screen has no animation controller). The
 // rating screen opens only once the game has run 5 s of real time, and closing it stores "RateLater".
@@ -34,8 +34,9 @@ public:
     eng::ObjectRef settingsScreen;
     eng::ObjectRef rateUsScreen;
     eng::ObjectRef levelSelector;
-    eng::ObjectRef controlsScreen; // opened from the settings: the keys of each action
-    bool screenIsOpen = false;     // from a screen's opening until any screen begins to close
+    eng::ObjectRef accessibilityScreen; // opened from the settings: pace, motion, text size, swipe
+    eng::ObjectRef controlsScreen;      // opened from the settings: the keys of each action
+    bool screenIsOpen = false;          // from a screen's opening until any screen begins to close
 
     void awake() override;
 
@@ -47,6 +48,8 @@ public:
     void HideSettingsScreen();
     void ShowLevelSelector();
     void HideLevelSelector();
+    void ShowAccessibilityScreen();
+    void HideAccessibilityScreen();
     void ShowControlsScreen();
     void HideControlsScreen();
     void ShowRateUsScreen();
@@ -62,6 +65,7 @@ public:
         v(settingsScreen);
         v(rateUsScreen);
         v(levelSelector);
+        v(accessibilityScreen);
         v(controlsScreen);
     }
 

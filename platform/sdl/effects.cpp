@@ -40,6 +40,10 @@ Effect combine(const Effect& outer, const Effect& inner) {
     e.scaleY *= outer.scaleY;
     e.shake = e.shake + outer.shake;
     e.alpha *= outer.alpha;
+    if (outer.ring > e.ring) {
+        e.ring = outer.ring;
+        e.ringColor = outer.ringColor;
+    }
     if (outer.flashAmount > e.flashAmount) {
         e.flash = outer.flash;
         e.flashAmount = outer.flashAmount;

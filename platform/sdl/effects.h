@@ -23,12 +23,17 @@ struct Effect {
     Color flash{1, 1, 1, 1};
     float flashAmount = 0; // 0: the object's own colour, 1: the flash colour
     float alpha = 1;
+    // A ring drawn around a shape in the world, at this opacity (0: none), in `ringColor`; it stands
+    // still where a swell or a flash would move, for a player who asked for less motion.
+    float ring = 0;
+    Color ringColor{1, 1, 1, 1};
     // How much of an interface image its controller's animation fills (a bar scrubbed along its
     // clip), 0 .. 1; none: the image's own fill amount.
     std::optional<float> fill;
 
     bool none() const {
-        return scaleX == 1 && scaleY == 1 && shake == Vec2{} && flashAmount == 0 && alpha == 1 && !fill;
+        return scaleX == 1 && scaleY == 1 && shake == Vec2{} && flashAmount == 0 && alpha == 1 && ring == 0 &&
+               !fill;
     }
 };
 

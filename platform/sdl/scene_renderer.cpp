@@ -68,6 +68,22 @@ float widthOnScreen(const MeshRenderer& r) {
            std::fabs(q.rotate({0, 1, 0}).x * r.size.y * s.y);
 }
 
+// A still ring around a shape of `size`, a little outside it: the mark of a response that does not move.
+void ringAround(Batch& batch, Vec2 size, const Affine& map, Color color) {
+    constexpr int kSegments = 40;
+    const Vec2 inner = size * 0.62f, outer = size * 0.74f; // half sizes
+    for (int i = 0; i < kSegments; ++i) {
+        const float a = 2 * kPi * static_cast<float>(i) / kSegments;
+        const float b = 2 * kPi * static_cast<float>(i + 1) / kSegments;
+        const Vec2 da{std::cos(a), std::sin(a)}, db{std::cos(b), std::sin(b)};
+        const Vec2 quad[4] = {{inner.x * da.x, inner.y * da.y},
+                              {outer.x * da.x, outer.y * da.y},
+                              {outer.x * db.x, outer.y * db.y},
+                              {inner.x * db.x, inner.y * db.y}};
+        batch.convex(quad, 4, map, color);
+    }
+}
+
 } // namespace
 
 Vec2 SceneRenderer::project(Vec3 world, const View& view) const {
@@ -460,6 +476,10 @@ void SceneRenderer::drawMesh(const WorldItem& item, const View& view, double now
         return;
     }
     const Look look = lookOf(mesh);
+    if (fx.ring > 0.01f) {
+        batch_.flush();
+        ringAround(batch_, look.size, map, withAlpha(fx.ringColor, fx.ring * fx.alpha));
+    }
     const bool still = look.painter == nullptr || look.painter->keepAsPicture;
     if (const Sprite* sp = still && fx.flashAmount < 0.01f ? spriteFor(look, map, unit) : nullptr) {
         // a small upright shape: one copy of its picture, moved, scaled and faded by the response
@@ -735,10 +755,13 @@ SceneRenderer::Placed SceneRenderer::drawLabel(std::string_view text, float pixe
         return {};
     }
     if (fit == Fit::Wrap && maxWidth > 0) {
-        // a line a little too long is made a little smaller; a much longer one is broken into lines
+        // a line a little too long is made a little smaller, unless its box has room for two lines;
+        // a much longer one is broken into lines
         const float width =
             static_cast<float>(lt->width - 2 * lt->outlinePixels) * pixelSize / lt->renderSize;
-        if (width * 0.8f > maxWidth) {
+        const float line =
+            static_cast<float>(lt->height - 2 * lt->outlinePixels) * pixelSize / lt->renderSize;
+        if (width * 0.8f > maxWidth || (width > maxWidth && maxHeight * 1.15f >= 2 * line)) {
             if (const LabelTexture* wrapped = text_.get(text, pixelSize, maxWidth, align, color, outline)) {
                 lt = wrapped;
             }
@@ -754,15 +777,14 @@ SceneRenderer::Placed SceneRenderer::drawLabel(std::string_view text, float pixe
         k *= maxWidth / w0;
         shrunk = true;
     }
-    if (maxHeight > 0 && h0 > maxHeight * 1.15f) {
-        k = std::min(k, pixelSize / lt->renderSize * maxHeight * 1.15f / h0);
+    if (maxHeight > 0 && h0 > maxHeight) {
+        k = std::min(k, pixelSize / lt->renderSize * maxHeight / h0);
         shrunk = true;
     }
-    // the texture's own size gives sharp glyphs and the quickest copy, unless it is too big for the box
-    // (a texture rendered a step larger than asked can be, where the text only just fits)
-    const bool fitsAtOwnSize = (maxWidth <= 0 || static_cast<float>(lt->width) - rim <= maxWidth) &&
-                               (maxHeight <= 0 || static_cast<float>(lt->height) - rim <= maxHeight * 1.15f);
-    if (std::fabs(k - 1) < 0.05f && (!shrunk || k > 1) && fitsAtOwnSize) {
+    // the texture's own size gives sharp glyphs and the quickest copy, when it is a little bigger than
+    // asked and not too big for the box (a label is never drawn smaller than asked but to fit)
+    if (k <= 1 && k > 0.95f && !shrunk && (maxWidth <= 0 || w0 / k <= maxWidth) &&
+        (maxHeight <= 0 || h0 / k <= maxHeight * 1.15f)) {
         k = 1;
     }
     const float w = static_cast<float>(lt->width) * k, h = static_cast<float>(lt->height) * k;

@@ -61,11 +61,8 @@ TEST_F(FocusSceneTest, EveryScreenIsWorkedByKeysAlone) {
         {"Left", "settings", "SOUNDSwitch"}, // nothing beside the first switch
         {"Tab", "settings", "EFFECTS VOLUMESlider"},
         {"Tab", "settings", "VIBRATIONSwitch"},
-        {"Tab", "settings", "GAME SPEEDChooser"},
-        {"Tab", "settings", "REDUCED MOTIONSwitch"},
-        {"Tab", "settings", "TEXT SIZEChooser"},
-        {"Tab", "settings", "SWIPE DISTANCEChooser"},
         {"Tab", "settings", "LanguageButton"},
+        {"Tab", "settings", "AccessibilityButton"},
         {"Tab", "settings", "ControlsButton"},
         {"Tab", "settings", "RateUsButton"},
         {"Tab", "settings", "CloseButton"},
@@ -73,11 +70,21 @@ TEST_F(FocusSceneTest, EveryScreenIsWorkedByKeysAlone) {
         {"Shift+Tab", "settings", "CloseButton"},
         {"Up", "settings", "RateUsButton"},
         {"Up", "settings", "ControlsButton"},
+        {"Up", "settings", "AccessibilityButton"},
+        // the accessibility options open over the settings and are walked the same way
+        {"Return", "accessibility", "GAME SPEEDChooser"},
+        {"Tab", "accessibility", "REDUCED MOTIONSwitch"},
+        {"Tab", "accessibility", "TEXT SIZEChooser"},
+        {"Tab", "accessibility", "SWIPE DISTANCEChooser"},
+        {"Tab", "accessibility", "CloseButton"},
+        {"Tab", "accessibility", "GAME SPEEDChooser"}, // round again
+        {"Shift+Tab", "accessibility", "CloseButton"},
+        {"Up", "accessibility", "SWIPE DISTANCEChooser"},
+        {"Shift+Tab", "accessibility", "TEXT SIZEChooser"},
+        {"Up", "accessibility", "REDUCED MOTIONSwitch"},
+        {"Up", "accessibility", "GAME SPEEDChooser"},
+        {"Escape", "settings", "AccessibilityButton"}, // back where the focus was
         {"Up", "settings", "LanguageButton"},
-        {"Up", "settings", "SWIPE DISTANCEChooser"},
-        {"Shift+Tab", "settings", "TEXT SIZEChooser"},
-        {"Shift+Tab", "settings", "REDUCED MOTIONSwitch"},
-        {"Up", "settings", "GAME SPEEDChooser"},
         {"Up", "settings", "VIBRATIONSwitch"},
         {"Up", "settings", "EFFECTS VOLUMESlider"},
         {"Up", "settings", "SOUNDSwitch"},
@@ -119,7 +126,7 @@ TEST_F(FocusSceneTest, APressOfThePointerMovesTheFocusAndHidesTheRing) {
     tap({540, 200}); // the shade below the panel: no control, the focus stays
     EXPECT_EQ(focus(), "VIBRATIONSwitch");
     game->key("Tab");
-    EXPECT_EQ(focus(), "GAME SPEEDChooser");
+    EXPECT_EQ(focus(), "LanguageButton");
     EXPECT_TRUE(ringShown());
     tap(at("CloseButton"));
     game->runSeconds(0.6); // the settings' closing

@@ -240,6 +240,9 @@ TEST_F(LanguageSceneTest, EveryLabelTheScreensShowIsAMessageOfTheTemplate) {
     run(0.5);
     press("SettingsButton");
     press("LanguageButton");
+    press("AccessibilityButton"); // its options, then back to the settings
+    game->key("Escape");
+    run(0.7);
     press("ControlsButton"); // a key chosen, one refused, one the window keeps, the keys reset
     press("SteerUpRow");
     for (const char* key : {"Up", "F11", "PadA", "Right Ctrl"}) {

@@ -51,8 +51,21 @@ protected:
         tap(at("SettingsButton"));
         ASSERT_EQ(state()["frontScreen"], "settings");
     }
-    // CLOSE, and the half second of its closing.
+    // The settings, then the accessibility options over them: the game speed, reduced motion, the
+    // text size and the swipe distance.
+    void openAccessibility() {
+        openSettings();
+        tap(at("AccessibilityButton"));
+        ASSERT_EQ(state()["frontScreen"], "accessibility");
+    }
+    // The accessibility options closed when open (Escape, and their closing), then the settings' CLOSE,
+    // and the half second of its closing.
     void closeSettings() {
+        if (state()["frontScreen"] == "accessibility") {
+            game->key("Escape");
+            game->runSeconds(0.6);
+            ASSERT_EQ(state()["frontScreen"], "settings");
+        }
         tap(at("CloseButton"));
         game->runSeconds(0.6);
         ASSERT_EQ(state()["screens"], Json::array({"game"}));
@@ -132,7 +145,7 @@ TEST_F(OptionsSceneTest, ALevelIsWonAtTheSlowestSpeed) {
 TEST_F(OptionsSceneTest, TheStoredSpeedHoldsAcrossReloadsScreensAndContinue) {
     startAt(0, {{Options::kGameSpeedKey, 70}});
     EXPECT_FLOAT_EQ(clock(), 0.7f);
-    openSettings();
+    openAccessibility();
     EXPECT_EQ(clock(), 0.0f);
     EXPECT_EQ(text("GAME SPEEDChooser"), "70 %");
     closeSettings();
@@ -153,7 +166,7 @@ TEST_F(OptionsSceneTest, ASpeedForTheRunIsNotStoredButTheChoosersChoiceIs) {
     reload();
     EXPECT_FLOAT_EQ(clock(), 0.85f);
     EXPECT_EQ(stored(Options::kGameSpeedKey), -999);
-    openSettings();
+    openAccessibility();
     EXPECT_EQ(text("GAME SPEEDChooser"), "85 %");
     closeSettings();
     EXPECT_EQ(stored(Options::kGameSpeedKey), -999) << "opening and closing stores nothing";
@@ -165,7 +178,7 @@ TEST_F(OptionsSceneTest, ASpeedForTheRunIsNotStoredButTheChoosersChoiceIs) {
     };
     for (const Press& p : {Press{"70 %", 70, 0.7f}, Press{"100 %", 100, 1.0f}, Press{"85 %", 85, 0.85f}}) {
         SCOPED_TRACE(p.caption);
-        openSettings();
+        openAccessibility();
         tap(at("GAME SPEEDChooser"));
         EXPECT_EQ(text("GAME SPEEDChooser"), p.caption);
         EXPECT_EQ(stored(Options::kGameSpeedKey), p.stored);
@@ -173,7 +186,7 @@ TEST_F(OptionsSceneTest, ASpeedForTheRunIsNotStoredButTheChoosersChoiceIs) {
         closeSettings();
         EXPECT_FLOAT_EQ(clock(), p.clock);
     }
-    openSettings();
+    openAccessibility();
     tap(at("GAME SPEEDChooser")); // 70, then a reload
     closeSettings();
     reload();
@@ -215,7 +228,7 @@ TEST_F(OptionsSceneTest, OldOrStrangePreferencesLoadWithTheDefaults) {
             "vibrations": )" + std::string(prefs == old ? "false" : "true") +
                                          "}"));
         EXPECT_FLOAT_EQ(clock(), 1.0f);
-        openSettings();
+        openAccessibility();
         EXPECT_EQ(text("GAME SPEEDChooser"), "100 %");
         EXPECT_EQ(text("TEXT SIZEChooser"), "100 %");
         EXPECT_EQ(text("SWIPE DISTANCEChooser"), "NORMAL");
@@ -234,7 +247,7 @@ TEST_F(OptionsSceneTest, TheEffectsVolumeReachesTheSoundOutput) {
     EXPECT_EQ(recordedGain(), 1.0);
     openSettings();
     const eng::Vec2 slider = at("EFFECTS VOLUMESlider");
-    const eng::Vec2 at30 = slider + eng::Vec2{-120 + 0.3f * 240, 0}; // 30 % along its 240 pixels
+    const eng::Vec2 at30 = slider + eng::Vec2{-105 + 0.3f * 210, 0}; // 30 % along its 210 pixels
     tap(at30);
     EXPECT_EQ(stored(Options::kSfxVolumeKey), 30);
     EXPECT_EQ(text("EFFECTS VOLUMEValue"), "30");
@@ -273,7 +286,7 @@ TEST_F(OptionsSceneTest, TheStateShowsEveryOptionAndTheScreenStoresEach) {
           config);
     EXPECT_EQ(options(), Json::parse(R"({"gameSpeed": 100, "reducedMotion": true, "textSize": 150,
         "sfxVolume": 100, "swipeDistance": 40, "sound": false, "vibrations": true})"));
-    openSettings();
+    openAccessibility();
     EXPECT_EQ(sliderValue("REDUCED MOTIONSwitch"), 1.0f);
     EXPECT_EQ(text("TEXT SIZEChooser"), "150 %");
     EXPECT_EQ(text("SWIPE DISTANCEChooser"), "SHORT");

@@ -255,7 +255,9 @@ TEST_F(SceneTest, WhileAScreenIsOpenTheTrainStandsStillAndSwipesAreNotRead) {
         const eng::Vec3 at = locoPosition();
         const size_t poses = follower().markerList.size();
         const double clock = game->engine().time().time;
-        swipe(100, 0);
+        // a drag near the screen's left edge, on no button of any screen (a press and release on a
+        // button would use it)
+        game->swipe({100, 960}, {100, 0});
         game->runSeconds(1);
         EXPECT_EQ(follower().currentDirection, D::Up) << "the swipe was not read";
         EXPECT_EQ(locoPosition(), at) << "the locomotive stood still";

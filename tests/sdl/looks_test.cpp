@@ -244,6 +244,70 @@ TEST(GameEffects, WithReducedMotionTheSquashAndThePopOnlyFlash) {
     Plinthar::CurrentOptions.reducedMotion = was;
 }
 
+// With reduced motion every state keeps its length and its colour, but nothing shakes or bobs, no
+// colour jumps in (a flash) or beats, and the block about to move wears a still ring instead of its
+// beat; a rider who gets off fades in where it stands.
+TEST(GameEffects, WithReducedMotionNothingShakesFlashesOrBeats) {
+    using app::looks::stateEffect;
+    namespace anim = scene::anim;
+    struct Reduced {
+        Reduced() { Plinthar::CurrentOptions.reducedMotion = true; }
+        ~Reduced() { Plinthar::CurrentOptions = {}; }
+    } reduced;
+    constexpr double kFrame = 1.0 / 60;
+    for (const eng::AnimKey& state : anim::kStates) {
+        SCOPED_TRACE(state.name());
+        eng::sdl::Effect before = stateEffect(state, 0);
+        for (int step = 0; step < 240; ++step) {
+            const eng::sdl::Effect e = stateEffect(state, step * kFrame);
+            EXPECT_EQ(e.shake, Vec2{}) << "at frame " << step;
+            EXPECT_LE(e.flashAmount, 0.45f) << "at frame " << step;
+            // a tint comes and goes over a few frames, never at once
+            EXPECT_LE(std::fabs(e.flashAmount - before.flashAmount), 0.05f) << "at frame " << step;
+            if (state == anim::kBeckon || state == anim::kOnWin) {
+                EXPECT_EQ(e.scaleX, 1.0f) << "what runs on while it shows stands still";
+                EXPECT_EQ(e.flashAmount, before.flashAmount);
+            }
+            before = e;
+        }
+    }
+    // the block: dimmed and still, then a ring for its last two seconds, then gone; it never swells,
+    // shrinks or blinks
+    int ringFrames = 0;
+    for (int step = 0; step < 210; ++step) {
+        const double t = step * kFrame;
+        const eng::sdl::Effect e = stateEffect(anim::kDespawn, t);
+        EXPECT_EQ(e.scaleX, 1.0f) << "at " << t;
+        const bool warning = t >= 3.3 - 2.0 && t < 3.3;
+        EXPECT_EQ(e.ring > 0, warning) << "at " << t;
+        EXPECT_EQ(e.alpha, t < 3.3 ? (warning ? 1.0f : 0.7f) : 0.0f) << "at " << t;
+        ringFrames += e.ring > 0;
+    }
+    EXPECT_GE(ringFrames, 119);
+    // crashes and hits still show their red, softly
+    EXPECT_GT(stateEffect(anim::kHit, 0.3).flashAmount, 0.4f);
+    EXPECT_GT(stateEffect(anim::kCrash, 0.35).flashAmount, 0.25f);
+    EXPECT_EQ(stateEffect(anim::kCrash, 0.8).flashAmount, 0.0f);
+
+    // a rider who got off fades in over 0.3 s and does not bob; a pedestrian walks without a bob
+    app::HeadlessGame game; // a new game starts from the default options
+    Plinthar::CurrentOptions.reducedMotion = true;
+    eng::Engine& engine = game.engine();
+    eng::GameObject& rider = engine.CreateObject("Rider");
+    auto& a = rider.addComponent<eng::Animator>();
+    const double since = engine.time().realtimeSinceStartup;
+    a.SetBool(anim::kRunning, true);
+    a.SetFloat(anim::kMoveSpeed, 2);
+    EXPECT_NEAR(app::looks::animatorEffect(a, since + 0.0).alpha, 0.0f, 1e-4f);
+    EXPECT_NEAR(app::looks::animatorEffect(a, since + 0.15).alpha, 0.5f, 1e-3f);
+    for (double t : {0.31, 0.5, 1.7}) {
+        const eng::sdl::Effect e = app::looks::animatorEffect(a, since + t);
+        EXPECT_EQ(e.alpha, 1.0f) << t;
+        EXPECT_EQ(e.shake, Vec2{}) << t;
+        EXPECT_EQ(e.scaleY, 1.0f) << t;
+    }
+}
+
 // ---------------------------------------------------------------- painting
 
 namespace {
@@ -312,6 +376,40 @@ public:
         return static_cast<double>(hits) / ((2.0 * hx + 1) * (2.0 * hy + 1));
     }
     eng::sdl::SceneRenderer& renderer() { return *scene_; }
+    // From now on the shown object has an animation controller, and the renderer shows the game's
+    // responses to it.
+    eng::Animator& animate() {
+        eng::sdl::LookRegistry painters;
+        app::looks::registerGameLooks(painters);
+        scene_ = std::make_unique<eng::sdl::SceneRenderer>(renderer_, *text_, std::move(painters),
+                                                           app::looks::animatorEffect);
+        for (eng::GameObject* o : engine_.allObjects()) {
+            if (o->name() == "Shown") {
+                return o->addComponent<eng::Animator>();
+            }
+        }
+        ADD_FAILURE() << "nothing is shown";
+        return engine_.allObjects().front()->addComponent<eng::Animator>();
+    }
+    // The share of white pixels in the ring between `inner` and `outer` board units from the look's centre.
+    double whiteInRing(const eng::sdl::Pixels& px, float inner, float outer) const {
+        const float unit = kHeight / 10.0f;
+        const Vec2 c{kWidth * 0.5f + kAt.x * unit, kHeight * 0.5f - kAt.y * unit};
+        int hits = 0, all = 0;
+        const int reach = static_cast<int>(outer * unit) + 1;
+        for (int y = -reach; y <= reach; ++y) {
+            for (int x = -reach; x <= reach; ++x) {
+                const float d = std::hypot(static_cast<float>(x), static_cast<float>(y)) / unit;
+                if (d < inner || d > outer) {
+                    continue;
+                }
+                const uint32_t p = px.at(static_cast<int>(c.x) + x, static_cast<int>(c.y) + y);
+                ++all;
+                hits += ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) > 200 ? 1 : 0;
+            }
+        }
+        return all > 0 ? static_cast<double>(hits) / all : 0;
+    }
 
 private:
     eng::Trace trace_;
@@ -468,4 +566,21 @@ TEST(GameLooks, TheProgressBarIsFilledAsFarAsItsClipWasPlaced) {
     text.reset();
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
+}
+
+// With reduced motion a block about to move wears a still ring instead of its beat: none while its
+// lifetime runs, then a white ring around the token that stays the same from frame to frame.
+TEST(GameLooks, WithReducedMotionABlockAboutToMoveWearsAStillRing) {
+    LookStage block;
+    block.show(eng::Shape::Circle, {0.9f, 0.9f}, scene::looks::kBlockToken);
+    eng::Animator& a = block.animate();
+    Plinthar::CurrentOptions.reducedMotion = true;
+    a.Play(scene::anim::kDespawn);
+    // the ring lies between 0.62 and 0.74 of the token's size from its centre: well off the token
+    const float inner = 0.9f * 0.64f, outer = 0.9f * 0.72f;
+    EXPECT_LT(block.whiteInRing(block.draw(0.5), inner, outer), 0.02) << "no ring before the warning";
+    const eng::sdl::Pixels warned = block.draw(1.5); // two seconds in: the last two of 3.3
+    EXPECT_GT(block.whiteInRing(warned, inner, outer), 0.9);
+    EXPECT_EQ(block.draw(0.3).argb, warned.argb) << "the ring and the block stand still";
+    Plinthar::CurrentOptions = {};
 }

@@ -367,7 +367,7 @@ TEST_F(WindowTest, WhileProgressCannotBeSavedASmallRedLineSaysSoUnderTheLevelBar
     auto noticeShown = [&] {
         eng::sdl::Pixels px = game->capture();
         const eng::sdl::View view = eng::sdl::View::fit(px.width, px.height);
-        Vec2 at = view.toOutput({30, 1730}); // the line's left end, past its text
+        Vec2 at = view.toOutput({30, 1690}); // the line's left end, past its text
         Rgb p = rgbOf(px.at(static_cast<int>(at.x), static_cast<int>(at.y)));
         return near(p, {115, 20, 20}, 40);
     };

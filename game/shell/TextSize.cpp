@@ -1,0 +1,19 @@
+#include "game/shell/TextSize.h"
+
+#include "game/shell/PlayerOptions.h"
+#include "platform/interface.h"
+#include "platform/ui_layout.h"
+
+void TextSize::start() {
+    update();
+}
+
+void TextSize::update() {
+    const float scale = Plinthar::CurrentOptions.textScale();
+    eng::canvasesInDrawOrder(engine(), shown_);
+    if (scale != laidOutFor_ || (scale != 1 && shown_ != laidOutWith_)) {
+        eng::layOutForTextScale(engine(), scale);
+        laidOutFor_ = scale;
+        laidOutWith_.assign(shown_.begin(), shown_.end());
+    }
+}
