@@ -616,6 +616,7 @@ void fitInside(GameObject& o, int depth) {
         return;
     }
     std::vector<Piece> pieces;
+    pieces.reserve(inside.size());
     for (GameObject* e : inside) {
         pieces.push_back({e, {}});
     }

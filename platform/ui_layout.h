@@ -16,10 +16,11 @@
 // then the widest narrowed to one width, taking the lines their text then needs (lines broken between
 // words); a label beside a control with a word too long for that goes above the rest of its row; a
 // row still too long sends its last pieces to a row of their own. An element grows to hold what it
-// holds (a row whose title took a second line), and the rows of its panel close their gaps for it. A screen (a canvas with a backdrop over the whole
-// screen) is fitted on its own; the other canvases, the play's overlay, are fitted together so that
-// what one shows never lies on what another shows. Text is never made smaller here. Labels in the
-// world (numbers on blocks and wagons) only change their size: the drawing keeps a number on its part.
+// holds (a row whose title took a second line), and the rows of its panel close their gaps for it. A screen
+// (a canvas with a backdrop over the whole screen) is fitted on its own; the other canvases, the play's
+// overlay, are fitted together so that what one shows never lies on what another shows. Text is never made
+// smaller here. Labels in the world (numbers on blocks and wagons) only change their size: the drawing keeps
+// a number on its part.
 //
 // Layouts depend on rects and on an estimate of a text's width from its length alone, never on a
 // face's font, so every face lays out alike and an input script taps the same buttons in each.
