@@ -24,6 +24,7 @@
 #include "platform/sdl/text_cache.h"
 #include "platform/sdl/view.h"
 #include "platform/ui.h"
+#include "render_stage.h"
 #include "window_fixture.h"
 
 namespace {
@@ -32,28 +33,9 @@ constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 
 // The window's renderer drawing into a surface of its own.
-class Drawer {
+class Drawer : RenderStage {
 public:
-    Drawer() {
-        window_fixture::useOffscreenDrivers();
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        std::string error;
-        text_ = eng::sdl::TextCache::open(renderer_, eng::sdl::kDefaultFontFile, error);
-        EXPECT_TRUE(text_) << error;
-        eng::sdl::LookRegistry looks;
-        app::looks::registerGameLooks(looks);
-        scene_ = std::make_unique<eng::sdl::SceneRenderer>(renderer_, *text_, std::move(looks),
-                                                           app::looks::animatorEffect);
-    }
-    ~Drawer() {
-        scene_.reset();
-        text_.reset();
-        SDL_DestroyRenderer(renderer_);
-        SDL_FreeSurface(surface_);
-    }
-    Drawer(const Drawer&) = delete;
-    Drawer& operator=(const Drawer&) = delete;
+    Drawer() : RenderStage(kWidth, kHeight, true) { window_fixture::useOffscreenDrivers(); }
 
     eng::sdl::Pixels draw(eng::Engine& engine, const eng::sdl::View& view) {
         scene_->draw(engine, view);
@@ -65,12 +47,6 @@ public:
     int64_t made() const {
         return text_->renderCount() + scene_->spriteRenders() + scene_->art().rasterised();
     }
-
-private:
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<eng::sdl::TextCache> text_;
-    std::unique_ptr<eng::sdl::SceneRenderer> scene_;
 };
 
 // How many pixels differ, and the first that does.

@@ -9,13 +9,16 @@
 #include <memory>
 #include <string>
 
+#include "app/looks/game_effects.h"
 #include "app/looks/game_looks.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/text_cache.h"
 
 class RenderStage {
 protected:
-    RenderStage(int w, int h) {
+    // `withEffects`: the game's animation states move, scale and tint what they play on, as in the
+    // window; without, everything is drawn as it stands.
+    RenderStage(int w, int h, bool withEffects = false) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         std::string error;
@@ -23,7 +26,10 @@ protected:
         EXPECT_TRUE(text_) << error;
         eng::sdl::LookRegistry painters;
         app::looks::registerGameLooks(painters);
-        scene_ = std::make_unique<eng::sdl::SceneRenderer>(renderer_, *text_, std::move(painters));
+        scene_ = withEffects
+                     ? std::make_unique<eng::sdl::SceneRenderer>(renderer_, *text_, std::move(painters),
+                                                                 app::looks::animatorEffect)
+                     : std::make_unique<eng::sdl::SceneRenderer>(renderer_, *text_, std::move(painters));
     }
     ~RenderStage() {
         scene_.reset();
