@@ -1,5 +1,5 @@
-# Writes the game's manual page (roff, section 6) from the program's own help, so the page never
-# falls behind the options: `plinthar-rails --help`, then `--help` of every command it lists.
+# Writes the game's manual page (roff, one of the manual's games pages, man6) from the program's own
+# help, so the page never falls behind the options: `plinthar-rails --help`, then `--help` of every command it lists.
 #   cmake -DEXE=path/to/plinthar-rails -DVERSION=x.y.z -DOUT=plinthar-rails.6 -P make_manpage.cmake
 
 # Text as roff shows it: backslashes and hyphens escaped, and a line never starting with a control dot
@@ -28,7 +28,7 @@ function(parse_help help about_out options_out commands_out)
   set(options "")
   set(commands "")
   set(section "")
-  set(spec "")
+  set(term "")
   set(text "")
   set(notes "")
   string(APPEND help "\n")
@@ -39,14 +39,14 @@ function(parse_help help about_out options_out commands_out)
     string(SUBSTRING "${help}" ${next} -1 help)
     string(STRIP "${line}" stripped)
     # an option's paragraph ends at the next option, a blank line or a heading
-    if(NOT spec STREQUAL "" AND (line MATCHES "^  [^ ]" OR stripped STREQUAL "" OR line MATCHES "^[^ ]"))
+    if(NOT term STREQUAL "" AND (line MATCHES "^  [^ ]" OR stripped STREQUAL "" OR line MATCHES "^[^ ]"))
       if(notes)
         list(JOIN notes "; " notes)
         roff_text(" (${notes})" notes)
         string(APPEND text "${notes}")
       endif()
-      string(APPEND options "${spec}${text}\n")
-      set(spec "")
+      string(APPEND options "${term}${text}\n")
+      set(term "")
       set(text "")
       set(notes "")
     endif()
@@ -95,9 +95,9 @@ function(parse_help help about_out options_out commands_out)
         string(APPEND shown " \\fI${value}\\fR")
       endif()
       roff_text("${said}" said)
-      set(spec ".TP\n${shown}\n")
+      set(term ".TP\n${shown}\n")
       set(text "${said}")
-    elseif(NOT spec STREQUAL "" AND line MATCHES "^   ")
+    elseif(NOT term STREQUAL "" AND line MATCHES "^   ")
       # the option's text, carried on from the line before (a long name pushes it to the next line)
       roff_text("${stripped}" more)
       if(text STREQUAL "")
