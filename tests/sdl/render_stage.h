@@ -26,10 +26,10 @@ protected:
         EXPECT_TRUE(text_) << error;
         eng::sdl::LookRegistry painters;
         app::looks::registerGameLooks(painters);
-        scene_ = withEffects
-                     ? std::make_unique<eng::sdl::SceneRenderer>(renderer_, *text_, std::move(painters),
-                                                                 app::looks::animatorEffect)
-                     : std::make_unique<eng::sdl::SceneRenderer>(renderer_, *text_, std::move(painters));
+        scene_ = std::make_unique<eng::sdl::SceneRenderer>(
+            renderer_, *text_, std::move(painters),
+            withEffects ? eng::sdl::AnimatorEffects(app::looks::animatorEffect)
+                        : eng::sdl::AnimatorEffects());
     }
     ~RenderStage() {
         scene_.reset();
