@@ -47,9 +47,13 @@ bool Input::GetKeyDown(std::string_view key) const {
 void Input::SetBindings(std::vector<KeyBinding> bindings) {
     bindings_ = std::move(bindings);
     actionDown_.assign(bindings_.size(), 0);
+    anyActionDown_ = false;
 }
 
 bool Input::GetActionDown(std::string_view action) const {
+    if (!anyActionDown_) {
+        return false; // most frames: no need to find the action
+    }
     for (size_t i = 0; i < bindings_.size(); ++i) {
         if (bindings_[i].action == action) {
             return actionDown_[i] != 0;
@@ -61,10 +65,13 @@ bool Input::GetActionDown(std::string_view action) const {
 void Input::sample(const InputFrame& frame) {
     frame_ = frame;
     keysTaken_ = actionsHeld_;
+    anyActionDown_ = false;
+    const bool keys = !actionsHeld_ && !frame_.keysPressed.empty();
     for (size_t i = 0; i < bindings_.size(); ++i) {
-        const std::vector<std::string>& keys = bindings_[i].keys;
-        actionDown_[i] = !actionsHeld_ && std::any_of(keys.begin(), keys.end(),
-                                                      [&](const std::string& k) { return GetKeyDown(k); });
+        const std::vector<std::string>& bound = bindings_[i].keys;
+        actionDown_[i] = keys && std::any_of(bound.begin(), bound.end(),
+                                             [&](const std::string& k) { return GetKeyDown(k); });
+        anyActionDown_ = anyActionDown_ || actionDown_[i] != 0;
     }
 }
 

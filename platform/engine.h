@@ -106,6 +106,7 @@ private:
     InputFrame frame_;
     std::vector<KeyBinding> bindings_;
     std::vector<uint8_t> actionDown_; // one flag per binding, for this frame
+    bool anyActionDown_ = false;
     bool actionsHeld_ = false;
     bool keysTaken_ = false;
 };

@@ -102,6 +102,37 @@ const char* outcomeName(LevelResult::Outcome o) {
 Bot::Bot(HeadlessGame& game, InputRecorder* recorder) : game_(game), recorder_(recorder) {}
 
 const bot::Sight& Bot::look() {
+    glance();
+    lookBehind();
+    return sight_;
+}
+
+void Bot::lookBehind() {
+    bot::Sight& s = sight_;
+    const GameManager* gm = GameManager::_instance.get();
+    const SnakeManager* sm = gm != nullptr ? followerOf(*gm) : nullptr;
+    if (sm == nullptr) {
+        return;
+    }
+    const size_t keep =
+        std::min(sm->markerList.size(), static_cast<size_t>(s.spacing) * (s.values.size() + 3));
+    s.path.clear();
+    for (size_t i = 0; i < keep; ++i) {
+        s.path.push_back(sm->markerList[i].position.xy());
+    }
+    // the way driven since the last turn, from the path: where it last bent (never, for a train that
+    // set off straight from where it stood)
+    s.straightFor = 1e9f;
+    for (size_t i = 0; i + 1 < s.path.size(); ++i) {
+        const eng::Vec2 d = s.path[i] - s.path[i + 1];
+        if (std::fabs(bot::horizontal(s.heading) ? d.y : d.x) > 1e-3f) {
+            s.straightFor = (s.locomotive - s.path[0]).length() + static_cast<float>(i) * s.step;
+            break;
+        }
+    }
+}
+
+const bot::Sight& Bot::glance() {
     bot::Sight& s = sight_;
     const GameManager* gm = GameManager::_instance.get();
     const SnakeManager* sm = gm != nullptr ? followerOf(*gm) : nullptr;
@@ -135,22 +166,6 @@ const bot::Sight& Bot::look() {
         const eng::GameObject* o = child.get();
         if (o != nullptr && o->destroyRequested() && o->getComponent<Plinthar::VQWagon>() != nullptr) {
             s.leaving.push_back(o->transform().position().xy());
-        }
-    }
-    const size_t keep =
-        std::min(sm->markerList.size(), static_cast<size_t>(s.spacing) * (s.values.size() + 3));
-    s.path.clear();
-    for (size_t i = 0; i < keep; ++i) {
-        s.path.push_back(sm->markerList[i].position.xy());
-    }
-    // the way driven since the last turn, from the path: where it last bent (never, for a train that
-    // set off straight from where it stood)
-    s.straightFor = 1e9f;
-    for (size_t i = 0; i + 1 < s.path.size(); ++i) {
-        const eng::Vec2 d = s.path[i] - s.path[i + 1];
-        if (std::fabs(bot::horizontal(s.heading) ? d.y : d.x) > 1e-3f) {
-            s.straightFor = (s.locomotive - s.path[0]).length() + static_cast<float>(i) * s.step;
-            break;
         }
     }
     s.highest = gm->highestNum;
@@ -238,8 +253,13 @@ void Bot::decide() {
     if (gm->gameState != GameManager::GameState::Started) {
         return;
     }
-    const bot::Sight& s = look();
-    const bot::Decision d = planner_.decide(s);
+    // a path found is mostly followed on: only a fresh one needs the way behind the locomotive
+    const bot::Sight& s = glance();
+    std::optional<bot::Decision> kept = planner_.keepOn(s);
+    if (!kept) {
+        lookBehind();
+    }
+    const bot::Decision d = kept ? *kept : planner_.decide(s);
     if (d.turn != s.heading && d.turn != Heading::None) {
         swipe(d.turn);
     }

@@ -49,6 +49,9 @@ public:
     const bot::Sight& look();
 
 private:
+    // The view without the way behind the locomotive (`path`, `straightFor`), and that way.
+    const bot::Sight& glance();
+    void lookBehind();
     void decide();
     void swipe(bot::Heading h);
     void tap();

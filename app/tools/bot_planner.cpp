@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace app::bot {
@@ -208,13 +209,14 @@ bool Planner::clearAt(const Sight& s, Drive& d, eng::Vec2 q, const Goal* goal, b
     }
     // a block it touches on the way adds a wagon at the tail, whichever it is
     for (size_t b = 0; b < s.blocks.size(); ++b) {
-        if (avoid_[b] && within(q, s.blocks[b].at, reach_.block) && !throughBlocks) {
+        const bool avoided = (avoid_ & (1u << b)) != 0;
+        if (avoided && within(q, s.blocks[b].at, reach_.block) && !throughBlocks) {
             return false;
         }
         if ((d.eaten & (1u << b)) == 0 && within(q, s.blocks[b].at, reach_.touch)) {
             d.eaten |= 1u << b;
             ++d.grown;
-            d.spoiling += avoid_[b] ? 1 : 0;
+            d.spoiling += avoided ? 1 : 0;
         }
     }
     if (goal != nullptr && d.goalStep < 0 && within(q, goal->at, goal->reach)) {
@@ -346,23 +348,23 @@ bool Planner::planFor(const Sight& s, const Goal& goal, Plan& best, int& steps) 
             }
         }
     }
-    // in order of cost, those of one cost as they were made: their costs and places are sorted, not
-    // the plans themselves (a few hundred of them, moved about by a stable sort)
+    // in order of cost, those of one cost as they were made, taken from a heap of their costs and
+    // places: of a few hundred only the first few are ever tried
     detourOrder_.clear();
     for (size_t i = 0; i < detours_.size(); ++i) {
         detourOrder_.emplace_back(detours_[i].first, i);
     }
-    std::sort(detourOrder_.begin(), detourOrder_.end());
+    const auto cheaper = std::greater<>();
+    std::make_heap(detourOrder_.begin(), detourOrder_.end(), cheaper);
     auto same = [](const Plan& a, const Plan& b) {
         return a.count == b.count && std::equal(a.legs, a.legs + a.count, b.legs, [](Leg x, Leg y) {
                    return x.heading == y.heading && std::fabs(x.length - y.length) < 1e-4f;
                });
     };
-    for (const auto& costAndPlace : detourOrder_) {
-        const Plan& p = detours_[costAndPlace.second].second;
-        if (static_cast<int>(tried_.size()) >= kMaxTries) {
-            break;
-        }
+    while (!detourOrder_.empty() && static_cast<int>(tried_.size()) < kMaxTries) {
+        std::pop_heap(detourOrder_.begin(), detourOrder_.end(), cheaper);
+        const Plan& p = detours_[detourOrder_.back().second].second;
+        detourOrder_.pop_back();
         if (std::any_of(tried_.begin(), tried_.end(), [&](const Plan& t) { return same(t, p); })) {
             continue; // the same legs by another point
         }
@@ -418,17 +420,21 @@ void Planner::keep(const Sight& s, const Plan& p, int block) {
     kept_.frames = 0;
 }
 
-Decision Planner::decide(const Sight& s) {
+std::optional<Decision> Planner::keepOn(const Sight& s) {
     start_ = s.locomotive + unit(s.heading) * (static_cast<float>(s.turnDelay) * s.step);
     seen_.see(s);
-    if (const std::optional<Decision> d = follow(s)) {
+    return follow(s);
+}
+
+Decision Planner::decide(const Sight& s) {
+    if (const std::optional<Decision> d = keepOn(s)) {
         return *d;
     }
     measure(s);
     kept_.on = false;
-    avoid_.assign(s.blocks.size(), false);
+    avoid_ = 0;
     for (size_t b = 0; b < s.blocks.size(); ++b) {
-        avoid_[b] = useOf(s.values, s.highest, s.blocks[b].value) == Use::Spoils;
+        avoid_ |= useOf(s.values, s.highest, s.blocks[b].value) == Use::Spoils ? 1u << b : 0;
     }
     // the block it can reach soonest before it moves, one that merges before one that waits; the one
     // it was heading for keeps its place unless another is clearly sooner, so that it does not swing
@@ -437,7 +443,7 @@ Decision Planner::decide(const Sight& s) {
     Plan bestPlan;
     double bestScore = 1e18;
     for (size_t b = 0; b < s.blocks.size(); ++b) {
-        if (avoid_[b]) {
+        if ((avoid_ & (1u << b)) != 0) {
             continue;
         }
         const Goal goal{s.blocks[b].at, s.blockHalf + s.locomotiveRadius - kSureTouch, static_cast<int>(b)};

@@ -71,6 +71,9 @@ class Planner {
 public:
     // The heading to take now, for a swipe pressed in the coming frame.
     Decision decide(const Sight& sight);
+    // The same while the path found last still holds, or nothing: that needs no `path` or
+    // `straightFor` in the sight.
+    std::optional<Decision> keepOn(const Sight& sight);
 
 private:
     struct Leg {
@@ -157,9 +160,9 @@ private:
     eng::Vec2 start_;              // where a turn made now takes effect
     std::vector<eng::Vec2> ahead_; // the locomotive's points along a plan, one a fixed step
     std::vector<std::pair<float, Plan>> detours_;       // with their cost
-    std::vector<std::pair<float, size_t>> detourOrder_; // their costs and places, cheapest first
+    std::vector<std::pair<float, size_t>> detourOrder_; // their costs and places, as a heap
     std::vector<Plan> tried_;
-    std::vector<bool> avoid_; // per block: not worth eating
+    uint32_t avoid_ = 0; // the blocks not worth eating, a bit each (as `Drive::eaten`)
     Reach reach_;
     Board seen_; // the board as it is now
     Kept kept_;
