@@ -16,14 +16,20 @@ float wrap360(float deg) {
 } // namespace
 
 Quat Quat::axisAngle(Vec3 axis, float degrees) {
-    Vec3 a = axis.normalized();
+    // an axis of length 1 divides by 1: the same bits without the square root and the divisions
+    const Vec3 a = dot(axis, axis) == 1.0f ? axis : axis.normalized();
     float h = degrees * kDegToRad * 0.5f;
     float s = std::sin(h);
     return {a.x * s, a.y * s, a.z * s, std::cos(h)};
 }
 
 Quat Quat::fromEuler(Vec3 d) {
-    // z first, then x, then y
+    // z first, then x, then y. Most turns are about z alone: the other two are then the identity,
+    // whose product is the identity bit for bit, and need no sine and cosine
+    static const Quat kNone = axisAngle({0, 1, 0}, 0) * axisAngle({1, 0, 0}, 0);
+    if (sameBits(d.x, 0.0f) && sameBits(d.y, 0.0f)) {
+        return kNone * axisAngle({0, 0, 1}, d.z);
+    }
     return axisAngle({0, 1, 0}, d.y) * axisAngle({1, 0, 0}, d.x) * axisAngle({0, 0, 1}, d.z);
 }
 

@@ -316,6 +316,9 @@ bool Planner::reaches(const Sight& s, const Plan& plan, const Goal& goal, int& s
 }
 
 bool Planner::planFor(const Sight& s, const Goal& goal, Plan& best, int& steps) {
+    if (!turnsClear_) {
+        return false; // every path starts with the way on that runs into something
+    }
     const float precision = kTurnPrecision * s.step;
     // first straight there, along one axis and then the other
     tried_.clear();
@@ -431,6 +434,10 @@ Decision Planner::decide(const Sight& s) {
         return *d;
     }
     measure(s);
+    // the way on as the train heads, until a swipe made now turns it, whatever the path after it
+    Drive on = startDrive(s);
+    turnsClear_ = s.heading == Heading::None ||
+                  driveLeg(s, on, s.heading, static_cast<float>(s.turnDelay) * s.step, nullptr, false);
     kept_.on = false;
     avoid_ = 0;
     for (size_t b = 0; b < s.blocks.size(); ++b) {
@@ -439,14 +446,34 @@ Decision Planner::decide(const Sight& s) {
     // the block it can reach soonest before it moves, one that merges before one that waits; the one
     // it was heading for keeps its place unless another is clearly sooner, so that it does not swing
     // between two
+    // The blocks are looked at soonest first by the least time they can take (the locomotive drives a
+    // step at most each fixed step nearer); one that could not come sooner than the best found, or
+    // before it moves, is not planned for: the choice is the same, the block with the lower index of
+    // two as soon.
     Decision best;
     Plan bestPlan;
     double bestScore = 1e18;
+    auto scoreOf = [&](size_t b, double seconds) {
+        double score = seconds;
+        score += useOf(s.values, s.highest, s.blocks[b].value) == Use::Waits ? kWaitingCost : 0.0;
+        score -= s.blocks[b].at == aim_ ? kKeepGoal : 0.0;
+        return score;
+    };
+    const float reach = s.blockHalf + s.locomotiveRadius - kSureTouch;
+    soonest_.clear();
     for (size_t b = 0; b < s.blocks.size(); ++b) {
-        if ((avoid_ & (1u << b)) != 0) {
-            continue;
+        if ((avoid_ & (1u << b)) == 0) {
+            const eng::Vec2 d = s.blocks[b].at - s.locomotive;
+            const float steps = (std::max(std::fabs(d.x), std::fabs(d.y)) - reach) / s.step - 1;
+            soonest_.emplace_back(std::max(0.0f, steps) * s.stepSeconds, b);
         }
-        const Goal goal{s.blocks[b].at, s.blockHalf + s.locomotiveRadius - kSureTouch, static_cast<int>(b)};
+    }
+    std::sort(soonest_.begin(), soonest_.end());
+    for (const auto& [least, b] : soonest_) {
+        if (least > s.blocks[b].secondsLeft || scoreOf(b, least) - 1e-6 > bestScore) {
+            continue; // gone by then, or no sooner than the best
+        }
+        const Goal goal{s.blocks[b].at, reach, static_cast<int>(b)};
         Plan p;
         int steps = 0;
         if (!planFor(s, goal, p, steps)) {
@@ -456,10 +483,8 @@ Decision Planner::decide(const Sight& s) {
         if (seconds > s.blocks[b].secondsLeft) {
             continue; // it will be gone by then
         }
-        double score = seconds;
-        score += useOf(s.values, s.highest, s.blocks[b].value) == Use::Waits ? kWaitingCost : 0.0;
-        score -= s.blocks[b].at == aim_ ? kKeepGoal : 0.0;
-        if (score < bestScore) {
+        const double score = scoreOf(b, seconds);
+        if (score < bestScore || (score == bestScore && static_cast<int>(b) < best.block)) {
             bestScore = score;
             best = {p.legs[0].heading, static_cast<int>(b)};
             bestPlan = p;

@@ -162,7 +162,9 @@ private:
     std::vector<std::pair<float, Plan>> detours_;       // with their cost
     std::vector<std::pair<float, size_t>> detourOrder_; // their costs and places, as a heap
     std::vector<Plan> tried_;
-    uint32_t avoid_ = 0; // the blocks not worth eating, a bit each (as `Drive::eaten`)
+    std::vector<std::pair<double, size_t>> soonest_; // the blocks worth eating, by the least time to them
+    bool turnsClear_ = true; // the way on as the train heads is clear until a swipe turns it
+    uint32_t avoid_ = 0;     // the blocks not worth eating, a bit each (as `Drive::eaten`)
     Reach reach_;
     Board seen_; // the board as it is now
     Kept kept_;
