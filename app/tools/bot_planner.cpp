@@ -207,10 +207,14 @@ bool Planner::clearAt(const Sight& s, Drive& d, eng::Vec2 q, const Goal* goal, b
             return false;
         }
     }
-    // a block it touches on the way adds a wagon at the tail, whichever it is
+    // a block it touches on the way adds a wagon at the tail, whichever it is (it touches within
+    // the room kept from a block, so a block out of that is no matter)
     for (size_t b = 0; b < s.blocks.size(); ++b) {
+        if (!within(q, s.blocks[b].at, reach_.block)) {
+            continue;
+        }
         const bool avoided = (avoid_ & (1u << b)) != 0;
-        if (avoided && within(q, s.blocks[b].at, reach_.block) && !throughBlocks) {
+        if (avoided && !throughBlocks) {
             return false;
         }
         if ((d.eaten & (1u << b)) == 0 && within(q, s.blocks[b].at, reach_.touch)) {
@@ -222,15 +226,19 @@ bool Planner::clearAt(const Sight& s, Drive& d, eng::Vec2 q, const Goal* goal, b
     if (goal != nullptr && d.goalStep < 0 && within(q, goal->at, goal->reach)) {
         d.goalStep = j;
     }
-    // every wagon where it will be at this step, and one more behind the tail: a block placed under
-    // the train joins at once
+    // every wagon where it will be at this step, and one more behind the tail (a block placed under
+    // the train joins at once): first those on the path ahead, then those on the one recorded, as
+    // far as the board has them
     const int wagons = reach_.parts + d.grown;
-    for (int i = 1; i <= wagons; ++i) {
-        const eng::Vec2* w = partAt(i, j);
-        if (w == nullptr) {
-            break; // not on the board yet
+    const int ahead = s.spacing > 0 ? std::min(wagons, j / s.spacing) : wagons;
+    for (int i = 1; i <= ahead; ++i) {
+        if (touches(ahead_[static_cast<size_t>(j - i * s.spacing)])) {
+            return false;
         }
-        if (touches(*w)) {
+    }
+    for (int i = ahead + 1, recorded = i * s.spacing - j - 1; i <= wagons && recorded < pathSize;
+         ++i, recorded += s.spacing) {
+        if (touches(s.path[static_cast<size_t>(recorded)])) {
             return false;
         }
     }
