@@ -40,6 +40,7 @@ void Transform::setLocalRotation(Quat q) {
     if (!sameBits(localRotation_, q)) {
         localRotation_ = q;
         changed();
+        rotated();
     }
 }
 void Transform::setLocalScale(Vec3 s) {
@@ -65,6 +66,14 @@ uint64_t Transform::lastChange() const {
     uint64_t at = changedAt_;
     for (const GameObject* p = parent_; p != nullptr; p = p->transform_.parent_) {
         at = std::max(at, p->transform_.changedAt_);
+    }
+    return at;
+}
+
+uint64_t Transform::lastRotation() const {
+    uint64_t at = rotatedAt_;
+    for (const GameObject* p = parent_; p != nullptr; p = p->transform_.parent_) {
+        at = std::max(at, p->transform_.rotatedAt_);
     }
     return at;
 }
@@ -103,7 +112,7 @@ Quat Transform::rotation() const {
     if (p == nullptr) {
         return localRotation_;
     }
-    if (lastChange() > worldRotationAt_) {
+    if (lastRotation() > worldRotationAt_) {
         worldRotation_ = p->transform().rotation() * localRotation_;
         worldRotationAt_ = changeClock_;
     }
@@ -176,6 +185,7 @@ void Transform::setParent(GameObject* newParent, bool keepWorld) {
     }
     parent_ = newParent;
     changed();
+    rotated();
     ++owner_->engine().structureVersion_;
     if (newParent != nullptr) {
         newParent->transform_.children_.emplace_back(owner_);

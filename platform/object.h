@@ -68,12 +68,17 @@ private:
     friend class Engine;
     friend class GameObject;
     void changed() { changedAt_ = ++changeClock_; }
+    // Its own rotation or its parent changed: the world rotation depends on nothing else.
+    void rotated() { rotatedAt_ = changedAt_; }
+    uint64_t lastRotation() const;
 
     static inline thread_local uint64_t changeClock_ = 0;
     GameObject* owner_;
     uint64_t changedAt_ = ++changeClock_;
+    uint64_t rotatedAt_ = changedAt_;
     // The world position and rotation as last worked out, and the change clock then: while neither
-    // this transform nor a parent has changed since, they are what working them out again would give.
+    // this transform nor a parent has changed since (for the rotation: turned or been put under
+    // another parent), they are what working them out again would give.
     mutable Vec3 worldPosition_;
     mutable Quat worldRotation_;
     mutable uint64_t worldPositionAt_ = 0;

@@ -134,6 +134,16 @@ TEST_F(Transforms, AWorldPoseReadBeforeAParentChangesIsWorkedOutAgainAfter) {
         EXPECT_TRUE(turned.x == freshTurn.x && turned.y == freshTurn.y && turned.z == freshTurn.z &&
                     turned.w == freshTurn.w);
     }
+    // the world rotation is kept while only places change, and worked out again for its own turn
+    grandchild.transform().setParent(child, false);
+    const eng::Quat kept = grandchild.transform().rotation();
+    parent->transform().setLocalPosition({7, 7, 0});
+    EXPECT_TRUE(eng::sameBits(grandchild.transform().rotation(), kept));
+    grandchild.transform().setLocalEulerAngles({0, 0, 75});
+    const eng::Quat turned = grandchild.transform().rotation();
+    const eng::Quat fresh = child->transform().rotation() * grandchild.transform().localRotation();
+    EXPECT_TRUE(eng::sameBits(turned, fresh));
+    EXPECT_FALSE(eng::sameBits(turned, kept));
 }
 
 TEST_F(Transforms, ReparentingUnderAnInactiveParentDeactivatesInHierarchy) {
