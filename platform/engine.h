@@ -228,6 +228,8 @@ public:
     // Counts every change of which components an object has or of an object's parent (never 0), so
     // the engine's parts can keep a lookup until it changes.
     uint64_t structureVersion() const { return structureVersion_; }
+    // This engine's id, never the same as another engine's of the process, alive or gone.
+    uint32_t id() const { return slots_.engineId(); }
 
 private:
     // The objects and components tell the engine what happens to them.

@@ -157,22 +157,34 @@ Slider* liveSlider(const Control& c) {
 
 } // namespace
 
-void canvasesInDrawOrder(const Engine& engine, std::vector<const Canvas*>& out) {
+void CanvasList::inDrawOrder(const Engine& engine, std::vector<const Canvas*>& out) {
+    if (engine_ != engine.id() || version_ != engine.structureVersion()) {
+        holders_.clear();
+        engine.forEachObject([this](const GameObject& o) {
+            if (!o.isTemplate() && o.getComponent<Canvas>() != nullptr) {
+                holders_.push_back(&o);
+            }
+        });
+        engine_ = engine.id();
+        version_ = engine.structureVersion();
+    }
     out.clear();
-    engine.forEachObject([&out](const GameObject& o) {
-        if (o.isTemplate() || !o.activeInHierarchy()) {
-            return;
-        }
-        if (const Canvas* c = o.getEnabledComponent<Canvas>()) {
+    for (const GameObject* o : holders_) {
+        if (const Canvas* c = o->activeInHierarchy() ? o->getEnabledComponent<Canvas>() : nullptr) {
             out.push_back(c);
         }
-    });
+    }
     std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortOrder != b->sortOrder) {
             return a->sortOrder < b->sortOrder;
         }
         return a->gameObject().creationOrder() < b->gameObject().creationOrder();
     });
+}
+
+void canvasesInDrawOrder(const Engine& engine, std::vector<const Canvas*>& out) {
+    CanvasList once;
+    once.inDrawOrder(engine, out);
 }
 
 namespace {
@@ -227,7 +239,7 @@ void moveToScreenPoint(const Engine& engine, GameObject& element, Vec2 point) {
 }
 
 std::optional<Control> Interface::controlAt(const Engine& engine, Vec2 point) {
-    canvasesInDrawOrder(engine, canvases_);
+    canvasList_.inDrawOrder(engine, canvases_);
     std::optional<Control> top;
     for (const Canvas* c : canvases_) {
         hitTest(c->gameObject(), screenMap(engine, c->scaleFactor), point, top);

@@ -58,6 +58,18 @@ struct Control {
 const UiRect* rectOf(const GameObject& o);
 
 // The active canvases in the order they are drawn, into `out` (emptied first; its storage is kept).
+// The objects that hold a canvas are found again only when the scene's objects or components change;
+// which of them are active, and their order, is read at every call.
+class CanvasList {
+public:
+    void inDrawOrder(const Engine& engine, std::vector<const Canvas*>& out);
+
+private:
+    uint32_t engine_ = 0;
+    uint64_t version_ = 0;
+    std::vector<const GameObject*> holders_;
+};
+// The same once (a walk over the scene).
 void canvasesInDrawOrder(const Engine& engine, std::vector<const Canvas*>& out);
 
 // Where an interface element's centre stands on the screen (screen pixels, y upward), as the pointer
@@ -123,6 +135,7 @@ private:
     void slidePressed(Vec2 at);
     void release(Vec2 at);
 
+    CanvasList canvasList_;
     std::vector<const Canvas*> canvases_; // kept from one press to the next
     std::optional<Control> pressed_;
     Vec2 pressedAt_;

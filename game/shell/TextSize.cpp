@@ -13,7 +13,7 @@ void TextSize::update() {
     // which canvases show matters only to a larger text size: at 1 the scene's own layout stands, and
     // listing the canvases (a walk over the scene) is left out of the frame
     if (scale != 1) {
-        eng::canvasesInDrawOrder(engine(), shown_);
+        canvasList_.inDrawOrder(engine(), shown_);
     }
     if (scale != laidOutFor_ || (scale != 1 && shown_ != laidOutWith_)) {
         eng::layOutForTextScale(engine(), scale);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/interface.h"
 #include "platform/ui.h"
 
 class TextSize : public eng::ComponentOf<TextSize> {
@@ -16,6 +17,7 @@ public:
     void update() override;
 
 private:
-    float laidOutFor_ = 1;                                // the scene is built at 100 percent
+    float laidOutFor_ = 1; // the scene is built at 100 percent
+    eng::CanvasList canvasList_;
     std::vector<const eng::Canvas*> shown_, laidOutWith_; // the canvases shown now and at the layout
 };

@@ -137,7 +137,7 @@ void SceneRenderer::collect(Engine& engine, double now) {
         }
         return a.order < b.order;
     });
-    canvasesInDrawOrder(engine, canvases_);
+    canvasList_.inDrawOrder(engine, canvases_);
 }
 
 void SceneRenderer::draw(Engine& engine, const View& view) {

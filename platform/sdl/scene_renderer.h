@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/interface.h"
 #include "platform/math.h"
 #include "platform/ref.h"
 #include "platform/render.h"
@@ -219,6 +220,7 @@ private:
     uint64_t lastHash_ = 0;     // what the last frame would have put in it
     int64_t compositions_ = 0;
     std::vector<WorldItem> items_;
+    CanvasList canvasList_;
     std::vector<const Canvas*> canvases_;
     std::vector<DrawnElement> drawn_;
     int sortOrder_ = 0; // of the canvas being drawn

@@ -1,6 +1,7 @@
 // The pointer on the interface: where a press lands among canvases, elements and images in the way,
 // what presses, drags and releases do to buttons, switches and sliders, and the frame step in which
 // a click happens.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,6 +60,55 @@ eng::Image& image(eng::Engine& e, GameObject& parent, const char* name, Vec2 cen
 }
 
 class InterfaceLayout : public EngineTest {};
+
+// The kept list follows every change of the scene that can change which canvases are drawn, and in
+// what order, compared with a fresh walk over the scene after each.
+TEST_F(InterfaceLayout, AKeptListOfCanvasesFollowsTheSceneAsAFreshWalkFindsIt) {
+    GameObject& back = canvas(engine, "Back", 0);
+    GameObject& front = canvas(engine, "Front", 5);
+    GameObject& holder = engine.CreateObject("Holder");
+    eng::CanvasList kept;
+    std::vector<const eng::Canvas*> shown, fresh;
+    auto names = [](const std::vector<const eng::Canvas*>& list) {
+        std::vector<std::string> out;
+        for (const eng::Canvas* c : list) {
+            out.push_back(c->gameObject().name());
+        }
+        return out;
+    };
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        std::vector<std::string> drawn;
+    };
+    GameObject* late = nullptr;
+    const std::vector<Step> steps{
+        {"as made", [] {}, {"Back", "Front"}},
+        {"a sort order changed",
+         [&] { front.getComponent<eng::Canvas>()->sortOrder = -1; },
+         {"Front", "Back"}},
+        {"an object switched off", [&] { back.setActive(false); }, {"Front"}},
+        {"a canvas disabled", [&] { front.getComponent<eng::Canvas>()->setEnabled(false); }, {}},
+        {"a canvas added", [&] { holder.addComponent<eng::Canvas>().sortOrder = 2; }, {"Holder"}},
+        {"an object made with one", [&] { late = &canvas(engine, "Late", 1); }, {"Late", "Holder"}},
+        {"under a parent switched off", [&] { late->transform().setParent(&back); }, {"Holder"}},
+        {"switched on again", [&] { back.setActive(true); }, {"Back", "Late", "Holder"}},
+        {"an object destroyed",
+         [&] {
+             engine.Destroy(holder);
+             frame();
+         },
+         {"Back", "Late"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        kept.inDrawOrder(engine, shown);
+        eng::canvasesInDrawOrder(engine, fresh);
+        EXPECT_EQ(names(shown), step.drawn);
+        EXPECT_EQ(shown, fresh);
+    }
+}
 
 // On a 720 x 1280 screen, whose centre is (360, 640): a canvas at half scale made after one with a
 // higher sort order, a panel with a button in it, and images that do or do not stand in the way.
