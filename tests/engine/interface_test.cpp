@@ -71,6 +71,7 @@ TEST_F(InterfaceLayout, AKeptListOfCanvasesFollowsTheSceneAsAFreshWalkFindsIt) {
     std::vector<const eng::Canvas*> shown, fresh;
     auto names = [](const std::vector<const eng::Canvas*>& list) {
         std::vector<std::string> out;
+        out.reserve(list.size());
         for (const eng::Canvas* c : list) {
             out.push_back(c->gameObject().name());
         }
