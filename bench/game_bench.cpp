@@ -13,6 +13,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/headless/headless.h"
 #include "app/tools/bot.h"
@@ -22,6 +23,7 @@
 #include "game/flow/GameManager.h"
 #include "game/train/EatingSnakeManager.h"
 #include "game/train/SnakeManager.h"
+#include "platform/lang.h"
 
 namespace {
 
@@ -31,8 +33,13 @@ using D = Plinthar::SnakeManager::Direction;
 // 1 parked far off it, and ten copies of the first block standing still inside the loop.
 class LoopGame {
 public:
-    LoopGame() {
-        game_ = std::make_unique<app::HeadlessGame>(app::GameConfig{});
+    // In the language of `code` ("de"), or the default one.
+    explicit LoopGame(const char* code = nullptr) {
+        app::GameConfig config;
+        if (code != nullptr) {
+            config.options.language = code;
+        }
+        game_ = std::make_unique<app::HeadlessGame>(config);
         eng::Engine& e = game_->engine();
         e.prefs().SetInt("LEVEL", 3);
         e.prefs().SetInt("LEVELINDEX", 2);
@@ -121,6 +128,27 @@ void BM_GameFrame(benchmark::State& state) {
         static_cast<double>(bench::allocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_GameFrame)->Arg(0)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+// The same frame in each language the game has (its index in the settings' table, from 1), right
+// after the train has grown: the words on screen are looked up again only when they change.
+void BM_GameFrameInLanguage(benchmark::State& state) {
+    const eng::Language& language = eng::languages()[static_cast<size_t>(state.range(0))];
+    LoopGame game(language.code);
+    const bool english = std::string_view(language.code) == eng::kEnglish;
+    if (std::string_view(eng::languageInForce().code) != language.code ||
+        (!english && std::string_view(eng::translate("TARGET")) == "TARGET")) {
+        state.SkipWithError("the language's catalogue is not in force");
+        return;
+    }
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop
+        game.frame();
+    }
+    if (game.lost()) {
+        state.SkipWithError("the train crashed: the loop no longer fits the board");
+    }
+    state.SetLabel(language.code);
+}
+BENCHMARK(BM_GameFrameInLanguage)->DenseRange(1, 11)->Unit(benchmark::kMicrosecond);
 
 // A scene reload with a data folder, as a restart asks for it: the frame in which the old scene
 // goes and the new one is built, woken and started.
