@@ -24,6 +24,9 @@ constexpr size_t kRecentRequests = 16;
 
 void Animator::remember(AnimatorRequest r) {
     r.realTime = engine().time().realtimeSinceStartup;
+    if (recent_.capacity() < kRecentRequests) {
+        recent_.reserve(kRecentRequests); // once: the list is kept at this length
+    }
     if (recent_.size() >= kRecentRequests) {
         recent_.erase(recent_.begin());
     }

@@ -85,6 +85,11 @@ public:
         Scheduler* scheduler = nullptr; // set when the routine is started, before it first runs
         uint64_t id = 0;
 
+        // A routine's frame comes from those of ended routines of the same size: a routine started
+        // in a game's frame allocates nothing once one of its size has run.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
+
         Routine get_return_object() {
             return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
         }

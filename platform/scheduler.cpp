@@ -36,6 +36,49 @@ void Scheduler::beginWait(WaitState& w, WaitKind kind, double seconds) const {
     w.condition = nullptr;
 }
 
+namespace {
+// The frames of ended routines, by size. Each thread that runs routines has its own, kept for the
+// thread's life (never torn down, so a routine that ends late still finds it); a size keeps up to
+// as many frames as were once alive at the same time, within its list's first room.
+struct FramePool {
+    static constexpr size_t kRoom = 64;
+    std::vector<std::pair<size_t, std::vector<void*>>> bySize;
+    std::vector<void*>& of(size_t size) {
+        for (auto& [s, frames] : bySize) {
+            if (s == size) {
+                return frames;
+            }
+        }
+        auto& frames = bySize.emplace_back(size, std::vector<void*>()).second;
+        frames.reserve(kRoom);
+        return frames;
+    }
+};
+FramePool& framePool() {
+    thread_local FramePool* pool = new FramePool; // NOLINT(cppcoreguidelines-owning-memory): kept for good
+    return *pool;
+}
+} // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    std::vector<void*>& frames = framePool().of(size);
+    if (frames.empty()) {
+        return ::operator new(size);
+    }
+    void* frame = frames.back();
+    frames.pop_back();
+    return frame;
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    std::vector<void*>& frames = framePool().of(size);
+    if (frames.size() < frames.capacity()) {
+        frames.push_back(frame);
+    } else {
+        ::operator delete(frame);
+    }
+}
+
 RoutineHandle Scheduler::start(Component& owner, Routine routine) {
     if (!routine) {
         return {};
@@ -51,7 +94,17 @@ RoutineHandle Scheduler::start(Component& owner, Routine routine) {
     e.id = nextId_++;
     e.owner = Ref<Component>(&owner);
     e.handle = routine.release();
-    e.status = std::make_shared<RoutineStatus>(RoutineStatus{e.id, RoutineState::Running});
+    // the status of an ended routine that no handle reads any more, or a new one
+    const auto unread =
+        std::find_if(spareStatuses_.begin(), spareStatuses_.end(),
+                     [](const std::shared_ptr<RoutineStatus>& s) { return s.use_count() == 1; });
+    if (unread != spareStatuses_.end()) {
+        e.status = std::move(*unread);
+        spareStatuses_.erase(unread);
+    } else {
+        e.status = std::make_shared<RoutineStatus>();
+    }
+    *e.status = RoutineStatus{e.id, RoutineState::Running};
     e.handle.promise().scheduler = this;
     e.handle.promise().id = e.id;
     RoutineHandle handle(e.status);
@@ -246,6 +299,11 @@ void Scheduler::run() {
         }
     }
     const size_t before = entries_.size();
+    for (Entry& e : entries_) {
+        if (e.done && e.status && spareStatuses_.size() < spareStatuses_.capacity()) {
+            spareStatuses_.push_back(std::move(e.status));
+        }
+    }
     std::erase_if(entries_, [](const Entry& e) { return e.done; });
     if (entries_.size() != before) {
         std::erase_if(byOwner_, [this](const OwnerEntry& o) { return entryById(o.id) == nullptr; });

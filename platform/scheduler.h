@@ -85,6 +85,13 @@ private:
     };
     std::vector<OwnerEntry> byOwner_; // every entry of entries_, sorted by owner, then id
     std::vector<uint64_t> running_;   // routines executing now, innermost last
+    // The statuses of ended routines, for new ones once no handle reads them (room for a few made
+    // with the scheduler)
+    std::vector<std::shared_ptr<RoutineStatus>> spareStatuses_ = [] {
+        std::vector<std::shared_ptr<RoutineStatus>> room;
+        room.reserve(32);
+        return room;
+    }();
     uint64_t nextId_ = 1;
     std::unordered_map<std::type_index, CallTable> tables_;
 };

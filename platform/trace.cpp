@@ -3,6 +3,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "platform/assert.h"
 #include "platform/assets.h"
 #include "platform/numbers.h"
 #include "platform/recording.h"
@@ -19,18 +20,33 @@ const std::string& TraceEvent::field(std::string_view name) const {
     return empty;
 }
 
-void Trace::add(std::string kind, std::vector<std::pair<std::string, std::string>> fields) {
-    TraceEvent e;
+void TraceFields::assign(const std::pair<std::string_view, std::string_view>* fields, size_t count) {
+    PLINTHAR_ASSERT(count <= kMost, "a trace event of more than four fields");
+    for (count_ = 0; count_ < count; ++count_) {
+        items_[count_].first.assign(fields[count_].first);
+        items_[count_].second.assign(fields[count_].second);
+    }
+}
+
+void Trace::add(std::string_view kind, const std::pair<std::string_view, std::string_view>* fields,
+                size_t count) {
+    if (streaming_ && !listener_) {
+        return; // to nowhere
+    }
+    if (!streaming_ && events_.capacity() == 0) {
+        events_.reserve(kRoom);
+    }
+    TraceEvent& e = streaming_ ? passing_ : events_.emplace_back();
+    e.t = 0;
+    e.frame = 0;
     if (clock_) {
         auto [t, frame] = clock_();
         e.t = t;
         e.frame = frame;
     }
-    e.kind = std::move(kind);
-    e.fields = std::move(fields);
-    if (!streaming_) {
-        events_.push_back(std::move(e));
-    } else if (listener_) {
+    e.kind.assign(kind);
+    e.fields.assign(fields, count);
+    if (streaming_) {
         listener_(e);
     }
 }
@@ -144,7 +160,7 @@ const char* logLevelName(LogLevel level) {
 
 void RecordingServices::log(LogLevel level, std::string_view text) {
     console_.write(level, text);
-    trace_.add("log", {{"text", std::string(text)}});
+    trace_.add("log", {{"text", text}});
 }
 
 void RecordingServices::playOneShot(const AudioClip& clip, float volume) {
@@ -164,23 +180,22 @@ void RecordingServices::initialize() {
 }
 
 void RecordingServices::progression(ProgressionStatus status, std::string_view name) {
-    trace_.add("analytics",
-               {{"type", "progression"}, {"status", progressionName(status)}, {"name", std::string(name)}});
+    trace_.add("analytics", {{"type", "progression"}, {"status", progressionName(status)}, {"name", name}});
 }
 
 void RecordingServices::design(std::string_view eventName) {
-    trace_.add("analytics", {{"type", "design"}, {"name", std::string(eventName)}});
+    trace_.add("analytics", {{"type", "design"}, {"name", eventName}});
 }
 
 void RecordingServices::configure(std::string_view /*appToken*/, std::string_view environment,
                                   bool allowSuppressLog) {
     trace_.add("attribution", {{"step", "configure"},
-                               {"environment", std::string(environment)},
+                               {"environment", environment},
                                {"allowSuppressLog", allowSuppressLog ? "true" : "false"}});
 }
 
 void RecordingServices::setLogLevel(std::string_view level) {
-    trace_.add("attribution", {{"step", "logLevel"}, {"level", std::string(level)}});
+    trace_.add("attribution", {{"step", "logLevel"}, {"level", level}});
 }
 
 void RecordingServices::setSendInBackground(bool on) {
@@ -191,10 +206,10 @@ void RecordingServices::start() {
     trace_.add("attribution", {{"step", "start"}});
 }
 void RecordingServices::open(std::string_view address) {
-    trace_.add("url", {{"address", std::string(address)}});
+    trace_.add("url", {{"address", address}});
 }
 void RecordingServices::sceneLoaded(std::string_view name) {
-    trace_.add("scene", {{"name", std::string(name)}});
+    trace_.add("scene", {{"name", name}});
 }
 
 } // namespace eng

@@ -1,5 +1,10 @@
 #include "platform/sdl/sdl_services.h"
 
+#include <algorithm>
+#include <array>
+
+#include "platform/assert.h"
+
 namespace eng::sdl {
 
 namespace fs = std::filesystem;
@@ -62,9 +67,14 @@ Services SdlServices::services() {
     return {this, audioOut_.get(), this, this, this, this, this};
 }
 
-void SdlServices::record(std::string kind, std::vector<std::pair<std::string, std::string>> fields) {
-    fields.emplace_back("at", wallClock());
-    events_.add(std::move(kind), std::move(fields));
+void SdlServices::record(std::string_view kind, TraceFields::Given fields) {
+    // the event's own fields, then the wall clock's time
+    const std::string at = wallClock();
+    std::array<std::pair<std::string_view, std::string_view>, TraceFields::kMost> all{};
+    PLINTHAR_ASSERT(fields.size() < all.size(), "an event with no room for its time");
+    std::copy(fields.begin(), fields.end(), all.begin());
+    all[fields.size()] = {"at", at};
+    events_.add(kind, all.data(), fields.size() + 1);
 }
 
 // ---------------------------------------------------------------- log

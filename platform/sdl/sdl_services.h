@@ -82,7 +82,7 @@ public:
 
 private:
     void openFirstController();
-    void record(std::string kind, std::vector<std::pair<std::string, std::string>> fields);
+    void record(std::string_view kind, TraceFields::Given fields);
 
     RecordingServices* mirror_;
     ConsoleLog console_;

@@ -1,7 +1,7 @@
-// The game's frame allocates nothing on the heap while nothing happens that the trace records: the
-// real scene with a 30-part train driving a loop of swipes around the board, past standing number
-// blocks, for twenty seconds. A frame that logs, plays a sound or starts a routine may allocate (its
-// event is kept); every other frame of the run must not.
+// The game's frame allocates nothing on the heap: the real scene with a 30-part train driving a loop
+// of swipes around the board, past standing number blocks, for twenty seconds, its turns logged and
+// heard (the trace keeps their events in room it made with its first). A frame that starts a
+// routine or makes an object may allocate; none here does.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ namespace {
 
 using D = Plinthar::SnakeManager::Direction;
 
-TEST(FrameAllocations, AFrameInWhichNothingIsRecordedAllocatesNothing) {
+TEST(FrameAllocations, AFrameAllocatesNothingAlsoWhenItLogsAndPlaysASound) {
     app::HeadlessGame game;
     eng::Engine& e = game.engine();
     e.prefs().SetInt("LEVEL", 3);
@@ -74,7 +74,7 @@ TEST(FrameAllocations, AFrameInWhichNothingIsRecordedAllocatesNothing) {
     }
     ASSERT_EQ(game.trace().count("log", "text", "LOSE!"), 0) << "the loop no longer fits the board";
 
-    int quietFrames = 0, turns = 0;
+    int recordingFrames = 0, turns = 0;
     std::string allocatingFrames;
     for (int i = 0; i < 20 * 60; ++i) {
         const size_t eventsBefore = game.trace().events().size();
@@ -83,17 +83,14 @@ TEST(FrameAllocations, AFrameInWhichNothingIsRecordedAllocatesNothing) {
         frame();
         const uint64_t made = bench::allocations() - before;
         turns += follower->currentDirection != heading ? 1 : 0;
-        if (game.trace().events().size() != eventsBefore) {
-            continue; // a recorded moment: its event is kept
-        }
-        ++quietFrames;
+        recordingFrames += game.trace().events().size() != eventsBefore ? 1 : 0;
         if (made != 0 && allocatingFrames.size() < 200) {
             allocatingFrames += " frame " + std::to_string(i) + ": " + std::to_string(made) + ";";
         }
     }
-    EXPECT_EQ(allocatingFrames, "") << "quiet frames that allocated";
+    EXPECT_EQ(allocatingFrames, "") << "frames that allocated";
     EXPECT_GT(turns, 4) << "the train drove its loop, corner after corner";
-    EXPECT_GT(quietFrames, 1000);
+    EXPECT_GT(recordingFrames, 4) << "the turns were recorded: their log lines and sounds";
     EXPECT_EQ(game.trace().count("log", "text", "LOSE!"), 0);
 }
 
