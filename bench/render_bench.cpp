@@ -128,17 +128,26 @@ struct Stage {
     std::vector<eng::GameObject*> train;
 };
 
+// What the renderer and the heap had done when the measured frames began.
+struct Counts {
+    uint64_t allocs;
+    int64_t renders, pictures, compositions;
+    static Counts of(Stage& stage) {
+        return {bench::allocations(), stage.text->renderCount(), stage.scene->spriteRenders(),
+                stage.scene->compositions()};
+    }
+};
+
 // The figures and the picture of the frame that was measured.
-void report(benchmark::State& state, Stage& stage, uint64_t allocs, int64_t renders, int64_t pictures,
-            int64_t compositions, int64_t frames) {
+void report(benchmark::State& state, Stage& stage, const Counts& before, int64_t frames) {
     state.counters["allocs/frame"] =
-        static_cast<double>(bench::allocations() - allocs) / static_cast<double>(frames);
+        static_cast<double>(bench::allocations() - before.allocs) / static_cast<double>(frames);
     state.counters["texts/frame"] =
-        static_cast<double>(stage.text->renderCount() - renders) / static_cast<double>(frames);
+        static_cast<double>(stage.text->renderCount() - before.renders) / static_cast<double>(frames);
     state.counters["pictures/frame"] =
-        static_cast<double>(stage.scene->spriteRenders() - pictures) / static_cast<double>(frames);
+        static_cast<double>(stage.scene->spriteRenders() - before.pictures) / static_cast<double>(frames);
     state.counters["composed/frame"] =
-        static_cast<double>(stage.scene->compositions() - compositions) / static_cast<double>(frames);
+        static_cast<double>(stage.scene->compositions() - before.compositions) / static_cast<double>(frames);
     // PLINTHAR_BENCH_PICTURE=FILE saves the frame that was measured, to look at
     if (const char* file = std::getenv("PLINTHAR_BENCH_PICTURE")) {
         eng::sdl::savePng(eng::sdl::readPixels(stage.renderer), file);
@@ -148,17 +157,14 @@ void report(benchmark::State& state, Stage& stage, uint64_t allocs, int64_t rend
 void BM_DrawSteadyFrame(benchmark::State& state) {
     Stage stage;
     eng::Engine& e = stage.game->engine();
-    const uint64_t allocs = bench::allocations();
-    const int64_t renders = stage.text->renderCount();
-    const int64_t pictures = stage.scene->spriteRenders();
-    const int64_t compositions = stage.scene->compositions();
+    const Counts before = Counts::of(stage);
     int64_t frames = 0;
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop
         stage.scene->draw(e, stage.view);
         SDL_RenderFlush(stage.renderer);
         ++frames;
     }
-    report(state, stage, allocs, renders, pictures, compositions, frames);
+    report(state, stage, before, frames);
 }
 BENCHMARK(BM_DrawSteadyFrame)->Unit(benchmark::kMillisecond);
 
@@ -171,10 +177,7 @@ void BM_DrawMovingTrain(benchmark::State& state) {
     for (eng::GameObject* part : stage.train) {
         home.push_back(part->transform().position());
     }
-    const uint64_t allocs = bench::allocations();
-    const int64_t renders = stage.text->renderCount();
-    const int64_t pictures = stage.scene->spriteRenders();
-    const int64_t compositions = stage.scene->compositions();
+    const Counts before = Counts::of(stage);
     int64_t frames = 0;
     for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark's loop
         const float shift = 0.04f * static_cast<float>(frames % 8);
@@ -185,7 +188,7 @@ void BM_DrawMovingTrain(benchmark::State& state) {
         SDL_RenderFlush(stage.renderer);
         ++frames;
     }
-    report(state, stage, allocs, renders, pictures, compositions, frames);
+    report(state, stage, before, frames);
 }
 BENCHMARK(BM_DrawMovingTrain)->Unit(benchmark::kMillisecond);
 

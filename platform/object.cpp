@@ -62,20 +62,16 @@ Vec3 divideBy(Vec3 v, Vec3 s) {
 }
 } // namespace
 
-uint64_t Transform::lastChange() const {
-    uint64_t at = changedAt_;
+uint64_t Transform::latest(uint64_t Transform::*clock) const {
+    uint64_t at = this->*clock;
     for (const GameObject* p = parent_; p != nullptr; p = p->transform_.parent_) {
-        at = std::max(at, p->transform_.changedAt_);
+        at = std::max(at, p->transform_.*clock);
     }
     return at;
 }
 
-uint64_t Transform::lastRotation() const {
-    uint64_t at = rotatedAt_;
-    for (const GameObject* p = parent_; p != nullptr; p = p->transform_.parent_) {
-        at = std::max(at, p->transform_.rotatedAt_);
-    }
-    return at;
+uint64_t Transform::lastChange() const {
+    return latest(&Transform::changedAt_);
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
@@ -112,7 +108,7 @@ Quat Transform::rotation() const {
     if (p == nullptr) {
         return localRotation_;
     }
-    if (lastRotation() > worldRotationAt_) {
+    if (latest(&Transform::rotatedAt_) > worldRotationAt_) {
         worldRotation_ = p->transform().rotation() * localRotation_;
         worldRotationAt_ = changeClock_;
     }

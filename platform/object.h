@@ -70,7 +70,8 @@ private:
     void changed() { changedAt_ = ++changeClock_; }
     // Its own rotation or its parent changed: the world rotation depends on nothing else.
     void rotated() { rotatedAt_ = changedAt_; }
-    uint64_t lastRotation() const;
+    // The latest moment on `clock` of this transform and its parents.
+    uint64_t latest(uint64_t Transform::*clock) const;
 
     static inline thread_local uint64_t changeClock_ = 0;
     GameObject* owner_;

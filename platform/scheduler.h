@@ -25,7 +25,7 @@ class Engine;
 
 class Scheduler {
 public:
-    explicit Scheduler(Engine& engine) : engine_(engine) {}
+    explicit Scheduler(Engine& engine) : engine_(engine) { spareStatuses_.reserve(kSpareStatuses); }
     ~Scheduler() { clear(); }
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -87,11 +87,8 @@ private:
     std::vector<uint64_t> running_;   // routines executing now, innermost last
     // The statuses of ended routines, for new ones once no handle reads them (room for a few made
     // with the scheduler)
-    std::vector<std::shared_ptr<RoutineStatus>> spareStatuses_ = [] {
-        std::vector<std::shared_ptr<RoutineStatus>> room;
-        room.reserve(32);
-        return room;
-    }();
+    static constexpr size_t kSpareStatuses = 32;
+    std::vector<std::shared_ptr<RoutineStatus>> spareStatuses_;
     uint64_t nextId_ = 1;
     std::unordered_map<std::type_index, CallTable> tables_;
 };

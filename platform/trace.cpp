@@ -20,7 +20,7 @@ const std::string& TraceEvent::field(std::string_view name) const {
     return empty;
 }
 
-void TraceFields::assign(const std::pair<std::string_view, std::string_view>* fields, size_t count) {
+void TraceFields::assign(const View* fields, size_t count) {
     PLINTHAR_ASSERT(count <= kMost, "a trace event of more than four fields");
     for (count_ = 0; count_ < count; ++count_) {
         items_[count_].first.assign(fields[count_].first);
@@ -28,8 +28,7 @@ void TraceFields::assign(const std::pair<std::string_view, std::string_view>* fi
     }
 }
 
-void Trace::add(std::string_view kind, const std::pair<std::string_view, std::string_view>* fields,
-                size_t count) {
+void Trace::add(std::string_view kind, const TraceFields::View* fields, size_t count) {
     if (streaming_ && !listener_) {
         return; // to nowhere
     }

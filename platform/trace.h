@@ -19,14 +19,15 @@ namespace eng {
 class TraceFields {
 public:
     using Field = std::pair<std::string, std::string>;
-    using Given = std::initializer_list<std::pair<std::string_view, std::string_view>>;
+    using View = std::pair<std::string_view, std::string_view>; // a field as it is given
+    using Given = std::initializer_list<View>;
     static constexpr size_t kMost = 4;
 
     TraceFields() = default;
     TraceFields(Given fields) { assign(fields); } // NOLINT(google-explicit-constructor): a list of fields
     // The fields given, in their order, in place of the ones held (whose strings' storage is kept).
     void assign(Given fields) { assign(fields.begin(), fields.size()); }
-    void assign(const std::pair<std::string_view, std::string_view>* fields, size_t count);
+    void assign(const View* fields, size_t count);
     const Field* begin() const { return items_.data(); }
     const Field* end() const { return items_.data() + count_; }
     size_t size() const { return count_; }
@@ -50,8 +51,7 @@ public:
     using Clock = std::function<std::pair<double, int64_t>()>;
     void setClock(Clock c) { clock_ = std::move(c); }
     void add(std::string_view kind, TraceFields::Given fields) { add(kind, fields.begin(), fields.size()); }
-    void add(std::string_view kind, const std::pair<std::string_view, std::string_view>* fields,
-             size_t count);
+    void add(std::string_view kind, const TraceFields::View* fields, size_t count);
 
     const std::vector<TraceEvent>& events() const { return events_; }
     void clear() { events_.clear(); }

@@ -453,11 +453,9 @@ Decision Planner::decide(const Sight& s) {
     }
     // the block it can reach soonest before it moves, one that merges before one that waits; the one
     // it was heading for keeps its place unless another is clearly sooner, so that it does not swing
-    // between two
-    // The blocks are looked at soonest first by the least time they can take (the locomotive drives a
-    // step at most each fixed step nearer); one that could not come sooner than the best found, or
-    // before it moves, is not planned for: the choice is the same, the block with the lower index of
-    // two as soon.
+    // between two. The blocks are looked at by the least time they can take (the locomotive drives a
+    // step at most nearer each fixed step), and one that could not come sooner than the best found,
+    // or before it moves, is not planned for; of two as soon, the lower index wins.
     Decision best;
     Plan bestPlan;
     double bestScore = 1e18;

@@ -70,7 +70,7 @@ Services SdlServices::services() {
 void SdlServices::record(std::string_view kind, TraceFields::Given fields) {
     // the event's own fields, then the wall clock's time
     const std::string at = wallClock();
-    std::array<std::pair<std::string_view, std::string_view>, TraceFields::kMost> all{};
+    std::array<TraceFields::View, TraceFields::kMost> all{};
     PLINTHAR_ASSERT(fields.size() < all.size(), "an event with no room for its time");
     std::copy(fields.begin(), fields.end(), all.begin());
     all[fields.size()] = {"at", at};

@@ -91,15 +91,6 @@ protected:
         }
         return run;
     }
-    std::vector<eng::GameObject*> waiting() {
-        std::vector<eng::GameObject*> out;
-        game->engine().forEachObject([&](eng::GameObject& o) {
-            if (o.isLive() && o.compareTag("Person")) {
-                out.push_back(&o);
-            }
-        });
-        return out;
-    }
 };
 
 } // namespace

@@ -31,16 +31,6 @@ class PassengerSceneTest : public SceneTest {
 protected:
     RidersManager& seats() { return *game->engine().FindObjectOfType<RidersManager>(); }
     VQRiders& seatsOf(size_t part) { return *follower().snakeBody.at(part)->getComponent<VQRiders>(); }
-    // The riders waiting on the board now.
-    std::vector<eng::GameObject*> waiting() {
-        std::vector<eng::GameObject*> out;
-        game->engine().forEachObject([&](eng::GameObject& o) {
-            if (o.isLive() && o.compareTag("Person")) {
-                out.push_back(&o);
-            }
-        });
-        return out;
-    }
     // A waiting rider, as the level start places one.
     eng::GameObject& riderAt(eng::Vec3 at) {
         return game->engine().Instantiate(*gm().RidersToSpawn.get(), {at.x, at.y, 0}, eng::Quat{});

@@ -129,6 +129,16 @@ protected:
         return *game->engine().FindObjectOfType<Plinthar::EatingSnakeManager>();
     }
     eng::GameObject& locomotive() { return *follower().snakeBody.front().get(); }
+    // The riders waiting on the board now.
+    std::vector<eng::GameObject*> waiting() {
+        std::vector<eng::GameObject*> out;
+        game->engine().forEachObject([&](eng::GameObject& o) {
+            if (o.isLive() && o.compareTag("Person")) {
+                out.push_back(&o);
+            }
+        });
+        return out;
+    }
     eng::Vec3 locoPosition() { return locomotive().transform().position(); }
     std::vector<int32_t> body() {
         std::vector<int32_t> out;

@@ -27,6 +27,13 @@
 using eng::Vec2;
 using eng::sdl::View;
 
+namespace {
+// A log the sound tests do not read.
+struct QuietLog : eng::LogSink {
+    void log(eng::LogLevel, std::string_view) override {}
+};
+} // namespace
+
 TEST(View, LetterboxesTheReferenceScreenAndMapsBothWays) {
     struct Case {
         int w, h;
@@ -78,9 +85,7 @@ TEST(Sound, WithoutAnAudioDeviceTheGameRunsSilentWithOneLogLine) {
 
 TEST(Sound, ACuePlaysOnceAtTheVolumeTheGameAsksFor) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    struct Quiet : eng::LogSink {
-        void log(eng::LogLevel, std::string_view) override {}
-    } log;
+    QuietLog log;
     {
         eng::sdl::SdlAudio audio(log, false);
         ASSERT_TRUE(audio.open());
@@ -127,9 +132,7 @@ TEST(Sound, ACuePlaysOnceAtTheVolumeTheGameAsksFor) {
 
 TEST(Sound, CuesMadeOnTheSynthesisThreadPlayTheirOwnSamplesAndAReplacementWins) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    struct Quiet : eng::LogSink {
-        void log(eng::LogLevel, std::string_view) override {}
-    } log;
+    QuietLog log;
     {
         eng::sdl::SdlAudio audio(log, false);
         ASSERT_TRUE(audio.open());
@@ -189,9 +192,7 @@ TEST(Sound, CuesMadeOnTheSynthesisThreadPlayTheirOwnSamplesAndAReplacementWins) 
 // leaves each cue's own volume as the game asked for it. A new output starts at full gain.
 TEST(Sound, TheEffectsGainIsTheMixersMasterVolume) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    struct Quiet : eng::LogSink {
-        void log(eng::LogLevel, std::string_view) override {}
-    } log;
+    QuietLog log;
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         eng::sdl::SdlAudio audio(log, false);
